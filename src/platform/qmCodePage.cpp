@@ -1,0 +1,139 @@
+// System code page conversions over iconv, with one converter per thread and direction.
+#include "platform/qmCodePage.h"
+
+#include "platform/qmText.h"
+
+#include <cerrno>
+#include <clocale>
+#include <iconv.h>
+#include <langinfo.h>
+#include <map>
+#include <memory>
+
+namespace lc {
+
+namespace {
+
+std::string& CharsetStore() {
+    static std::string charset = "UTF-8";
+    return charset;
+}
+
+bool IsUtf8Name(std::string_view n) {
+    return SameText(n, "UTF-8") || SameText(n, "UTF8") || SameText(n, "ANSI_X3.4-1968") ||
+           SameText(n, "ASCII") || SameText(n, "US-ASCII");
+}
+
+struct IconvCloser {
+    void operator()(iconv_t* cd) const {
+        if (*cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(*cd);
+        delete cd;
+    }
+};
+using IconvHandle = std::unique_ptr<iconv_t, IconvCloser>;
+
+// iconv descriptors are not thread-safe and costly to open, so each thread keeps its own.
+iconv_t Converter(const std::string& to, const std::string& from) {
+    thread_local std::map<std::pair<std::string, std::string>, IconvHandle> cache;
+    auto& slot = cache[{to, from}];
+    if (!slot)
+        slot.reset(new iconv_t(iconv_open(to.c_str(), from.c_str())));
+    iconv(*slot, nullptr, nullptr, nullptr, nullptr);
+    return *slot;
+}
+
+// Runs iconv over the whole input, putting `replacement` for every byte it cannot take.
+bool Convert(iconv_t cd, std::string_view in, std::string& out, std::string_view replacement,
+             size_t unitSize) {
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    out.clear();
+    out.reserve(in.size() * 2);
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char buf[4096];
+    while (true) {
+        char* dst = buf;
+        size_t dstLeft = sizeof buf;
+        const size_t rc = iconv(cd, srcLeft ? &src : nullptr, &srcLeft, &dst, &dstLeft);
+        out.append(buf, dst - buf);
+        if (rc != static_cast<size_t>(-1)) {
+            if (srcLeft == 0)
+                break;
+            continue;
+        }
+        if (errno == E2BIG)
+            continue;
+        // EILSEQ or EINVAL: skip one unit of input and mark it.
+        out.append(replacement);
+        const size_t skip = srcLeft < unitSize ? srcLeft : unitSize;
+        src += skip;
+        srcLeft -= skip;
+        if (srcLeft == 0)
+            break;
+    }
+    return true;
+}
+
+} // namespace
+
+void InitSystemLocale() {
+    std::setlocale(LC_ALL, "");
+    // Number parsing stays in the "C" form internally; the user's decimal separator is read
+    // explicitly where the design asks for the user's number format.
+    const char* cs = nl_langinfo(CODESET);
+    CharsetStore() = (cs && *cs && !IsUtf8Name(cs)) ? std::string(cs) : std::string("UTF-8");
+}
+
+const std::string& SystemCharset() { return CharsetStore(); }
+
+bool SystemIsUtf8() { return SystemCharset() == "UTF-8"; }
+
+bool DecodeCharset(std::string_view charset, std::string_view bytes, std::string& utf8) {
+    return Convert(Converter("UTF-8", std::string(charset)), bytes, utf8, "\xEF\xBF\xBD", 1);
+}
+
+bool EncodeCharset(std::string_view charset, std::string_view utf8, std::string& bytes) {
+    // Validate first so that invalid UTF-8 turns into U+FFFD, which then encodes as "?".
+    const std::string clean = Utf16ToUtf8(Utf8ToUtf16(utf8));
+    return Convert(Converter(std::string(charset) + "//TRANSLIT", "UTF-8"), clean, bytes, "?", 1);
+}
+
+std::string Utf8ToSystem(std::string_view utf8) {
+    if (SystemIsUtf8())
+        return Utf16ToUtf8(Utf8ToUtf16(utf8));
+    std::string out;
+    if (!EncodeCharset(SystemCharset(), utf8, out))
+        return std::string(utf8);
+    return out;
+}
+
+std::string SystemToUtf8(std::string_view bytes) {
+    if (SystemIsUtf8())
+        return Utf16ToUtf8(Utf8ToUtf16(bytes));
+    std::string out;
+    if (!DecodeCharset(SystemCharset(), bytes, out))
+        return std::string(bytes);
+    return out;
+}
+
+std::string DecodeTextFile(std::string_view b) {
+    auto starts = [&](std::string_view mark) { return b.substr(0, mark.size()) == mark; };
+    if (starts("\xFF\xFE") || starts("\xFE\xFF")) {
+        const bool le = b[0] == '\xFF';
+        std::u16string u;
+        u.reserve(b.size() / 2);
+        for (size_t i = 2; i + 1 < b.size(); i += 2) {
+            const auto lo = static_cast<unsigned char>(b[le ? i : i + 1]);
+            const auto hi = static_cast<unsigned char>(b[le ? i + 1 : i]);
+            u += static_cast<char16_t>(lo | (hi << 8));
+        }
+        return Utf16ToUtf8(u);
+    }
+    if (starts("\xEF\xBB\xBF"))
+        return Utf16ToUtf8(Utf8ToUtf16(b.substr(3)));
+    return SystemToUtf8(b);
+}
+
+} // namespace lc

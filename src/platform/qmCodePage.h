@@ -1,0 +1,31 @@
+// The system code page (the locale's character set) and text decoding by byte-order mark.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lc {
+
+// Sets the process locale from the environment; call once at start-up, before threads exist.
+void InitSystemLocale();
+
+// The locale's character set name as iconv knows it; "UTF-8" for the C/POSIX locale.
+const std::string& SystemCharset();
+bool SystemIsUtf8();
+
+// UTF-8 text to the system code page: characters it cannot hold become a close equivalent the
+// C library knows, else "?". Invalid UTF-8 becomes "?" too. Thread-safe.
+std::string Utf8ToSystem(std::string_view utf8);
+// System code page bytes to UTF-8; undecodable bytes become U+FFFD. Thread-safe.
+std::string SystemToUtf8(std::string_view bytes);
+
+// Converts between UTF-8 and any charset iconv knows ("CP1252", "CP932", ...). Unconvertible
+// input gives U+FFFD (decoding) or "?" (encoding). Returns false when the charset is unknown.
+bool DecodeCharset(std::string_view charset, std::string_view bytes, std::string& utf8);
+bool EncodeCharset(std::string_view charset, std::string_view utf8, std::string& bytes);
+
+// Bytes of a text file to UTF-8 by their byte-order mark, tested in this order: FF FE UTF-16 LE,
+// FE FF UTF-16 BE, EF BB BF UTF-8; the mark is dropped. Without one, the system code page.
+std::string DecodeTextFile(std::string_view bytes);
+
+} // namespace lc

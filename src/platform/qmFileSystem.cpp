@@ -1,0 +1,106 @@
+// File-system helpers over POSIX calls and std::filesystem.
+#include "platform/qmFileSystem.h"
+
+#include "platform/qmCodePage.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lc {
+
+bool FileExists(const std::string& path) {
+    struct stat st{};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+    struct stat st{};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool EntryExists(const std::string& path) {
+    struct stat st{};
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
+bool ForceDirectories(const std::string& path) {
+    if (path.empty())
+        return false;
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return DirectoryExists(path);
+}
+
+std::string SystemReason(int err) {
+    char buf[256];
+    return std::string(strerror_r(err, buf, sizeof buf));
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        throw EFileError("Cannot open file \"" + path + "\". " + SystemReason(err),
+                         SystemReason(err));
+    }
+    std::string data;
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        data.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            ::close(fd);
+            throw EFileError("Cannot read file \"" + path + "\". " + SystemReason(err),
+                             SystemReason(err));
+        }
+        data.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+void WriteFileBytes(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int err = errno;
+        throw EFileError("Cannot create file \"" + path + "\". " + SystemReason(err),
+                         SystemReason(err));
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            ::close(fd);
+            throw EFileError("Cannot write file \"" + path + "\". " + SystemReason(err),
+                             SystemReason(err));
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        const int err = errno;
+        throw EFileError("Cannot write file \"" + path + "\". " + SystemReason(err),
+                         SystemReason(err));
+    }
+}
+
+std::string ReadTextFile(const std::string& path) { return DecodeTextFile(ReadFileBytes(path)); }
+
+void WriteTextLines(const std::string& path, const std::string& utf8Text) {
+    WriteFileBytes(path, Utf8ToSystem(utf8Text));
+}
+
+} // namespace lc

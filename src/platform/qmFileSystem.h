@@ -1,0 +1,41 @@
+// File-system helpers: existence tests, folder creation, whole-file reading and writing.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace lc {
+
+// A file operation failed; what() is the message to show, Reason() the system's own words.
+class EFileError : public std::runtime_error {
+public:
+    EFileError(const std::string& message, std::string reason)
+        : std::runtime_error(message), FReason(std::move(reason)) {}
+    const std::string& Reason() const { return FReason; }
+
+private:
+    std::string FReason;
+};
+
+bool FileExists(const std::string& path);      // a regular file (or a link to one)
+bool DirectoryExists(const std::string& path); // a folder (or a link to one)
+bool EntryExists(const std::string& path);     // anything, links not followed
+
+// Creates the folder and its missing parents; true when it exists afterwards.
+bool ForceDirectories(const std::string& path);
+
+// The system's words for errno `err`.
+std::string SystemReason(int err);
+
+// Whole file as bytes. Throws EFileError ("Cannot open file ..." / read errors).
+std::string ReadFileBytes(const std::string& path);
+// Creates or replaces the file with `bytes`. Throws EFileError ("Cannot create file ...").
+void WriteFileBytes(const std::string& path, std::string_view bytes);
+
+// A text file's lines: decoded by byte-order mark or system code page (DecodeTextFile).
+std::string ReadTextFile(const std::string& path);
+// Lines in the system code page, each followed by CR LF; no byte-order mark; replaced anew.
+void WriteTextLines(const std::string& path, const std::string& utf8Text);
+
+} // namespace lc

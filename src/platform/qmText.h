@@ -1,0 +1,40 @@
+// Text helpers shared by every subsystem: case-insensitive comparison, line splitting, UTF-8/UTF-16.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lc {
+
+// Equal without regard to case, by the user's locale (Unicode letters included).
+bool SameText(std::string_view a, std::string_view b);
+
+// Upper-case ASCII letters only; other bytes stay.
+std::string AsciiUpper(std::string_view s);
+
+// Splits at CR, LF or CR LF; a NUL ends the text; a final line break adds no empty line.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Each line followed by CR LF (the last one too).
+std::string JoinLinesCrLf(const std::vector<std::string>& lines);
+
+// Replaces every occurrence of `from` (non-empty) by `to`.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+// UTF-8 <-> UTF-16. Invalid sequences become U+FFFD; nothing throws.
+std::u16string Utf8ToUtf16(std::string_view s);
+std::string Utf16ToUtf8(std::u16string_view s);
+// Appends the UTF-8 form of one code point (invalid ones and lone surrogates give U+FFFD).
+void AppendUtf8(std::string& out, char32_t cp);
+
+// Path parts as the design defines them: the name is everything after the last delimiter
+// (the platform's, or ':' on Windows), the folder everything up to and including it.
+std::string ExtractFileName(std::string_view path);
+std::string ExtractFilePath(std::string_view path);
+// Text from the last '.' of the name part on, or empty.
+std::string ExtractFileExt(std::string_view path);
+// Replaces the extension (appends when there is none).
+std::string ChangeFileExt(std::string_view path, std::string_view ext);
+
+} // namespace lc
