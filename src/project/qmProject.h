@@ -1,0 +1,127 @@
+// The one store of options, product profile, current project file and recent projects.
+#pragma once
+
+#include "project/qmBinding.h"
+#include "project/qmOptionList.h"
+#include "platform/qmPaths.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <vector>
+
+namespace lc {
+
+class TqmConvertor;
+// Creates one converter thread object of the product's concrete class.
+using TqmConverterClass = std::function<std::unique_ptr<TqmConvertor>()>;
+
+// The file dialogs a project operation may show; the window fills this in. Each returns false
+// when the user cancels.
+class IProjectDialogs {
+public:
+    virtual ~IProjectDialogs() = default;
+    virtual bool OpenFile(const std::string& filter, const std::string& initialPath,
+                          std::string& chosen) = 0;
+    virtual bool SaveFile(const std::string& filter, const std::string& defaultExt,
+                          const std::string& initialPath, std::string& chosen) = 0;
+};
+
+// What the command line asked for beyond loading options.
+enum class TqmCommandAction { Continue, OpenInstallPage, OpenUninstallPage };
+struct TqmCommandOutcome {
+    TqmCommandAction Action = TqmCommandAction::Continue;
+    std::string Extra; // the I switch's text after the letter
+};
+
+class TqmProject {
+public:
+    // `exePath` is the program file's full path: the default project and the recent list are
+    // named after it.
+    explicit TqmProject(std::string exePath);
+    ~TqmProject();
+    TqmProject(const TqmProject&) = delete;
+    TqmProject& operator=(const TqmProject&) = delete;
+
+    // Product profile, set once at start-up before any other thread exists.
+    TqmConverterClass ConverterClass;
+    bool AutoTarget = true;
+    bool DefaultOverwrite = true;
+    std::string ProjectExt;
+    std::string ProjectFilter;
+    std::string ProductCode;
+    char PathDelimiter = kPathDelimiter; // while it is the platform's own, target folders are created
+    std::string Title;
+    std::string SourceFilter;
+    std::string SourceMask;
+    std::string TargetExt;
+    std::string AltTargetExt;
+    std::string MacroTargetExt;
+    std::string Version;
+
+    // Main-thread state.
+    std::string ProjectPath;
+    std::string InlineOptions;
+    std::vector<std::string> RecentProjects;
+    const std::string ExePath;
+
+    // Option access; safe from any thread while the main thread replaces the options.
+    std::string GetOption(std::string_view name) const;
+    void SetOption(std::string_view name, std::string_view value);
+    std::string OptionsText() const;            // every line followed by CR LF
+    void SetOptionsText(std::string_view text); // whole-text replacement
+    std::vector<std::string> OptionLines() const;
+
+    // Option readers (read afresh on every call).
+    int Daemon() const;
+    int ThreadsCount() const;
+    bool DeleteSource() const;
+    bool KeepFileTime() const;
+    bool KeepTargetSubdirs() const;
+    bool MacroEnabled() const;
+    bool PureConsole() const;
+    bool Subdir() const;
+    int IsOverwrite() const; // 0 keep beside, 1 overwrite, 9 skip
+    bool IsRunAndClose() const;
+    std::string Source() const;
+    std::string Target() const;
+    std::string RenameSource() const;
+    // Target as a folder ready for use: created when missing, delimiter appended.
+    std::string TargetDir() const;
+
+    // Command line and project files.
+    TqmCommandOutcome ParseCommandLine(const std::string& firstArg);
+    void LoadDefault();
+    void OpenProject(bool noDialog);
+    void NewProject();
+    void SaveProject();
+    void SaveProjectAs();
+    void UpdateOptions(bool save);
+    void AddRecent();
+    bool IsProjectFile(std::string_view path) const;
+    std::string RecentFileName() const;
+    std::string DefaultProjectPath() const;
+    void SetDialogs(IProjectDialogs* dialogs) { FDialogs = dialogs; }
+
+    // Control binding.
+    void RegisterControl(IBoundControl* control);
+    void OptionsToControls();
+    void ControlsToOptions();
+    void ReleaseControls();
+
+private:
+    void LoadRecent();
+    void SaveRecent() const;
+
+    mutable std::shared_mutex FOptionsLock;
+    TqmOptionList FOptions;
+    std::vector<IBoundControl*> FBoundControls;
+    IProjectDialogs* FDialogs = nullptr;
+};
+
+// The one project of the process; set by start-up, null before and after.
+extern TqmProject* Project;
+
+} // namespace lc
