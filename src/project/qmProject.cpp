@@ -1,0 +1,132 @@
+// The option store: guarded option access, the named readers and the recent-list file.
+#include "project/qmProject.h"
+
+#include "platform/qmFileSystem.h"
+#include "platform/qmText.h"
+
+namespace lc {
+
+TqmProject* Project = nullptr;
+
+TqmProject::TqmProject(std::string exePath) : ExePath(std::move(exePath)) {
+    LoadRecent();
+}
+
+TqmProject::~TqmProject() {
+    ReleaseControls();
+    SaveRecent();
+}
+
+std::string TqmProject::GetOption(std::string_view name) const {
+    const std::shared_lock guard(FOptionsLock);
+    return FOptions.Get(name);
+}
+
+void TqmProject::SetOption(std::string_view name, std::string_view value) {
+    const std::unique_lock guard(FOptionsLock);
+    FOptions.Set(name, value);
+}
+
+std::string TqmProject::OptionsText() const {
+    const std::shared_lock guard(FOptionsLock);
+    return FOptions.Text();
+}
+
+void TqmProject::SetOptionsText(std::string_view text) {
+    // Split outside the lock so that readers wait only for the swap.
+    TqmOptionList fresh;
+    fresh.SetText(text);
+    const std::unique_lock guard(FOptionsLock);
+    std::swap(FOptions, fresh);
+}
+
+std::vector<std::string> TqmProject::OptionLines() const {
+    const std::shared_lock guard(FOptionsLock);
+    return FOptions.Lines();
+}
+
+int TqmProject::Daemon() const {
+    return ReadInt(GetOption("Daemon"), 0);
+}
+int TqmProject::ThreadsCount() const {
+    return ReadInt(GetOption("ThreadsCount"), 1);
+}
+bool TqmProject::DeleteSource() const {
+    return ReadBool(GetOption("DeleteSource"), false);
+}
+bool TqmProject::KeepFileTime() const {
+    return ReadBool(GetOption("KeepFileTime"), false);
+}
+bool TqmProject::KeepTargetSubdirs() const {
+    return ReadBool(GetOption("KeepTargetSubdirs"), true);
+}
+bool TqmProject::MacroEnabled() const {
+    return ReadBool(GetOption("MacroEnabled"), false);
+}
+bool TqmProject::PureConsole() const {
+    return ReadBool(GetOption("PureConsole"), false);
+}
+bool TqmProject::Subdir() const {
+    return ReadBool(GetOption("Subdir"), false);
+}
+
+int TqmProject::IsOverwrite() const {
+    const std::string value = GetOption("IsOverwrite");
+    if (SameText(value, "skip"))
+        return 9;
+    return ReadBool(value, DefaultOverwrite) ? 1 : 0;
+}
+
+bool TqmProject::IsRunAndClose() const {
+    return ReadBool(GetOption("RunAndClose"), false) || PureConsole() || Daemon() > 0;
+}
+
+std::string TqmProject::Source() const {
+    return GetOption("Source");
+}
+std::string TqmProject::Target() const {
+    return GetOption("Target");
+}
+std::string TqmProject::RenameSource() const {
+    return GetOption("RenameSource");
+}
+
+std::string TqmProject::TargetDir() const {
+    std::string dir = Target();
+    // An empty target names no folder: appending the delimiter would turn it into the root.
+    if (dir.empty())
+        return dir;
+    if (PathDelimiter == kPathDelimiter && !DirectoryExists(dir))
+        ForceDirectories(dir);
+    if (dir.back() != PathDelimiter)
+        dir += PathDelimiter;
+    return dir;
+}
+
+std::string TqmProject::RecentFileName() const {
+    return BesideProgram(ExePath + ".log");
+}
+
+void TqmProject::LoadRecent() {
+    try {
+        const std::string path = RecentFileName();
+        if (FileExists(path))
+            RecentProjects = SplitLines(ReadTextFile(path));
+    } catch (const std::exception&) {
+        // A damaged or unreadable list is no reason to stop the program.
+    }
+}
+
+void TqmProject::SaveRecent() const {
+    try {
+        const std::string path = RecentFileName();
+        // The fallback folder of an installed program may not exist yet.
+        if (const std::string folder = ExtractFilePath(path); !folder.empty())
+            ForceDirectories(folder);
+        WriteTextLines(path, JoinLinesCrLf(RecentProjects));
+    } catch (const std::exception&) {
+        // Runs at exit; a list that cannot be written is lost without a message.
+    }
+}
+
+} // namespace lc

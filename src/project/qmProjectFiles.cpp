@@ -1,0 +1,84 @@
+// Opening, creating and saving project files, and the list of recent projects.
+#include "platform/qmFileSystem.h"
+#include "platform/qmText.h"
+#include "project/qmProject.h"
+
+#include <algorithm>
+
+namespace lc {
+
+void TqmProject::OpenProject(bool noDialog) {
+    if (!noDialog) {
+        // Without a window there is nobody to ask: that is a cancelled dialog.
+        std::string chosen;
+        if (!FDialogs ||
+            !FDialogs->OpenFile(ProjectFilter + "|" + SourceFilter, ProjectPath, chosen))
+            return;
+        ProjectPath = chosen;
+    }
+    const std::string path = ProjectPath;
+    if (IsProjectFile(path)) {
+        try {
+            SetOptionsText(ReadTextFile(path));
+            AddRecent();
+        } catch (const std::exception&) {
+            // A missing or unreadable project leaves the options as they were.
+        }
+    } else if (!InlineOptions.empty()) {
+        // Inline options win over a chosen source file, which is dropped.
+        ProjectPath.clear();
+        SetOptionsText(InlineOptions);
+        if (AutoTarget && Target().empty())
+            SetOption("Target", ExtractFilePath(Source()));
+    } else {
+        ProjectPath.clear();
+        SetOption("Source", path);
+        if (AutoTarget && Target().empty())
+            SetOption("Target", ExtractFilePath(path));
+    }
+    OptionsToControls();
+}
+
+void TqmProject::NewProject() {
+    ProjectPath.clear();
+    SetOptionsText({});
+    OptionsToControls();
+}
+
+void TqmProject::SaveProject() {
+    if (ProjectPath.empty())
+        SaveProjectAs();
+    else
+        UpdateOptions(true);
+}
+
+void TqmProject::SaveProjectAs() {
+    std::string chosen;
+    if (!FDialogs || !FDialogs->SaveFile(ProjectFilter, ProjectExt, ProjectPath, chosen))
+        return;
+    ProjectPath = chosen;
+    UpdateOptions(true);
+}
+
+void TqmProject::UpdateOptions(bool save) {
+    ControlsToOptions();
+    if (!save)
+        return;
+    // A failed write reaches the caller as EFileError, and the path stays out of the list.
+    WriteTextLines(ProjectPath, OptionsText());
+    AddRecent();
+}
+
+void TqmProject::AddRecent() {
+    const bool listed =
+        std::any_of(RecentProjects.begin(), RecentProjects.end(),
+                    [this](const std::string& p) { return SameText(p, ProjectPath); });
+    if (!listed)
+        RecentProjects.insert(RecentProjects.begin(), ProjectPath);
+}
+
+bool TqmProject::IsProjectFile(std::string_view path) const {
+    return !path.empty() && path.ends_with(ProjectExt);
+}
+
+} // namespace lc
