@@ -1,0 +1,203 @@
+// Usage counters, link building and the end-of-run report.
+#include "info/qmInfo.h"
+
+#include "platform/qmFileSystem.h"
+#include "platform/qmOpener.h"
+#include "platform/qmPaths.h"
+#include "platform/qmText.h"
+#include "project/qmFileUtils.h"
+#include "project/qmProject.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace lc {
+
+TqmInfo* ProductInfo = nullptr;
+
+TqmInfoSettings TqmInfoSettings::FromEnvironment() {
+    TqmInfoSettings s;
+    if (const char* site = std::getenv("LUMETRA_SITE"); site && *site)
+        s.SiteAddress = site;
+    if (const char* mail = std::getenv("LUMETRA_SUPPORT_MAIL"); mail && *mail)
+        s.SupportMail = mail;
+    return s;
+}
+
+TqmInfo::TqmInfo(std::string exePath, TqmInfoSettings settings)
+    : FExePath(std::move(exePath)), FSettings(std::move(settings)) {
+    std::string folder = ExtractFilePath(FExePath);
+    if (folder.size() > 1 && folder.back() == kPathDelimiter)
+        folder.pop_back();
+    InstallStamp = TqmFileUtils::GetFileDosTime(folder, true, true);
+    LoadCounters();
+    AddCounter("R", 0, 1);
+}
+
+TqmInfo::~TqmInfo() { SaveCounters(); }
+
+std::string TqmInfo::CounterStorePath() const {
+    return BesideProgram(ChangeFileExt(FExePath, ".ext"));
+}
+
+void TqmInfo::LoadCounters() {
+    FCounters.Clear();
+    try {
+        const std::string path = CounterStorePath();
+        if (FileExists(path))
+            FCounters.SetText(Utf16ToUtf8(TqmFileUtils::ReadText(path, 2)));
+    } catch (...) {
+        // An unreadable store starts the counters afresh; nothing to report.
+        FCounters.Clear();
+    }
+}
+
+void TqmInfo::SaveCounters() {
+    const std::string path = CounterStorePath();
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0)
+        ::chmod(path.c_str(), st.st_mode | S_IWUSR);
+    try {
+        TqmFileUtils::WriteText(path, Utf8ToUtf16(FCounters.Text()), 2, false);
+    } catch (...) {
+        // Nowhere to write (read-only program and config folders): the counters live on in
+        // memory for this run.
+    }
+}
+
+void TqmInfo::AddCounter(const std::string& name, int value, int delta) {
+    const std::string current = FCounters.Get(name);
+    if (value <= 0)
+        value = static_cast<int>(static_cast<unsigned>(ReadInt(current, 0)) +
+                                 static_cast<unsigned>(delta));
+    const std::string text = std::to_string(value);
+    if (current == text)
+        return;
+    FCounters.Set(name, text);
+    SaveCounters();
+}
+
+std::string TqmInfo::CounterString() const {
+    std::string s;
+    for (const std::string& line : FCounters.Lines()) {
+        if (line.empty() || line[0] < 'A' || line[0] > 'Z')
+            continue;
+        const size_t eq = line.find('=');
+        s += static_cast<char>(line[0] + 32);
+        s += eq == std::string::npos ? std::string() : line.substr(eq + 1);
+    }
+    return s;
+}
+
+namespace {
+
+void AddParam(std::string& params, const char* name, const std::string& value) {
+    if (value.empty())
+        return;
+    if (!params.empty())
+        params += '&';
+    params += name;
+    params += '=';
+    params += ReplaceAll(value, "\"", "");
+}
+
+std::string ProfileField(std::string TqmProject::*field) {
+    return Project ? Project->*field : std::string();
+}
+
+} // namespace
+
+std::string TqmInfo::BuildWebLink(const std::string& key, const std::string& query,
+                                  const std::string& extra) const {
+    if (key == "supports") {
+        std::string title = ProfileField(&TqmProject::Title);
+        if (const size_t amp = title.find('&'); amp != std::string::npos)
+            title.replace(amp, 1, "And");
+        return "mailto:" + FSettings.SupportMail + "?subject=Support required for " + title +
+               " " + ProfileField(&TqmProject::Version) + " - " + std::to_string(InstallStamp);
+    }
+    if (key == "h") {
+        const std::string chm = ChangeFileExt(FExePath, ".chm");
+        return FileExists(chm) ? chm : ChangeFileExt(FExePath, ".pdf");
+    }
+    std::string link = FSettings.SiteAddress;
+    if (!key.empty())
+        link += "/en/" + ProfileField(&TqmProject::ProductCode) + "/" + key + ".htm";
+    else if (!query.empty())
+        link += "/net/";
+    std::string params;
+    AddParam(params, "a", query);
+    AddParam(params, "p", ProfileField(&TqmProject::ProductCode));
+    AddParam(params, "v", ProfileField(&TqmProject::Version));
+    AddParam(params, "c", CounterString());
+    AddParam(params, "i", std::to_string(InstallStamp));
+    if (!extra.empty())
+        params += "&" + EncodeLinkValue(extra);
+    return link + "?" + params;
+}
+
+void TqmInfo::OpenWebLink(const std::string& key, const std::string& query,
+                          const std::string& extra) {
+    OpenWithShell(BuildWebLink(key, query, extra));
+}
+
+void TqmInfo::HandleException(const std::string& message) {
+    try {
+        AddCounter("E", 0, 1);
+    } catch (...) {
+        // Counting must not stop the report of the error itself.
+    }
+    OpenWebLink("", "err&e=" + EncodeLinkValue(ReplaceAll(message, "\"", "")), "");
+}
+
+void TqmInfo::ReportRun(int nodeCount, int successCount, int errorCount,
+                        const std::vector<std::string>& errors) {
+    AddCounter("A", 0, nodeCount);
+    AddCounter("S", 0, successCount);
+    AddCounter("F", 0, errorCount);
+    if (errorCount <= 0)
+        return;
+    // The quotes that the comma text adds would be dropped by the link anyway; dropping them
+    // before the encoding keeps the items readable as "a,b" rather than as %22 escapes.
+    const std::string list = ReplaceAll(CommaText(errors), "\"", "");
+    OpenWebLink("", "err&e=" + EncodeLinkValue(list), "");
+}
+
+std::string EncodeLinkValue(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string r;
+    r.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool structural = c == '&' || c == '#' || c == '%' || c == '+' || c == '=' ||
+                                c == '?';
+        if (c < 0x20 || c >= 0x7F || structural) {
+            r += '%';
+            r += kHex[c >> 4];
+            r += kHex[c & 15];
+        } else {
+            r += ch;
+        }
+    }
+    return r;
+}
+
+std::string CommaText(const std::vector<std::string>& items) {
+    if (items.size() == 1 && items[0].empty())
+        return "\"\"";
+    std::string r;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i)
+            r += ',';
+        const std::string& s = items[i];
+        bool quote = false;
+        for (const char ch : s)
+            if (static_cast<unsigned char>(ch) <= ' ' || ch == ',' || ch == '"')
+                quote = true;
+        r += quote ? "\"" + ReplaceAll(s, "\"", "\"\"") + "\"" : s;
+    }
+    return r;
+}
+
+} // namespace lc

@@ -1,0 +1,67 @@
+// Usage counters kept beside the program, the links the program opens, and the error report.
+#pragma once
+
+#include "project/qmOptionList.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lc {
+
+// Where the product's web site and support mail live; both can be set from the environment
+// (LUMETRA_SITE, LUMETRA_SUPPORT_MAIL) so that a deployment can point them elsewhere.
+struct TqmInfoSettings {
+    std::string SiteAddress = "http://www.example.com"; // no trailing slash
+    std::string SupportMail = "support@example.com";
+    static TqmInfoSettings FromEnvironment();
+};
+
+class TqmInfo {
+public:
+    // Reads the counters from the store beside `exePath` and counts one program start.
+    TqmInfo(std::string exePath, TqmInfoSettings settings = TqmInfoSettings::FromEnvironment());
+    // Writes the store once more.
+    ~TqmInfo();
+    TqmInfo(const TqmInfo&) = delete;
+    TqmInfo& operator=(const TqmInfo&) = delete;
+
+    // Value > 0 sets the counter, otherwise Delta is added; the store is written when the
+    // counter's text changed. A store that cannot be written leaves the counters in memory.
+    void AddCounter(const std::string& name, int value, int delta);
+    // Builds the link for key/query/extra and hands it to the desktop's opener.
+    void OpenWebLink(const std::string& key, const std::string& query, const std::string& extra);
+    std::string BuildWebLink(const std::string& key, const std::string& query,
+                             const std::string& extra) const;
+    // Counts an unhandled error and opens the error-report page with its message.
+    void HandleException(const std::string& message);
+    // End of a run: counters A, S, F and, when errors were recorded, the error-report page
+    // with the distinct error messages.
+    void ReportRun(int nodeCount, int successCount, int errorCount,
+                   const std::vector<std::string>& errors);
+
+    std::string CounterStorePath() const;
+    std::string CounterString() const;
+    const TqmOptionList& Counters() const { return FCounters; }
+    int32_t InstallStamp = -1;
+
+private:
+    void LoadCounters();
+    void SaveCounters();
+
+    std::string FExePath;
+    TqmInfoSettings FSettings;
+    TqmOptionList FCounters;
+};
+
+// Percent-encodes what could change a link's structure in a value that comes from outside:
+// '&', '#', '%', '+', '=', '?', control characters and every byte outside ASCII (as UTF-8).
+std::string EncodeLinkValue(const std::string& text);
+// Items joined by ','; an item holding a blank, a control character, ',' or '"' is quoted with
+// its inner quotes doubled.
+std::string CommaText(const std::vector<std::string>& items);
+
+// The one product information object; set by start-up, null before and after.
+extern TqmInfo* ProductInfo;
+
+} // namespace lc

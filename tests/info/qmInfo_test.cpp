@@ -1,0 +1,186 @@
+// Usage counters in their store, the links built for every caller, and the end-of-run report.
+#include "info/qmInfo.h"
+
+#include "platform/qmFileSystem.h"
+#include "platform/qmOpener.h"
+#include "platform/qmText.h"
+#include "project/qmProject.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace lc;
+namespace fs = std::filesystem;
+
+namespace {
+
+class InfoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Dir = fs::temp_directory_path() /
+              ("lc-info-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(Dir);
+        fs::create_directories(Dir / "prog");
+        Exe = (Dir / "prog" / "lumetra-converter").string();
+        Proj = std::make_unique<TqmProject>(Exe);
+        Proj->ProductCode = "korvane";
+        Proj->Version = "2020.12.1025.1642";
+        Proj->Title = "Lumetra Converter";
+        Project = Proj.get();
+        SetShellOpenHook([this](const std::string& link) { Opened.push_back(link); });
+    }
+    void TearDown() override {
+        SetShellOpenHook(nullptr);
+        Project = nullptr;
+        Proj.reset();
+        fs::remove_all(Dir);
+    }
+    TqmInfoSettings Settings() const { return {"http://www.example.com", "help@example.com"}; }
+    std::string Store() const { return (Dir / "prog" / "lumetra-converter.ext").string(); }
+
+    fs::path Dir;
+    std::string Exe;
+    std::unique_ptr<TqmProject> Proj;
+    std::vector<std::string> Opened;
+};
+
+std::string Utf16Le(const std::string& ascii) {
+    std::string r;
+    for (char c : ascii) {
+        r += c;
+        r += '\0';
+    }
+    return r;
+}
+
+} // namespace
+
+TEST_F(InfoTest, CountsStartsInRawUtf16Store) {
+    { TqmInfo info(Exe, Settings()); }
+    EXPECT_EQ(ReadFileBytes(Store()), Utf16Le("R=1\r\n"));
+    {
+        TqmInfo info(Exe, Settings());
+        info.AddCounter("C", 0, 1);
+    }
+    EXPECT_EQ(ReadFileBytes(Store()), Utf16Le("R=2\r\nC=1\r\n"));
+}
+
+TEST_F(InfoTest, AddCounterRules) {
+    TqmInfo info(Exe, Settings());
+    info.AddCounter("F", 0, 0);
+    EXPECT_EQ(info.Counters().Get("F"), "0");
+    fs::remove(Store());
+    info.AddCounter("F", 0, 0); // unchanged text: the store is not written
+    EXPECT_FALSE(fs::exists(Store()));
+    info.AddCounter("X", 5, 99);
+    EXPECT_EQ(info.Counters().Get("X"), "5");
+    info.AddCounter("X", 1, 0);
+    info.AddCounter("X", 0, -3);
+    EXPECT_EQ(info.Counters().Get("X"), "-2");
+    info.AddCounter("Y", 0, 0);
+    WriteFileBytes(Store(), Utf16Le("Y=abc\r\n"));
+    TqmInfo again(Exe, Settings());
+    again.AddCounter("Y", 0, 1);
+    EXPECT_EQ(again.Counters().Get("y"), "1");
+}
+
+TEST_F(InfoTest, UnwritableStoreKeepsCountersInMemory) {
+    // A folder where the store should be makes every write fail, even for root.
+    fs::create_directories(Store());
+    TqmInfo info(Exe, Settings());
+    info.AddCounter("C", 0, 1);
+    EXPECT_EQ(info.Counters().Get("R"), "1");
+    EXPECT_EQ(info.Counters().Get("C"), "1");
+}
+
+struct LinkCase {
+    const char* name;
+    std::string key, query, extra;
+    std::string expected; // {v} stands for the version, {i} for the stamp
+};
+
+class LinkTest : public InfoTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkTest, BuildsTheLinkOfEachCaller) {
+    TqmInfo info(Exe, Settings());
+    info.AddCounter("C", 0, 1); // counters R=1, C=1
+    std::string expected = GetParam().expected;
+    expected = ReplaceAll(expected, "{v}", "2020.12.1025.1642");
+    expected = ReplaceAll(expected, "{i}", std::to_string(info.InstallStamp));
+    EXPECT_EQ(info.BuildWebLink(GetParam().key, GetParam().query, GetParam().extra), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Callers, LinkTest,
+    ::testing::Values(
+        LinkCase{"Home", "", "", "", "http://www.example.com?p=korvane&v={v}&c=r1c1&i={i}"},
+        LinkCase{"Download", "download", "", "",
+                 "http://www.example.com/en/korvane/download.htm?p=korvane&v={v}&c=r1c1&i={i}"},
+        LinkCase{"KeyIsCaseSensitive", "Supports", "", "",
+                 "http://www.example.com/en/korvane/Supports.htm?p=korvane&v={v}&c=r1c1&i={i}"},
+        LinkCase{"Install", "", "ins", "abc",
+                 "http://www.example.com/net/?a=ins&p=korvane&v={v}&c=r1c1&i={i}&abc"},
+        LinkCase{"InstallWithoutExtra", "", "ins", "",
+                 "http://www.example.com/net/?a=ins&p=korvane&v={v}&c=r1c1&i={i}"},
+        LinkCase{"Uninstall", "", "uni", "",
+                 "http://www.example.com/net/?a=uni&p=korvane&v={v}&c=r1c1&i={i}"},
+        LinkCase{"QuotesDroppedFromQuery", "", "i\"n\"s", "",
+                 "http://www.example.com/net/?a=ins&p=korvane&v={v}&c=r1c1&i={i}"},
+        LinkCase{"ExtraCannotAddParameters", "", "ins", "x=1&y#z",
+                 "http://www.example.com/net/?a=ins&p=korvane&v={v}&c=r1c1&i={i}&x%3D1%26y%23z"},
+        LinkCase{"Support", "supports", "q", "e",
+                 "mailto:help@example.com?subject=Support required for Lumetra Converter {v} - "
+                 "{i}"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InfoTest, HelpPrefersChmBesideTheProgram) {
+    TqmInfo info(Exe, Settings());
+    EXPECT_EQ(info.BuildWebLink("h", "", ""), Exe + ".pdf");
+    WriteFileBytes(Exe + ".chm", "x");
+    EXPECT_EQ(info.BuildWebLink("h", "", ""), Exe + ".chm");
+}
+
+TEST_F(InfoTest, SupportSubjectSpellsOutTheFirstAmpersand) {
+    Proj->Title = "A & B & C";
+    TqmInfo info(Exe, Settings());
+    EXPECT_NE(info.BuildWebLink("supports", "", "").find("for A And B & C 2020"),
+              std::string::npos);
+}
+
+TEST_F(InfoTest, ErrorReportEncodesWhatWouldChangeTheLink) {
+    TqmInfo info(Exe, Settings());
+    info.ReportRun(3, 2, 2, {"bad file", "what?", "a&b=c#d%e+f", "\xC3\xA9"});
+    EXPECT_EQ(info.Counters().Get("A"), "3");
+    EXPECT_EQ(info.Counters().Get("S"), "2");
+    EXPECT_EQ(info.Counters().Get("F"), "2");
+    ASSERT_EQ(Opened.size(), 1u);
+    const std::string& link = Opened[0];
+    EXPECT_EQ(link.rfind("http://www.example.com/net/?a=err&e=bad file,what%3F,"
+                         "a%26b%3Dc%23d%25e%2Bf,%C3%A9&p=korvane&v=",
+                         0),
+              0u)
+        << link;
+}
+
+TEST_F(InfoTest, CleanRunOpensNothing) {
+    TqmInfo info(Exe, Settings());
+    info.ReportRun(4, 4, 0, {});
+    EXPECT_TRUE(Opened.empty());
+}
+
+TEST_F(InfoTest, HandleExceptionCountsAndReports) {
+    TqmInfo info(Exe, Settings());
+    info.HandleException("Disk \"full\" & more");
+    EXPECT_EQ(info.Counters().Get("E"), "1");
+    ASSERT_EQ(Opened.size(), 1u);
+    EXPECT_EQ(Opened[0].rfind("http://www.example.com/net/?a=err&e=Disk full %26 more&p=", 0), 0u)
+        << Opened[0];
+}
+
+TEST(CommaTextTest, QuotesItemsLikeTheListFormat) {
+    EXPECT_EQ(CommaText({}), "");
+    EXPECT_EQ(CommaText({""}), "\"\"");
+    EXPECT_EQ(CommaText({"a", "b c", "d,e", "f\"g"}), "a,\"b c\",\"d,e\",\"f\"\"g\"");
+}
