@@ -1,0 +1,27 @@
+// The batch's file-name filter: the source mask, then the optional extra pattern.
+#include "match/qmFileFilter.h"
+
+#include "match/qmWildcard.h"
+
+#include <string>
+
+namespace lc {
+
+bool AcceptsPath(const TqmMatchBase* matcher, std::string_view path, std::string_view fileMask,
+                 std::string_view extraPattern) {
+    if (!matcher)
+        return true;
+    // A search asks with the same mask for every file; turning it into a pattern once per
+    // thread keeps the per-file work to the matching itself.
+    thread_local std::string lastMask;
+    thread_local std::string lastPattern = WildcardToPattern(lastMask);
+    if (fileMask != lastMask) {
+        lastMask = fileMask;
+        lastPattern = WildcardToPattern(fileMask);
+    }
+    if (!matcher->IsMatch(path, lastPattern))
+        return false;
+    return extraPattern.empty() || matcher->IsMatch(path, extraPattern);
+}
+
+} // namespace lc

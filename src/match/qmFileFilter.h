@@ -1,0 +1,16 @@
+// The batch's file-name filter: the source mask, then the optional extra pattern.
+#pragma once
+
+#include "match/qmMatchBase.h"
+
+#include <string_view>
+
+namespace lc {
+
+// Whether a found file becomes a work item. Both tests run on the full path: first the
+// pattern of `fileMask` (e.g. "*.rtf"), then, when not empty, `extraPattern` (the RegExt
+// option) as it stands. A null matcher accepts every path.
+bool AcceptsPath(const TqmMatchBase* matcher, std::string_view path, std::string_view fileMask,
+                 std::string_view extraPattern);
+
+} // namespace lc

@@ -1,0 +1,15 @@
+// The matcher that tests paths with regular expressions.
+#pragma once
+
+#include "match/qmMatchBase.h"
+
+namespace lc {
+
+class TqmMatch : public TqmMatchBase {
+public:
+    // True when Pattern matches somewhere in Input, letters compared without regard to case;
+    // also true when the test cannot be made (a bad pattern, an engine failure).
+    bool IsMatch(std::string_view input, std::string_view pattern) const override;
+};
+
+} // namespace lc

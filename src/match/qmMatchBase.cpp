@@ -1,0 +1,10 @@
+// The file-name test the batch engine applies to every candidate path, and the global matcher.
+#include "match/qmMatchBase.h"
+
+namespace lc {
+
+TqmMatchBase* Matcher = nullptr;
+
+bool TqmMatchBase::IsMatch(std::string_view, std::string_view) const { return true; }
+
+} // namespace lc

@@ -1,0 +1,19 @@
+// The file-name test the batch engine applies to every candidate path, and the global matcher.
+#pragma once
+
+#include <string_view>
+
+namespace lc {
+
+// Accepts everything; the program installs a regex-backed TqmMatch as Matcher at start-up.
+class TqmMatchBase {
+public:
+    virtual ~TqmMatchBase() = default;
+    // Whether Pattern accepts Input (a full path); here always true.
+    virtual bool IsMatch(std::string_view input, std::string_view pattern) const;
+};
+
+// The one matcher of the process, set at start-up and cleared at exit; null accepts every file.
+extern TqmMatchBase* Matcher;
+
+} // namespace lc
