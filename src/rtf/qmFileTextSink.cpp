@@ -1,0 +1,86 @@
+// Writing converted text to a file, encoded chunk by chunk.
+#include "rtf/qmFileTextSink.h"
+
+#include "platform/qmCodePage.h"
+#include "platform/qmFileSystem.h"
+#include "rtf/qmUtf8Tail.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace lc::rtf {
+
+namespace {
+
+const char* const kSaveError = "Failed to Save Stream";
+
+} // namespace
+
+TqmFileTextSink::TqmFileTextSink(const std::string& path)
+    : TqmFileTextSink(path, SystemIsUtf8() ? std::string() : SystemCharset()) {}
+
+TqmFileTextSink::TqmFileTextSink(const std::string& path, std::string charset)
+    : FCharset(std::move(charset)) {
+    if (FCharset == "UTF-8")
+        FCharset.clear();
+    FFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (FFd < 0) {
+        const int err = errno;
+        throw EFileError("Cannot create file \"" + path + "\". " + SystemReason(err), SystemReason(err));
+    }
+}
+
+TqmFileTextSink::~TqmFileTextSink() {
+    if (FFd >= 0)
+        ::close(FFd);
+}
+
+void TqmFileTextSink::Write(std::string_view utf8) {
+    if (FFd < 0)
+        throw std::runtime_error(kSaveError);
+    if (FCharset.empty()) {
+        WriteBytes(utf8);
+        return;
+    }
+    // A sequence cut by the chunk end waits for its rest, or it would become two "?".
+    FCarry.append(utf8);
+    const size_t keep = IncompleteUtf8Tail(FCarry);
+    const std::string_view whole = std::string_view(FCarry).substr(0, FCarry.size() - keep);
+    if (!EncodeCharset(FCharset, whole, FEncoded))
+        throw std::runtime_error(kSaveError);
+    WriteBytes(FEncoded);
+    FCarry.erase(0, FCarry.size() - keep);
+}
+
+void TqmFileTextSink::Close() {
+    if (FFd < 0)
+        return;
+    if (!FCarry.empty()) {
+        // A sequence that never completed is invalid text: it becomes "?".
+        if (!EncodeCharset(FCharset, FCarry, FEncoded))
+            throw std::runtime_error(kSaveError);
+        FCarry.clear();
+        WriteBytes(FEncoded);
+    }
+    const int fd = FFd;
+    FFd = -1;
+    if (::close(fd) != 0)
+        throw std::runtime_error(kSaveError);
+}
+
+void TqmFileTextSink::WriteBytes(std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(FFd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::runtime_error(kSaveError);
+        }
+        done += static_cast<size_t>(n);
+    }
+}
+
+} // namespace lc::rtf

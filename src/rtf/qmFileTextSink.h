@@ -1,0 +1,38 @@
+// A text sink that writes a target file in the system code page.
+#pragma once
+
+#include "rtf/qmRtfConvert.h"
+
+#include <string>
+#include <string_view>
+
+namespace lc::rtf {
+
+// Creates the file anew (replacing one of that name) as soon as it is constructed, so an
+// empty document gives a 0-byte file. Text is written in `charset` (by default the system
+// code page) without a byte-order mark; characters the charset lacks become a close
+// equivalent or "?". Throws lc::EFileError "Cannot create file "<path>". <reason>" when the
+// file cannot be created, std::runtime_error "Failed to Save Stream" when writing fails.
+class TqmFileTextSink : public ITextSink {
+public:
+    explicit TqmFileTextSink(const std::string& path);
+    TqmFileTextSink(const std::string& path, std::string charset);
+    ~TqmFileTextSink() override;
+    TqmFileTextSink(const TqmFileTextSink&) = delete;
+    TqmFileTextSink& operator=(const TqmFileTextSink&) = delete;
+
+    void Write(std::string_view utf8) override;
+    // Writes what is buffered and closes the file; errors throw. The destructor closes
+    // quietly when this was not called (after a failure elsewhere).
+    void Close();
+
+private:
+    void WriteBytes(std::string_view bytes);
+
+    int FFd = -1;
+    std::string FCharset; // empty: UTF-8, written as it comes
+    std::string FCarry;   // the start of a UTF-8 sequence cut by a chunk end
+    std::string FEncoded;
+};
+
+} // namespace lc::rtf

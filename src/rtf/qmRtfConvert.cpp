@@ -1,0 +1,109 @@
+// Document conversion: the RTF-or-text decision, then the reader or the plain-text decoder.
+#include "rtf/qmRtfConvert.h"
+
+#include "rtf/qmPlainText.h"
+#include "rtf/qmRtfDetect.h"
+#include "rtf/qmRtfReader.h"
+#include "rtf/qmRtfTextWriter.h"
+#include "rtf/qmRtfTokenizer.h"
+
+#include <memory>
+#include <vector>
+
+namespace lc::rtf {
+
+namespace {
+
+constexpr size_t kChunkSize = 64 * 1024;
+
+// Feeds a document in chunks to whichever decoder its first bytes choose.
+class TqmDocumentConverter {
+public:
+    explicit TqmDocumentConverter(ITextSink& sink) : FSink(sink) {}
+
+    // False once the rest of the input cannot change the text.
+    bool Feed(std::string_view chunk) {
+        if (FTokenizer)
+            return FTokenizer->Feed(chunk);
+        if (FPlain) {
+            FPlain->Feed(chunk);
+            return true;
+        }
+        // Only blanks and a few signature bytes are held before the decision.
+        FHead.append(chunk);
+        return Decide(false);
+    }
+
+    void Finish() {
+        if (!FTokenizer && !FPlain)
+            Decide(true);
+        if (FTokenizer) {
+            FTokenizer->Finish();
+            FWriter->Finish();
+        } else {
+            FPlain->Finish();
+        }
+    }
+
+private:
+    bool Decide(bool complete) {
+        const TqmDetection d = DetectDocument(FHead, complete);
+        if (d.Kind == EqmDocumentKind::NeedMore)
+            return true;
+        std::string head;
+        head.swap(FHead);
+        if (d.Kind == EqmDocumentKind::Rtf) {
+            FWriter = std::make_unique<TqmRtfTextWriter>(FSink);
+            FReader = std::make_unique<TqmRtfReader>(*FWriter);
+            FTokenizer = std::make_unique<TqmRtfTokenizer>(*FReader);
+            return FTokenizer->Feed(std::string_view(head).substr(d.RtfStart));
+        }
+        FPlain = std::make_unique<TqmPlainTextDecoder>(FSink);
+        FPlain->Feed(head);
+        return true;
+    }
+
+    ITextSink& FSink;
+    std::string FHead;
+    std::unique_ptr<TqmRtfTextWriter> FWriter;
+    std::unique_ptr<TqmRtfReader> FReader;
+    std::unique_ptr<TqmRtfTokenizer> FTokenizer;
+    std::unique_ptr<TqmPlainTextDecoder> FPlain;
+};
+
+class TqmStringSink : public ITextSink {
+public:
+    void Write(std::string_view utf8) override { Text.append(utf8); }
+    std::string Text;
+};
+
+} // namespace
+
+void ConvertDocument(std::istream& in, ITextSink& out) {
+    TqmDocumentConverter converter(out);
+    std::vector<char> buffer(kChunkSize);
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        if (in.bad())
+            throw ELoadError();
+        const auto n = static_cast<size_t>(in.gcount());
+        if (n > 0 && !converter.Feed(std::string_view(buffer.data(), n)))
+            break;
+    }
+    if (in.bad())
+        throw ELoadError();
+    converter.Finish();
+}
+
+std::string ConvertToText(std::string_view bytes) {
+    TqmStringSink sink;
+    TqmDocumentConverter converter(sink);
+    // Chunks as ConvertDocument reads them, so that tests see the streaming paths.
+    for (size_t at = 0; at < bytes.size(); at += kChunkSize)
+        if (!converter.Feed(bytes.substr(at, kChunkSize)))
+            break;
+    converter.Finish();
+    return std::move(sink.Text);
+}
+
+} // namespace lc::rtf

@@ -1,0 +1,34 @@
+// Converts an RTF document (or, failing that, plain text) to UTF-8 text delivered to a sink.
+#pragma once
+
+#include <istream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace lc::rtf {
+
+// Receives the text of a document in order, as UTF-8 with CR LF line ends. A chunk never
+// ends inside a UTF-8 sequence.
+class ITextSink {
+public:
+    virtual ~ITextSink() = default;
+    virtual void Write(std::string_view utf8) = 0;
+};
+
+// The input could not be read at all.
+class ELoadError : public std::runtime_error {
+public:
+    ELoadError() : std::runtime_error("Failed to Load Stream") {}
+};
+
+// Streams `in` through the reader: bytes whose first non-blank characters (after an optional
+// UTF-8 byte-order mark) are "{\rtf" are read as RTF, anything else as plain text by its
+// byte-order mark or in the system code page. Malformed RTF still gives its text; only a
+// read error throws ELoadError. Exceptions of the sink pass through.
+void ConvertDocument(std::istream& in, ITextSink& out);
+
+// The whole UTF-8 text of a document held in memory.
+std::string ConvertToText(std::string_view bytes);
+
+} // namespace lc::rtf

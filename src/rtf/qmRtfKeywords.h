@@ -1,0 +1,56 @@
+// The control words the reader acts on, as a sorted constant table.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace lc::rtf {
+
+// What a group becomes when its first control word is a destination.
+enum class EqmDestination : uint8_t {
+    Text,      // text kept (the body, field results, list text, ...)
+    Skip,      // nothing in the group reaches the output
+    FontTable, // font definitions: numbers, charsets, names
+    Picture,   // one space, the data skipped
+    Object,    // one space for the object and its result, the rest skipped
+    Upr,       // the ANSI alternative of \ud: skipped except for its \ud group
+    Ud,        // the Unicode alternative inside \upr: text
+};
+
+// What a control word does.
+enum class EqmAction : uint8_t {
+    Destination, // Value is an EqmDestination
+    Character,   // Value is the code point written
+    Drop,        // a symbol that gives no text (\- optional hyphen, \| \: index marks)
+    Par,         // paragraph end (\par, \page, \sect, \column)
+    Line,
+    Cell,
+    Row,
+    Plain,
+    Hidden,
+    Font,
+    Uc,
+    Unicode,
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCpg,
+    Deff,
+    FCharset,
+    Cpg,
+};
+
+struct TqmKeyword {
+    std::string_view Name;
+    EqmAction Action;
+    uint32_t Value;
+};
+
+// The entry for `name` (case-sensitive, as RTF is), or nullptr for a word the reader ignores.
+const TqmKeyword* FindKeyword(std::string_view name);
+
+// The entry for a control symbol such as '~' or '-', or nullptr.
+const TqmKeyword* FindSymbol(char symbol);
+
+} // namespace lc::rtf

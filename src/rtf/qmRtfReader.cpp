@@ -1,0 +1,351 @@
+// Group states, destinations, fonts and text decoding of the RTF reader.
+#include "rtf/qmRtfReader.h"
+
+#include "rtf/qmRtfSymbol.h"
+
+#include <algorithm>
+
+namespace lc::rtf {
+
+namespace {
+
+bool IsTextDestination(EqmDestination d) {
+    return d == EqmDestination::Text || d == EqmDestination::Ud;
+}
+
+} // namespace
+
+TqmRtfReader::TqmRtfReader(TqmRtfTextWriter& writer) : FWriter(writer) {}
+
+bool TqmRtfReader::Writing() const {
+    return !Ignoring() && IsTextDestination(State().Destination) && !State().Hidden;
+}
+
+bool TqmRtfReader::WantsText() const {
+    // Fallback characters of \u must be counted even where nothing is written.
+    return FSkip > 0 || (!Ignoring() && IsTextDestination(State().Destination));
+}
+
+// One token of a \u fallback is eaten when a skip is pending.
+bool TqmRtfReader::ConsumeSkipped() {
+    if (FSkip <= 0)
+        return false;
+    --FSkip;
+    return true;
+}
+
+void TqmRtfReader::OnGroupStart() {
+    FSkip = 0;
+    FStarPending = false;
+    if (FDone)
+        return;
+    if (FStack.empty()) {
+        FStack.emplace_back();
+        return;
+    }
+    if (FOverflow > 0 || FStack.size() >= kMaxDepth) {
+        ++FOverflow;
+        return;
+    }
+    FStack.push_back(State());
+}
+
+void TqmRtfReader::OnGroupEnd() {
+    FSkip = 0;
+    FStarPending = false;
+    if (FOverflow > 0) {
+        --FOverflow;
+        return;
+    }
+    if (FStack.empty())
+        return;
+    if (State().Destination == EqmDestination::FontTable)
+        FFontBeingDefined = -1;
+    FStack.pop_back();
+    if (FStack.empty()) {
+        // Text after the document's closing brace is not part of it.
+        FDone = true;
+        EndSequence();
+    }
+}
+
+void TqmRtfReader::OnControlWord(std::string_view name, bool hasParam, int32_t param) {
+    const bool optional = FStarPending;
+    FStarPending = false;
+    if (Ignoring())
+        return;
+    const TqmKeyword* k = FindKeyword(name);
+    // A \u inside a fallback starts a new character instead of being eaten: some writers
+    // leave fallbacks out although \uc asks for them.
+    if ((!k || k->Action != EqmAction::Unicode) && ConsumeSkipped())
+        return;
+    if (optional && (!k || k->Action != EqmAction::Destination)) {
+        // \* marks a destination that may be ignored when it is not known.
+        SetDestination(EqmDestination::Skip);
+        return;
+    }
+    if (k)
+        DoAction(*k, hasParam, param);
+}
+
+void TqmRtfReader::OnControlSymbol(char symbol) {
+    if (symbol == '*') {
+        FStarPending = true;
+        return;
+    }
+    FStarPending = false;
+    if (Ignoring() || ConsumeSkipped())
+        return;
+    if (symbol == '\\' || symbol == '{' || symbol == '}') {
+        Byte(static_cast<uint8_t>(symbol));
+        return;
+    }
+    if (const TqmKeyword* k = FindSymbol(symbol))
+        DoAction(*k, false, 0);
+}
+
+void TqmRtfReader::OnHexByte(uint8_t byte) {
+    FStarPending = false;
+    if (Ignoring() || ConsumeSkipped())
+        return;
+    Byte(byte);
+}
+
+void TqmRtfReader::OnBinary(uint64_t) {
+    FStarPending = false;
+    ConsumeSkipped();
+}
+
+void TqmRtfReader::OnText(std::string_view bytes) {
+    FStarPending = false;
+    if (Ignoring())
+        return;
+    if (FSkip > 0) {
+        const size_t n = static_cast<size_t>(std::min<int64_t>(FSkip, static_cast<int64_t>(bytes.size())));
+        FSkip -= static_cast<int64_t>(n);
+        bytes.remove_prefix(n);
+    }
+    if (bytes.empty() || !Writing())
+        return;
+    const TqmCodePage& page = CurrentCodePage();
+    if (page.IsMultiByte() || FSequenceHave > 0 || FHighSurrogate) {
+        for (const char c : bytes)
+            Byte(static_cast<uint8_t>(c));
+        return;
+    }
+    // The common case: a single-byte code page, decoded by table in one pass.
+    FScratch.clear();
+    for (const char c : bytes) {
+        const auto b = static_cast<uint8_t>(c);
+        if (b >= 0x20 && b < 0x80 && page.Number() != kCodePageSymbol)
+            FScratch += c;
+        else if (b >= 0x20 || b == '\t')
+            FScratch += page.Utf8(b);
+    }
+    FWriter.Text(FScratch);
+}
+
+void TqmRtfReader::Byte(uint8_t b) {
+    if (!Writing()) {
+        FSequenceHave = 0;
+        return;
+    }
+    const TqmCodePage& page = CurrentCodePage();
+    if (FSequenceHave > 0) {
+        FSequence[FSequenceHave++] = b;
+        if (FSequenceHave < FSequenceNeed)
+            return;
+        const char32_t cp = page.Sequence(FSequence, FSequenceNeed);
+        FSequenceHave = 0;
+        Emit(cp);
+        return;
+    }
+    const unsigned length = page.SequenceLength(b);
+    if (length > 1) {
+        FSequence[0] = b;
+        FSequenceHave = 1;
+        FSequenceNeed = length;
+        return;
+    }
+    // \'00 and other control characters are not text; a literal TAB is.
+    if (b < 0x20 && b != '\t')
+        return;
+    Emit(length == 1 ? page.Single(b) : TqmCodePage::kInvalid);
+}
+
+void TqmRtfReader::Emit(char32_t cp) {
+    if (FHighSurrogate) {
+        // A high surrogate not followed by its low half.
+        FHighSurrogate = 0;
+        FWriter.Char(TqmCodePage::kInvalid);
+    }
+    FWriter.Char(cp);
+}
+
+// A multi-byte character cut short by something else is dropped.
+void TqmRtfReader::EndSequence() { FSequenceHave = 0; }
+
+void TqmRtfReader::Unicode(int32_t param) {
+    FSkip = State().UnicodeSkip;
+    EndSequence();
+    if (!Writing())
+        return;
+    // Negative values stand for code units above 32767.
+    char32_t cp = static_cast<char32_t>(param < 0 ? param + 65536 : param) & 0xFFFF;
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+        if (FHighSurrogate)
+            FWriter.Char(TqmCodePage::kInvalid);
+        FHighSurrogate = static_cast<char16_t>(cp);
+        return;
+    }
+    if (cp >= 0xDC00 && cp <= 0xDFFF) {
+        if (!FHighSurrogate) {
+            FWriter.Char(TqmCodePage::kInvalid);
+            return;
+        }
+        cp = 0x10000 + ((static_cast<char32_t>(FHighSurrogate) - 0xD800) << 10) + (cp - 0xDC00);
+        FHighSurrogate = 0;
+    } else if (cp >= 0xF020 && cp <= 0xF0FF && CurrentCodePage().Number() == kCodePageSymbol) {
+        // Symbol fonts put their characters at U+F0xx; the real characters are wanted.
+        cp = SymbolToUnicode(static_cast<uint8_t>(cp - 0xF000));
+    }
+    if (cp == 0)
+        return;
+    Emit(cp);
+}
+
+void TqmRtfReader::SetDestination(EqmDestination d) {
+    TqmGroupState& s = State();
+    switch (s.Destination) {
+    case EqmDestination::Skip:
+    case EqmDestination::Picture:
+    case EqmDestination::Object:
+        return;
+    case EqmDestination::Upr:
+        s.Destination = d == EqmDestination::Ud ? EqmDestination::Ud : EqmDestination::Skip;
+        return;
+    case EqmDestination::FontTable:
+        if (d == EqmDestination::Skip)
+            s.Destination = d;
+        return;
+    case EqmDestination::Text:
+    case EqmDestination::Ud:
+        break;
+    }
+    if ((d == EqmDestination::Picture || d == EqmDestination::Object) && Writing()) {
+        EndSequence();
+        Emit(' ');
+    }
+    s.Destination = d == EqmDestination::Ud ? EqmDestination::Text : d;
+}
+
+void TqmRtfReader::DefineFont(EqmAction a, int32_t param) {
+    if (a == EqmAction::Font) {
+        FFontBeingDefined = param;
+        if (FFonts.size() < kMaxFonts || FFonts.count(param))
+            FFonts[param] = TqmFont{};
+        else
+            FFontBeingDefined = -1;
+        return;
+    }
+    auto it = FFonts.find(FFontBeingDefined);
+    if (FFontBeingDefined < 0 || it == FFonts.end())
+        return;
+    if (a == EqmAction::FCharset)
+        it->second.Charset = param;
+    else
+        it->second.CodePage = param;
+    FCodePageFont = INT32_MIN;
+}
+
+void TqmRtfReader::SetDocumentCodePage(int cp) {
+    if (!IsKnownCodePage(cp))
+        return;
+    FDocumentCodePage = cp;
+    FCodePageFont = INT32_MIN;
+}
+
+void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
+    TqmGroupState& s = State();
+    const bool inFontTable = s.Destination == EqmDestination::FontTable;
+    switch (k.Action) {
+    case EqmAction::Destination:
+        SetDestination(static_cast<EqmDestination>(k.Value));
+        return;
+    case EqmAction::Character:
+        if (Writing()) {
+            EndSequence();
+            Emit(k.Value);
+        }
+        return;
+    case EqmAction::Drop:
+        return;
+    case EqmAction::Par:
+    case EqmAction::Line:
+    case EqmAction::Cell:
+    case EqmAction::Row:
+        if (!Writing())
+            return;
+        EndSequence();
+        if (k.Action == EqmAction::Par)
+            FWriter.ParagraphMark();
+        else if (k.Action == EqmAction::Line)
+            FWriter.LineBreak();
+        else if (k.Action == EqmAction::Cell)
+            FWriter.CellEnd();
+        else
+            FWriter.RowEnd();
+        return;
+    case EqmAction::Plain:
+        s.Hidden = false;
+        s.Font = -1;
+        return;
+    case EqmAction::Hidden:
+        s.Hidden = !hasParam || param != 0;
+        return;
+    case EqmAction::Font:
+        if (inFontTable)
+            DefineFont(k.Action, param);
+        else
+            s.Font = param;
+        return;
+    case EqmAction::FCharset:
+    case EqmAction::Cpg:
+        if (inFontTable)
+            DefineFont(k.Action, param);
+        return;
+    case EqmAction::Uc:
+        s.UnicodeSkip = hasParam ? std::max(param, 0) : 1;
+        return;
+    case EqmAction::Unicode:
+        Unicode(param);
+        return;
+    case EqmAction::Ansi: SetDocumentCodePage(kCodePageAnsi); return;
+    case EqmAction::Mac: SetDocumentCodePage(10000); return;
+    case EqmAction::Pc: SetDocumentCodePage(437); return;
+    case EqmAction::Pca: SetDocumentCodePage(850); return;
+    case EqmAction::AnsiCpg: SetDocumentCodePage(param); return;
+    case EqmAction::Deff:
+        FDefaultFont = param;
+        FCodePageFont = INT32_MIN;
+        return;
+    }
+}
+
+const TqmCodePage& TqmRtfReader::CurrentCodePage() {
+    const int32_t font = State().Font < 0 ? FDefaultFont : State().Font;
+    if (FCodePage && font == FCodePageFont)
+        return *FCodePage;
+    int cp = FDocumentCodePage;
+    if (const auto it = FFonts.find(font); it != FFonts.end()) {
+        if (it->second.CodePage > 0 && IsKnownCodePage(it->second.CodePage))
+            cp = it->second.CodePage;
+        else if (it->second.Charset >= 0)
+            cp = CharsetToCodePage(it->second.Charset, FDocumentCodePage);
+    }
+    FCodePage = &CodePage(cp);
+    FCodePageFont = font;
+    return *FCodePage;
+}
+
+} // namespace lc::rtf

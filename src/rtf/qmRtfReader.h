@@ -1,0 +1,93 @@
+// The listener that keeps the group states and turns the tokens of a document into text.
+#pragma once
+
+#include "rtf/qmRtfCodePage.h"
+#include "rtf/qmRtfKeywords.h"
+#include "rtf/qmRtfTextWriter.h"
+#include "rtf/qmRtfTokenizer.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace lc::rtf {
+
+// Reads one document. Memory stays bounded: the group stack, the font table and the scratch
+// buffer have fixed ceilings, whatever the input.
+class TqmRtfReader : public IRtfListener {
+public:
+    // Groups nested deeper than this are read as skipped destinations.
+    static constexpr size_t kMaxDepth = 1000;
+    // Font definitions beyond this many are ignored.
+    static constexpr size_t kMaxFonts = 4096;
+
+    explicit TqmRtfReader(TqmRtfTextWriter& writer);
+
+    void OnGroupStart() override;
+    void OnGroupEnd() override;
+    void OnControlWord(std::string_view name, bool hasParam, int32_t param) override;
+    void OnControlSymbol(char symbol) override;
+    void OnHexByte(uint8_t byte) override;
+    void OnText(std::string_view bytes) override;
+    void OnBinary(uint64_t length) override;
+    bool WantsText() const override;
+    bool Done() const override { return FDone; }
+
+private:
+    // What a group inherits from its parent and loses at its closing brace.
+    struct TqmGroupState {
+        EqmDestination Destination = EqmDestination::Text;
+        int32_t Font = -1; // -1: the document's default font
+        int32_t UnicodeSkip = 1;
+        bool Hidden = false;
+    };
+    struct TqmFont {
+        int32_t Charset = -1;
+        int32_t CodePage = 0;
+    };
+
+    TqmGroupState& State() { return FStack.back(); }
+    const TqmGroupState& State() const { return FStack.back(); }
+    bool Ignoring() const { return FStack.empty() || FOverflow > 0; }
+    // True when text of the current group reaches the output.
+    bool Writing() const;
+    bool ConsumeSkipped();
+
+    void SetDestination(EqmDestination d);
+    void DoAction(const TqmKeyword& k, bool hasParam, int32_t param);
+    void DefineFont(EqmAction a, int32_t param);
+    void SetDocumentCodePage(int cp);
+
+    const TqmCodePage& CurrentCodePage();
+    void Byte(uint8_t b);
+    void Unicode(int32_t param);
+    void Emit(char32_t cp);
+    void EndSequence();
+
+    TqmRtfTextWriter& FWriter;
+    std::vector<TqmGroupState> FStack;
+    size_t FOverflow = 0;
+    bool FDone = false;
+    bool FStarPending = false;
+    // Characters of a \u fallback still to skip.
+    int64_t FSkip = 0;
+    char16_t FHighSurrogate = 0;
+
+    std::unordered_map<int32_t, TqmFont> FFonts;
+    int32_t FFontBeingDefined = -1;
+    int32_t FDefaultFont = 0;
+    int FDocumentCodePage = kCodePageAnsi;
+    // The current font's code page, recomputed when the font or the font table changes.
+    const TqmCodePage* FCodePage = nullptr;
+    int32_t FCodePageFont = INT32_MIN;
+
+    // A multi-byte character whose lead byte has arrived.
+    uint8_t FSequence[4] = {};
+    unsigned FSequenceHave = 0;
+    unsigned FSequenceNeed = 0;
+
+    std::string FScratch;
+};
+
+} // namespace lc::rtf

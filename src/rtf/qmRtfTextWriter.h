@@ -1,0 +1,39 @@
+// Turns the reader's text and structure events into the plain text of the document.
+#pragma once
+
+#include "rtf/qmRtfConvert.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace lc::rtf {
+
+// Buffers the output and hands it to the sink in blocks. Paragraph marks and cell ends are
+// held back until more text follows, so that the document's final paragraph mark and the
+// separator after a row's last cell are never written.
+class TqmRtfTextWriter {
+public:
+    explicit TqmRtfTextWriter(ITextSink& sink) : FSink(sink) {}
+
+    // Valid UTF-8, whole characters only.
+    void Text(std::string_view utf8);
+    void Char(char32_t cp);
+    void ParagraphMark();
+    void LineBreak();
+    void CellEnd();
+    void RowEnd();
+    // Writes what is held back (but the final paragraph mark) and hands everything over.
+    void Finish();
+
+private:
+    void FlushPending();
+    void Spill();
+
+    ITextSink& FSink;
+    std::string FBuffer;
+    size_t FPendingParagraphs = 0;
+    bool FPendingCell = false;
+};
+
+} // namespace lc::rtf

@@ -1,0 +1,209 @@
+// The tokenizer as a byte-level state machine, so that chunk boundaries can fall anywhere.
+#include "rtf/qmRtfTokenizer.h"
+
+#include <algorithm>
+
+namespace lc::rtf {
+
+namespace {
+
+// Bytes that end a text run.
+constexpr std::array<bool, 256> MakeStops() {
+    std::array<bool, 256> stops{};
+    stops['\\'] = stops['{'] = stops['}'] = stops['\r'] = stops['\n'] = true;
+    return stops;
+}
+constexpr std::array<bool, 256> kStops = MakeStops();
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Saturation keeps a parameter of any length from overflowing; it is clamped later.
+constexpr int64_t kParamCeiling = int64_t{1} << 40;
+
+} // namespace
+
+size_t TqmRtfTokenizer::ScanText(const char* p, const char* end) {
+    const char* start = p;
+    if (!FListener.WantsText()) {
+        // Picture data and skipped destinations: only braces and backslashes matter.
+        while (p < end && *p != '\\' && *p != '{' && *p != '}')
+            ++p;
+        return static_cast<size_t>(p - start);
+    }
+    while (p < end) {
+        const char* run = p;
+        while (p < end && !kStops[static_cast<unsigned char>(*p)])
+            ++p;
+        if (p > run)
+            FListener.OnText(std::string_view(run, static_cast<size_t>(p - run)));
+        // Line ends in the source are not text.
+        if (p < end && (*p == '\r' || *p == '\n'))
+            ++p;
+        else
+            break;
+    }
+    return static_cast<size_t>(p - start);
+}
+
+void TqmRtfTokenizer::EndWord() {
+    FState = EState::Text;
+    if (FWordTooLong)
+        return;
+    const std::string_view name(FWord.data(), FWordLength);
+    const int32_t param = static_cast<int32_t>(
+        std::clamp<int64_t>(FNegative ? -FParam : FParam, INT32_MIN, INT32_MAX));
+    if (name == "bin") {
+        // The data is skipped here, so it never reaches the listener as text.
+        if (FHasParam && param > 0) {
+            FBinaryLeft = static_cast<uint64_t>(param);
+            FState = EState::Binary;
+            FListener.OnBinary(FBinaryLeft);
+        }
+        return;
+    }
+    FListener.OnControlWord(name, FHasParam, param);
+}
+
+bool TqmRtfTokenizer::Feed(std::string_view chunk) {
+    const char* p = chunk.data();
+    const char* const end = p + chunk.size();
+    while (p < end) {
+        if (FListener.Done())
+            return false;
+        const char c = *p;
+        switch (FState) {
+        case EState::Text:
+            if (c == '\\') {
+                FState = EState::Escape;
+                ++p;
+            } else if (c == '{') {
+                FListener.OnGroupStart();
+                ++p;
+            } else if (c == '}') {
+                FListener.OnGroupEnd();
+                ++p;
+            } else {
+                p += ScanText(p, end);
+            }
+            break;
+        case EState::Escape:
+            ++p;
+            if (IsLetter(c)) {
+                FState = EState::Word;
+                FWord[0] = c;
+                FWordLength = 1;
+                FWordTooLong = false;
+                FNegative = FHasParam = false;
+                FParam = 0;
+            } else if (c == '\'') {
+                FState = EState::Hex;
+                FHexDigits = 0;
+                FHexValue = 0;
+            } else {
+                FState = EState::Text;
+                // A backslash before a line end is a paragraph mark.
+                if (c == '\r' || c == '\n')
+                    FListener.OnControlWord("par", false, 0);
+                else
+                    FListener.OnControlSymbol(c);
+            }
+            break;
+        case EState::Word:
+            if (IsLetter(c)) {
+                if (FWordLength < kMaxWordLength)
+                    FWord[FWordLength++] = c;
+                else
+                    FWordTooLong = true;
+                ++p;
+            } else if (c == '-') {
+                FState = EState::Sign;
+                ++p;
+            } else if (IsDigit(c)) {
+                FState = EState::Digits;
+            } else {
+                if (c == ' ')
+                    ++p;
+                EndWord();
+            }
+            break;
+        case EState::Sign:
+            if (IsDigit(c)) {
+                FNegative = true;
+                FState = EState::Digits;
+            } else {
+                // A lone minus sign ends the word and is dropped with it.
+                EndWord();
+            }
+            break;
+        case EState::Digits:
+            if (IsDigit(c)) {
+                FHasParam = true;
+                FParam = std::min(FParam * 10 + (c - '0'), kParamCeiling);
+                ++p;
+            } else {
+                if (c == ' ')
+                    ++p;
+                EndWord();
+            }
+            break;
+        case EState::Hex: {
+            const int v = HexValue(c);
+            if (v < 0) {
+                // An escape with no hex digit is dropped; with one, that digit is the value.
+                FState = EState::Text;
+                if (FHexDigits == 1)
+                    FListener.OnHexByte(FHexValue);
+                break;
+            }
+            ++p;
+            FHexValue = static_cast<uint8_t>(FHexValue * 16 + v);
+            if (++FHexDigits == 2) {
+                FState = EState::Text;
+                FListener.OnHexByte(FHexValue);
+            }
+            break;
+        }
+        case EState::Binary: {
+            const uint64_t take = std::min<uint64_t>(FBinaryLeft, static_cast<uint64_t>(end - p));
+            p += take;
+            FBinaryLeft -= take;
+            if (FBinaryLeft == 0)
+                FState = EState::Text;
+            break;
+        }
+        }
+    }
+    return !FListener.Done();
+}
+
+void TqmRtfTokenizer::Finish() {
+    if (FListener.Done())
+        return;
+    switch (FState) {
+    case EState::Word:
+    case EState::Sign:
+    case EState::Digits:
+        EndWord();
+        break;
+    case EState::Hex:
+        if (FHexDigits == 1)
+            FListener.OnHexByte(FHexValue);
+        break;
+    default:
+        break;
+    }
+    FState = EState::Text;
+}
+
+} // namespace lc::rtf
