@@ -122,8 +122,13 @@ CompiledPattern::CompiledPattern(std::string_view pattern, TRegexOptions options
         FError = NumberedError(PatternErrorNumber(error));
         return;
     }
-    // Without JIT support pcre2_match falls back to the interpreter by itself.
-    pcre2_jit_compile_16(FCode, PCRE2_JIT_COMPLETE);
+    // PCRE2 10.42's JIT compares back-references without regard to case only within ASCII
+    // when UTF is off, so such patterns stay with the interpreter. Where JIT is missing,
+    // pcre2_match falls back to the interpreter by itself.
+    std::uint32_t backReferences = 0;
+    pcre2_pattern_info_16(FCode, PCRE2_INFO_BACKREFMAX, &backReferences);
+    if (!(options & rxIgnoreCase) || backReferences == 0)
+        pcre2_jit_compile_16(FCode, PCRE2_JIT_COMPLETE);
 
     std::uint32_t groups = 0;
     pcre2_pattern_info_16(FCode, PCRE2_INFO_CAPTURECOUNT, &groups);

@@ -1,0 +1,117 @@
+// File masks, the matchers and the batch's file-name filter.
+#include "match/qmFileFilter.h"
+#include "match/qmMatch.h"
+#include "match/qmWildcard.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace lc;
+
+namespace {
+
+struct MaskCase {
+    const char* Name;
+    const char* Mask;
+    const char* Pattern;
+};
+
+class WildcardTest : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(WildcardTest, GivesThePattern) {
+    EXPECT_EQ(WildcardToPattern(GetParam().Mask), GetParam().Pattern);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, WildcardTest,
+    ::testing::Values(MaskCase{"AnyRtf", "*.rtf", ".*\\.rtf$"},
+                      MaskCase{"LeadingLetter", "a*.rtf", "a.*\\.rtf$"},
+                      MaskCase{"QuestionMark", "doc?.rtf", "doc.?\\.rtf$"},
+                      MaskCase{"StarDotStar", "*.*", ".*\\..*$"}, MaskCase{"Empty", "", "$"},
+                      MaskCase{"Metacharacters", "a+b(1)[2]{3}^$.rtf",
+                               "a\\+b\\(1\\)\\[2\\]\\{3\\}\\^\\$\\.rtf$"},
+                      MaskCase{"BarAndBackslashStay", "x|y\\.rtf", "x|y\\\\.rtf$"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(MatchBaseTest, AcceptsAnything) {
+    const TqmMatchBase base;
+    EXPECT_TRUE(base.IsMatch("", ""));
+    EXPECT_TRUE(base.IsMatch("C:\\a.doc", "\\.rtf$"));
+    EXPECT_TRUE(base.IsMatch("x", "("));
+}
+
+TEST(MatchTest, SearchesWithoutRegardToCase) {
+    const TqmMatch match;
+    EXPECT_TRUE(match.IsMatch("C:\\Docs\\Letter.RTF", ".*\\.rtf$"));
+    EXPECT_FALSE(match.IsMatch("C:\\Docs\\Letter.rtf.bak", ".*\\.rtf$"));
+    EXPECT_TRUE(match.IsMatch("/home/Ärger/x", "äRGER"));
+}
+
+TEST(MatchTest, AnyFailureCountsAsAMatch) {
+    const TqmMatch match;
+    EXPECT_TRUE(match.IsMatch("C:\\a.rtf", "("));
+    EXPECT_TRUE(match.IsMatch("C:\\a.rtf", "[z-a]"));
+}
+
+TEST(FileFilterTest, NullMatcherAcceptsEveryPath) {
+    EXPECT_TRUE(AcceptsPath(nullptr, "/in/a.doc", "*.rtf", "nothing"));
+}
+
+TEST(FileFilterTest, BaseMatcherAcceptsEveryPath) {
+    const TqmMatchBase base;
+    EXPECT_TRUE(AcceptsPath(&base, "/in/a.doc", "*.rtf", "nothing"));
+}
+
+TEST(FileFilterTest, MaskThenExtraPatternOnTheFullPath) {
+    const TqmMatch match;
+    EXPECT_TRUE(AcceptsPath(&match, "C:\\in\\2020\\a.rtf", "*.rtf", "\\\\2020"));
+    EXPECT_FALSE(AcceptsPath(&match, "C:\\in\\2019\\a.rtf", "*.rtf", "\\\\2020"));
+    EXPECT_FALSE(AcceptsPath(&match, "C:\\in\\2020\\a.doc", "*.rtf", "\\\\2020"));
+    EXPECT_TRUE(AcceptsPath(&match, "C:\\in\\2019\\a.rtf", "*.rtf", ""));
+    // The mask may match inside folder names: the "a" of "data" starts the match.
+    EXPECT_TRUE(AcceptsPath(&match, "/data/report.rtf", "a*.rtf", ""));
+}
+
+TEST(FileFilterTest, BadExtraPatternAcceptsWhatTheMaskAccepts) {
+    const TqmMatch match;
+    EXPECT_TRUE(AcceptsPath(&match, "/in/a.rtf", "*.rtf", "("));
+    EXPECT_FALSE(AcceptsPath(&match, "/in/a.doc", "*.rtf", "("));
+}
+
+TEST(FileFilterTest, MaskChangesBetweenCallsAreHonoured) {
+    const TqmMatch match;
+    EXPECT_TRUE(AcceptsPath(&match, "/in/a.rtf", "*.rtf", ""));
+    EXPECT_FALSE(AcceptsPath(&match, "/in/a.rtf", "*.doc", ""));
+    EXPECT_TRUE(AcceptsPath(&match, "/in/a.doc", "*.doc", ""));
+}
+
+// The search thread and the main thread filter at the same time; each thread compiles into
+// its own cache, so the answers must not depend on what the others do.
+TEST(FileFilterTest, ManyThreadsFilterAtOnce) {
+    const TqmMatch match;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 400; ++i)
+        paths.push_back("/docs/" + std::to_string(2015 + i % 8) + "/file" + std::to_string(i) +
+                        (i % 3 == 0 ? ".RTF" : ".txt"));
+    std::vector<int> accepted(8, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            const std::string extra = t % 2 ? "/20(19|20)/" : "/2020/";
+            for (int round = 0; round < 5; ++round)
+                for (const std::string& path : paths)
+                    accepted[t] += AcceptsPath(&match, path, "*.rtf", extra);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < 8; ++t) {
+        int expected = 0;
+        for (int i = 0; i < 400; ++i)
+            expected += i % 3 == 0 && (i % 8 == 5 || (t % 2 && i % 8 == 4));
+        EXPECT_EQ(accepted[t], 5 * expected) << "thread " << t;
+    }
+}
+
+} // namespace
