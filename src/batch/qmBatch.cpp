@@ -1,0 +1,251 @@
+// The batch queue: appending, handing out in list order, counting results, and the worker loop.
+#include "batch/qmBatch.h"
+
+#include "match/qmFileFilter.h"
+#include "match/qmMatchBase.h"
+#include "platform/qmFileSystem.h"
+#include "platform/qmPaths.h"
+#include "platform/qmText.h"
+#include "project/qmProject.h"
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
+namespace lc {
+
+bool SkipTildeFiles = false;
+
+TqmBatch::TqmBatch() = default;
+
+TqmBatch::~TqmBatch() {
+    Terminate();
+    WaitFor();
+    Clear();
+}
+
+void TqmBatch::SetSource(std::string_view source, std::string_view target, bool subdirs) {
+    const std::string sourceText = NormalizePath(source);
+    const std::string targetFolder = NormalizePath(target);
+    {
+        const std::lock_guard guard(FLock);
+        FSourceFolder = sourceText;
+        FTargetFolder = targetFolder;
+    }
+    const char delimiter = Project ? Project->PathDelimiter : kPathDelimiter;
+    if (delimiter == kPathDelimiter && !DirectoryExists(targetFolder)) {
+        if (targetFolder.empty())
+            throw EFileError("Unable to create directory", {});
+        // A folder that cannot be made shows up later, item by item, when targets are named.
+        ForceDirectories(targetFolder);
+    }
+    const std::lock_guard guard(FLock);
+    FFileMask = ExtractFileName(sourceText);
+    FSourceFolder = ExtractFilePath(sourceText);
+    FSubdirs = subdirs;
+    if (FSearchDone || FSearchStarted)
+        return;
+    try {
+        FSearch = std::jthread([this](std::stop_token stop) { Execute(std::move(stop)); });
+        FSearchStarted = true;
+    } catch (const std::system_error&) {
+        // Without a search thread nothing will come; converters must not wait for it.
+        FSearchDone = true;
+        throw;
+    }
+}
+
+void TqmBatch::AddFile(const std::string& fileName) {
+    if (!AcceptsFile(fileName))
+        return;
+    TqmNode* node = nullptr;
+    {
+        const std::lock_guard guard(FLock);
+        FNodes.push_back(std::make_unique<TqmNode>(fileName, static_cast<int>(FNodes.size())));
+        node = FNodes.back().get();
+    }
+    // A converter polling for work can take the item right away.
+    std::this_thread::yield();
+    if (OnNode)
+        OnNode(*this, *node);
+}
+
+void TqmBatch::AddSingleFile(const std::string& fileName) {
+    AddFile(fileName);
+    const std::lock_guard guard(FLock);
+    FSearchDone = true;
+}
+
+TqmNode* TqmBatch::NextNode(std::stop_token giveUp) {
+    for (;;) {
+        {
+            const std::lock_guard guard(FLock);
+            if (FNextIndex < static_cast<int>(FNodes.size()))
+                return FNodes[static_cast<size_t>(FNextIndex++)].get();
+            // Read in the same locked section as the list: the search sets this only after its
+            // last append, so no item can be missed.
+            if (FSearchDone) {
+                FExhausted = true;
+                return nullptr;
+            }
+        }
+        if (giveUp.stop_requested())
+            return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void TqmBatch::AddSuccess() {
+    const std::lock_guard guard(FLock);
+    ++FSuccessCount;
+}
+
+void TqmBatch::AddError(const std::string& message) {
+    const std::lock_guard guard(FLock);
+    ++FErrorCount;
+    const bool known = std::any_of(FErrors.begin(), FErrors.end(),
+                                   [&](const std::string& e) { return SameText(e, message); });
+    if (!known)
+        FErrors.push_back(message);
+}
+
+void TqmBatch::SetNodeResult(TqmNode& node, int status, std::string message) {
+    const std::lock_guard guard(FLock);
+    node.Status = status;
+    node.Message = std::move(message);
+}
+
+void TqmBatch::Clear() {
+    const std::lock_guard guard(FLock);
+    FNodes.clear();
+    FNextIndex = 0;
+    FSuccessCount = 0;
+    FErrorCount = 0;
+    FSearchDone = false;
+    FExhausted = false;
+}
+
+TqmLockedList TqmBatch::LockList() {
+    return TqmLockedList(FLock, FNodes);
+}
+
+int TqmBatch::NodeCount() const {
+    const std::lock_guard guard(FLock);
+    return static_cast<int>(FNodes.size());
+}
+
+int TqmBatch::NextIndex() const {
+    const std::lock_guard guard(FLock);
+    return FNextIndex;
+}
+
+int TqmBatch::SuccessCount() const {
+    const std::lock_guard guard(FLock);
+    return FSuccessCount;
+}
+
+int TqmBatch::ErrorCount() const {
+    const std::lock_guard guard(FLock);
+    return FErrorCount;
+}
+
+std::vector<std::string> TqmBatch::Errors() const {
+    const std::lock_guard guard(FLock);
+    return FErrors;
+}
+
+bool TqmBatch::SearchDone() const {
+    const std::lock_guard guard(FLock);
+    return FSearchDone;
+}
+
+bool TqmBatch::Exhausted() const {
+    const std::lock_guard guard(FLock);
+    return FExhausted;
+}
+
+bool TqmBatch::SkipHiddenFiles() const {
+    const std::lock_guard guard(FLock);
+    return FSkipHiddenFiles;
+}
+
+std::string TqmBatch::ExtraPattern() const {
+    const std::lock_guard guard(FLock);
+    return FExtraPattern;
+}
+
+std::string TqmBatch::FileMask() const {
+    const std::lock_guard guard(FLock);
+    return FFileMask;
+}
+
+std::string TqmBatch::SourceFolder() const {
+    const std::lock_guard guard(FLock);
+    return FSourceFolder;
+}
+
+std::string TqmBatch::TargetFolder() const {
+    const std::lock_guard guard(FLock);
+    return FTargetFolder;
+}
+
+void TqmBatch::SetTargetFolder(std::string folder) {
+    const std::lock_guard guard(FLock);
+    FTargetFolder = std::move(folder);
+}
+
+void TqmBatch::Terminate() {
+    FSearch.request_stop();
+}
+
+void TqmBatch::WaitFor() {
+    if (FSearch.joinable())
+        FSearch.join();
+}
+
+bool TqmBatch::AcceptsFile(std::string_view fileName) const {
+    std::string mask;
+    std::string extra;
+    {
+        const std::lock_guard guard(FLock);
+        mask = FFileMask;
+        extra = FExtraPattern;
+    }
+    return AcceptsPath(Matcher, fileName, mask, extra);
+}
+
+std::string TqmBatch::NormalizePath(std::string_view path) {
+    return NormalizePathFor(path, kPathDelimiter);
+}
+
+std::string NormalizePathFor(std::string_view path, char delimiter) {
+    constexpr std::string_view prefix = "file:";
+    if (!path.starts_with(prefix))
+        return std::string(path);
+    std::string rest(path.substr(std::min(path.find_first_not_of('/', prefix.size()), path.size())));
+    if (delimiter == '/')
+        return '/' + rest;
+    std::replace(rest.begin(), rest.end(), '/', delimiter);
+    const bool digitFirst = !rest.empty() && rest[0] >= '1' && rest[0] <= '9';
+    if (digitFirst || rest.find(':') == std::string::npos)
+        rest.insert(0, 2, delimiter);
+    return rest;
+}
+
+void TqmWorkBase::Execute(std::stop_token stop, std::stop_token giveUp) {
+    while (!stop.stop_requested()) {
+        Node = Batch->NextNode(giveUp);
+        if (!Node)
+            break;
+        try {
+            ProcessNode();
+        } catch (const std::exception& e) {
+            Batch->SetNodeResult(*Node, Node->Status, e.what());
+        } catch (...) {
+            Batch->SetNodeResult(*Node, Node->Status, "Unknown error");
+        }
+        Node = nullptr;
+    }
+}
+
+} // namespace lc

@@ -1,0 +1,162 @@
+// The work of one run: the item queue, its counts and error list, and the folder search feeding it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace lc {
+
+class TqmBatch;
+
+// Set by start-up from the product profile: the search passes over names beginning with "~$".
+extern bool SkipTildeFiles;
+
+// One work item. Index and FileName never change; Status and Message are written only by the
+// converter thread that took the item, under the batch's lock (TqmBatch::SetNodeResult), and
+// read by other threads under that lock.
+class TqmNode {
+public:
+    TqmNode(std::string fileName, int index) : Index(index), FileName(std::move(fileName)) {}
+
+    int Status = 0; // 0 waiting or converting, 1 success or skipped, 2 failure
+    const int Index;
+    const std::string FileName;
+    std::string Message; // target path on success, error text on failure, empty when skipped
+};
+
+using TqmNodeEvent = std::function<void(TqmBatch&, TqmNode&)>;
+using TqmEvent = std::function<void()>;
+
+// The items of a batch while its lock is held; the lock is released when this goes away.
+class TqmLockedList {
+public:
+    int Count() const { return static_cast<int>(FNodes.size()); }
+    TqmNode& operator[](int index) const { return *FNodes[static_cast<size_t>(index)]; }
+
+private:
+    friend class TqmBatch;
+    TqmLockedList(std::mutex& lock, const std::deque<std::unique_ptr<TqmNode>>& nodes)
+        : FGuard(lock), FNodes(nodes) {}
+    std::unique_lock<std::mutex> FGuard;
+    const std::deque<std::unique_ptr<TqmNode>>& FNodes;
+};
+
+// The batch of one run. Its owner creates it on the main thread, may stop its search, and
+// destroys it only after the converter chain draining it has been released.
+class TqmBatch {
+public:
+    TqmBatch();
+    ~TqmBatch(); // stops and joins the search, then releases the items
+    TqmBatch(const TqmBatch&) = delete;
+    TqmBatch& operator=(const TqmBatch&) = delete;
+
+    // Raised for every appended item on the appending thread, outside the lock. Set it before
+    // the first SetSource or AddSingleFile.
+    TqmNodeEvent OnNode;
+
+    // Stores source ("<folder>/<mask>") and target and, on the first call of a batch that has
+    // received no file by hand, starts the search. Throws EFileError("Unable to create
+    // directory") for an empty target while target folders are created.
+    void SetSource(std::string_view source, std::string_view target, bool subdirs);
+    // Appends the path as a new item when AcceptsFile passes it.
+    void AddFile(const std::string& fileName);
+    // AddFile for a file given by hand; the batch is then never searched.
+    void AddSingleFile(const std::string& fileName);
+
+    // The next item in list order, each handed out once. Waits (polling every millisecond)
+    // while the list is drained and the search goes on, also after a stop request of the
+    // caller; gives up without an item only when `giveUp` is requested. Null when the search
+    // has ended and every item was handed out (which sets Exhausted).
+    TqmNode* NextNode(std::stop_token giveUp = {});
+
+    void AddSuccess();
+    // Counts the error; keeps the message once, compared without regard to case.
+    void AddError(const std::string& message);
+    // Writes an item's result under the lock, so that readers holding the lock see it whole.
+    void SetNodeResult(TqmNode& node, int status, std::string message);
+
+    // Releases every item and resets position, counts and flags; Errors stays. Not while a
+    // converter chain drains the batch.
+    void Clear();
+
+    TqmLockedList LockList();
+    int NodeCount() const;
+    int NextIndex() const;
+    int SuccessCount() const;
+    int ErrorCount() const;
+    std::vector<std::string> Errors() const;
+    bool SearchDone() const;
+    bool Exhausted() const;
+    bool SkipHiddenFiles() const;
+    std::string ExtraPattern() const;
+    std::string FileMask() const;
+    std::string SourceFolder() const;
+    std::string TargetFolder() const;
+    void SetTargetFolder(std::string folder);
+
+    // Asks the search to end after the directory entry at hand; does not wait.
+    void Terminate();
+    // Waits until the search thread, if one was started, has ended.
+    void WaitFor();
+
+    // The file-name filter that every appended path passes.
+    bool AcceptsFile(std::string_view fileName) const;
+
+    // A "file:" address as a path of this platform; anything else unchanged.
+    static std::string NormalizePath(std::string_view path);
+
+private:
+    // The search thread's body (qmBatchSearch.cpp); sets SearchDone on every way out.
+    void Execute(std::stop_token stop);
+
+    mutable std::mutex FLock; // guards every field below except FSearch
+    std::deque<std::unique_ptr<TqmNode>> FNodes;
+    std::vector<std::string> FErrors;
+    int FNextIndex = 0;
+    int FSuccessCount = 0;
+    int FErrorCount = 0;
+    bool FSearchDone = false;
+    bool FExhausted = false;
+    bool FSubdirs = false;
+    bool FSkipHiddenFiles = false;
+    bool FSearchStarted = false;
+    std::string FExtraPattern;
+    std::string FFileMask;
+    std::string FSourceFolder;
+    std::string FTargetFolder;
+    std::jthread FSearch;
+};
+
+// A worker draining a batch: takes the items one after the other and processes each. The
+// thread that runs the loop belongs to the derived class.
+class TqmWorkBase {
+public:
+    virtual ~TqmWorkBase() = default;
+
+    TqmBatch* Batch = nullptr; // not owned; outlives the worker
+    TqmNode* Node = nullptr;   // the item at hand, only for the worker thread
+
+protected:
+    // Processes Node; nothing in the base.
+    virtual void ProcessNode() {}
+    // Takes and processes items until none is left or `stop` is requested. An error escaping
+    // ProcessNode becomes the item's Message (its Status stays) and the loop goes on.
+    void Execute(std::stop_token stop, std::stop_token giveUp);
+};
+
+// NormalizePath for a given delimiter. A path beginning with exactly "file:" loses that prefix
+// and the slashes after it; with '\\' the remaining slashes become backslashes and a result
+// that begins with a digit 1-9 or holds no ':' becomes a network path ("\\\\" in front); with
+// '/' the result becomes an absolute path ("/" in front).
+std::string NormalizePathFor(std::string_view path, char delimiter);
+
+} // namespace lc

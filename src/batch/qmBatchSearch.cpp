@@ -1,0 +1,185 @@
+// The folder search on the batch's own thread: files first, then subfolders, depth first.
+#include "batch/qmBatch.h"
+
+#include "platform/qmPaths.h"
+#include "project/qmOptionList.h"
+#include "project/qmProject.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <set>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+namespace lc {
+
+namespace {
+
+// One character of a UTF-8 text: its lead byte and continuation bytes.
+size_t CharLength(std::string_view s, size_t at) {
+    size_t n = 1;
+    while (at + n < s.size() && (static_cast<unsigned char>(s[at + n]) & 0xC0) == 0x80)
+        ++n;
+    return n;
+}
+
+char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The directory-entry wildcard test: '*' any run, '?' zero or one character, letters without
+// regard to case. '?' is as loose as in the file-name filter, so this pre-selection never
+// drops a name that the filter would take. Runs the mask as a small automaton over the name,
+// so no mask can make it slow.
+bool NameMatchesMask(std::string_view name, std::string_view mask) {
+    if (mask == "*.*")
+        return true;
+    std::vector<char> on(mask.size() + 1, 0);
+    std::vector<char> next(mask.size() + 1, 0);
+    const auto close = [&](std::vector<char>& states) {
+        for (size_t i = 0; i < mask.size(); ++i)
+            if (states[i] && (mask[i] == '*' || mask[i] == '?'))
+                states[i + 1] = 1;
+    };
+    on[0] = 1;
+    close(on);
+    for (size_t at = 0; at < name.size();) {
+        const size_t len = CharLength(name, at);
+        const std::string_view ch = name.substr(at, len);
+        std::fill(next.begin(), next.end(), 0);
+        bool any = false;
+        for (size_t i = 0; i < mask.size(); ++i) {
+            if (!on[i])
+                continue;
+            size_t to = i + 1;
+            if (mask[i] == '*') {
+                to = i;
+            } else if (mask[i] != '?') {
+                const size_t mlen = CharLength(mask, i);
+                const std::string_view mch = mask.substr(i, mlen);
+                const bool same = len == 1 && mlen == 1 ? FoldAscii(ch[0]) == FoldAscii(mch[0])
+                                                        : ch == mch;
+                if (!same)
+                    continue;
+                to = i + mlen;
+            }
+            next[to] = 1;
+            any = true;
+        }
+        if (!any)
+            return false;
+        close(next);
+        on.swap(next);
+        at += len;
+    }
+    return on[mask.size()] != 0;
+}
+
+struct TqmDirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+// The walk of one search. Each real folder is searched once, identified by device and inode,
+// so a symbolic link to an ancestor (a folder cycle) or a second link to the same folder
+// cannot make the walk loop or append a file twice.
+class TqmFolderSearch {
+public:
+    TqmFolderSearch(TqmBatch& batch, std::string mask, bool takeHidden, std::stop_token stop)
+        : FBatch(batch), FMask(std::move(mask)), FTakeHidden(takeHidden), FStop(std::move(stop)) {}
+
+    // `folder` ends with the delimiter, or is empty for the current folder.
+    void SearchFolder(const std::string& folder, bool recurse) {
+        std::vector<std::string> subfolders;
+        {
+            const std::unique_ptr<DIR, TqmDirCloser> dir(
+                ::opendir(folder.empty() ? "." : folder.c_str()));
+            if (!dir)
+                return;
+            struct stat self{};
+            if (::fstat(::dirfd(dir.get()), &self) != 0 ||
+                !FVisited.emplace(self.st_dev, self.st_ino).second)
+                return;
+            while (!FStop.stop_requested()) {
+                const dirent* entry = ::readdir(dir.get());
+                if (!entry)
+                    break;
+                const std::string_view name = entry->d_name;
+                if (name == "." || name == "..")
+                    continue;
+                const Kind kind = KindOf(::dirfd(dir.get()), *entry);
+                if (kind == Kind::File && Takes(name))
+                    FBatch.AddFile(folder + std::string(name));
+                // Hidden folders are never searched, whatever SkipHidden says.
+                else if (kind == Kind::Folder && recurse && name[0] != '.')
+                    subfolders.emplace_back(name);
+            }
+        }
+        // The folder is closed before descending, so deep trees hold one handle at a time.
+        for (const std::string& sub : subfolders) {
+            if (FStop.stop_requested())
+                return;
+            SearchFolder(folder + sub + kPathDelimiter, recurse);
+        }
+    }
+
+private:
+    enum class Kind { File, Folder, Other };
+
+    // Links are followed; anything but a regular file or a folder (devices, pipes, sockets,
+    // dangling links) is left alone, since opening a pipe would block its converter.
+    static Kind KindOf(int dirFd, const dirent& entry) {
+        if (entry.d_type == DT_REG)
+            return Kind::File;
+        if (entry.d_type == DT_DIR)
+            return Kind::Folder;
+        if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+            return Kind::Other;
+        struct stat st{};
+        if (::fstatat(dirFd, entry.d_name, &st, 0) != 0)
+            return Kind::Other;
+        return S_ISREG(st.st_mode) ? Kind::File : S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
+    }
+
+    bool Takes(std::string_view name) const {
+        if (name[0] == '.' && !FTakeHidden)
+            return false;
+        if (SkipTildeFiles && name.starts_with("~$"))
+            return false;
+        return NameMatchesMask(name, FMask);
+    }
+
+    TqmBatch& FBatch;
+    const std::string FMask;
+    const bool FTakeHidden;
+    const std::stop_token FStop;
+    std::set<std::pair<dev_t, ino_t>> FVisited;
+};
+
+} // namespace
+
+void TqmBatch::Execute(std::stop_token stop) {
+    try {
+        const std::string extra = Project ? Project->GetOption("RegExt") : std::string();
+        const bool skipHidden = Project && ReadBool(Project->GetOption("SkipHidden"), false);
+        std::string folder;
+        std::string mask;
+        bool subdirs = false;
+        {
+            const std::lock_guard guard(FLock);
+            FExtraPattern = extra;
+            FSkipHiddenFiles = skipHidden;
+            folder = FSourceFolder;
+            mask = FFileMask;
+            subdirs = FSubdirs;
+        }
+        TqmFolderSearch(*this, mask, !skipHidden, stop).SearchFolder(folder, subdirs);
+    } catch (...) {
+        // An error while searching (from a receiver of OnNode, say) ends the search unreported.
+    }
+    const std::lock_guard guard(FLock);
+    FSearchDone = true;
+}
+
+} // namespace lc

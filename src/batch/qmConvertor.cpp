@@ -1,0 +1,193 @@
+// The converter chain: building, starting, stopping and releasing its member threads.
+#include "batch/qmConvertor.h"
+
+#include "platform/qmDispatcher.h"
+#include "project/qmProject.h"
+
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
+
+namespace lc {
+
+std::atomic<int> ConvertorsAlive{0};
+
+// What the members of one chain and its release share. A member's thread keeps its own
+// reference, so it can still report the end of its hand-over after the chain is gone.
+struct TqmChainGate {
+    std::mutex Lock;
+    bool Releasing = false;
+    std::vector<char> HandingOver; // by member position: OnFinish is being carried out
+    std::stop_source GiveUp;       // the release: members waiting for items stop waiting
+};
+
+namespace {
+
+// Raises OnFinish for a member whose work is over. Touches nothing of the member: the handler
+// may release the chain, and with it the member.
+void HandOver(const std::shared_ptr<TqmChainGate>& gate, int position, const TqmEvent& finish,
+              IMainThreadDispatcher* dispatcher) {
+    try {
+        if (dispatcher)
+            dispatcher->RunOnMainThread(finish);
+        else
+            finish();
+    } catch (...) {
+        // The ending thread has nobody to report to.
+    }
+    const std::lock_guard guard(gate->Lock);
+    gate->HandingOver[static_cast<size_t>(position)] = 0;
+}
+
+} // namespace
+
+TqmConvertor::TqmConvertor() : FGate(std::make_shared<TqmChainGate>()) {
+    FGate->HandingOver.assign(1, 0);
+}
+
+TqmConvertor::~TqmConvertor() = default;
+
+void TqmConvertor::ConvertNode(TqmBatch&, TqmNode&) {}
+
+std::string TqmConvertor::AdjustTargetName(const std::string& path) {
+    return path;
+}
+
+bool TqmConvertor::HasMacros() {
+    return true;
+}
+
+void TqmConvertor::ProcessNode() {
+    ConvertNode(*Batch, *Node);
+    if (OnNodeDone)
+        OnNodeDone(*Batch, *Node);
+}
+
+void TqmConvertor::ResumeChain() {
+    for (TqmConvertor* member = this; member; member = member->NextConvertor)
+        member->Resume();
+}
+
+void TqmConvertor::Resume() {
+    if (FStarted)
+        return;
+    FStarted = true;
+    try {
+        FThread = std::jthread([this, gate = FGate, position = FPosition](std::stop_token stop) {
+            TqmEvent finish;
+            IMainThreadDispatcher* dispatcher = nullptr;
+            if (Work(std::move(stop), finish, dispatcher))
+                HandOver(gate, position, finish, dispatcher);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the member ends at once, like one that found no work, so that
+        // owners counting members down are not kept waiting. We are on the main thread here.
+        TqmEvent finish;
+        IMainThreadDispatcher* dispatcher = nullptr;
+        if (EndWork(finish, dispatcher))
+            HandOver(FGate, FPosition, finish, nullptr);
+    }
+}
+
+bool TqmConvertor::Work(std::stop_token stop, TqmEvent& finish,
+                        IMainThreadDispatcher*& dispatcher) {
+    try {
+        Execute(std::move(stop), FGate->GiveUp.get_token());
+    } catch (...) {
+        // Only the batch's own calls are left outside the item guard; the member ends.
+    }
+    return EndWork(finish, dispatcher);
+}
+
+bool TqmConvertor::EndWork(TqmEvent& finish, IMainThreadDispatcher*& dispatcher) {
+    {
+        const TqmLockedList list = Batch->LockList();
+        ConvertorsAlive.fetch_sub(1);
+    }
+    const std::lock_guard guard(FGate->Lock);
+    if (FGate->Releasing || !FOnFinish)
+        return false;
+    finish = FOnFinish;
+    dispatcher = FDispatcher;
+    FGate->HandingOver[static_cast<size_t>(FPosition)] = 1;
+    return true;
+}
+
+void TqmConvertor::SetOnFinish(TqmEvent handler, IMainThreadDispatcher* dispatcher) {
+    const std::lock_guard guard(FGate->Lock);
+    for (TqmConvertor* member = this; member; member = member->NextConvertor) {
+        member->FOnFinish = handler;
+        member->FDispatcher = dispatcher;
+    }
+}
+
+void TqmConvertor::StopChain() {
+    std::vector<TqmConvertor*> members;
+    for (TqmConvertor* member = this; member; member = member->NextConvertor)
+        members.push_back(member);
+    std::for_each(members.rbegin(), members.rend(),
+                  [](TqmConvertor* member) { member->FThread.request_stop(); });
+}
+
+void TqmConvertor::ReleaseChain() {
+    std::vector<TqmConvertor*> members;
+    for (TqmConvertor* member = this; member; member = member->NextConvertor)
+        members.push_back(member);
+    std::vector<char> handingOver;
+    {
+        const std::lock_guard guard(FGate->Lock);
+        FGate->Releasing = true;
+        handingOver = FGate->HandingOver;
+    }
+    FGate->GiveUp.request_stop();
+    StopChain();
+    for (TqmConvertor* member : members) {
+        std::jthread& thread = member->FThread;
+        if (!thread.joinable())
+            continue;
+        // A member carrying out OnFinish may be waiting for the very thread releasing us.
+        if (handingOver[static_cast<size_t>(member->FPosition)])
+            thread.detach();
+        else
+            thread.join();
+    }
+}
+
+void TqmChainRelease::operator()(TqmConvertor* head) const {
+    head->ReleaseChain();
+    delete head;
+}
+
+TqmConvertorChain CreateConvertors(TqmBatch& batch, std::string_view target,
+                                   TqmNodeEvent onNodeDone) {
+    if (!Project || !Project->ConverterClass)
+        throw std::logic_error("No converter class");
+    batch.SetTargetFolder(TqmBatch::NormalizePath(target));
+    const int threads = Project->ThreadsCount();
+    const int members = std::max(threads, 1);
+    auto gate = std::make_shared<TqmChainGate>();
+    gate->HandingOver.assign(static_cast<size_t>(members), 0);
+
+    const auto make = [&](int position) {
+        std::unique_ptr<TqmConvertor> member = Project->ConverterClass();
+        if (!member)
+            throw std::logic_error("No converter class");
+        member->Batch = &batch;
+        member->ChainLength = threads - position;
+        member->OnNodeDone = onNodeDone;
+        member->FGate = gate;
+        member->FPosition = position;
+        return member;
+    };
+    TqmConvertorChain head(make(0).release());
+    TqmConvertor* last = head.get();
+    for (int position = 1; position < members; ++position) {
+        head->FFollowers.push_back(make(position));
+        last->NextConvertor = head->FFollowers.back().get();
+        last = last->NextConvertor;
+    }
+    return head;
+}
+
+} // namespace lc

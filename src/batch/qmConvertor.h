@@ -1,0 +1,110 @@
+// The converter chain: worker threads that drain a batch, name targets and tidy up after them.
+#pragma once
+
+#include "batch/qmBatch.h"
+
+#include <atomic>
+#include <memory>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace lc {
+
+class IMainThreadDispatcher;
+class TqmConvertor;
+struct TqmChainGate;
+
+// Converters whose threads have not ended. The console run sets it to the number of members
+// before ResumeChain and waits for 0. Each member lowers it under its batch's lock after its
+// last per-result event and before its OnFinish, so that an OnFinish handler may release the
+// batch.
+extern std::atomic<int> ConvertorsAlive;
+
+// Releases a whole chain: asks every member to end, waits for their threads and destroys them.
+// A member that is handing its OnFinish over at that moment is not waited for (it touches
+// nothing of the chain or the batch afterwards), so the chain may be released from inside
+// OnFinish; members that end after the release began raise no OnFinish. Never release the
+// chain from inside OnNodeDone.
+struct TqmChainRelease {
+    void operator()(TqmConvertor* head) const;
+};
+
+// The owner's handle of a chain. The head owns every member and each member owns its thread;
+// keep the batch alive until the handle has been released.
+using TqmConvertorChain = std::unique_ptr<TqmConvertor, TqmChainRelease>;
+
+// Builds the chain for a run: sets the batch's target folder, then makes ThreadsCount members
+// (at least one) through Project->ConverterClass. No thread runs yet. Throws std::logic_error
+// when there is no project or no converter class.
+TqmConvertorChain CreateConvertors(TqmBatch& batch, std::string_view target,
+                                   TqmNodeEvent onNodeDone);
+
+// Gives `target` the access and modification times of `source`, to the nanosecond. Linux
+// cannot set a file's creation (birth) time, so that one stays. False when nothing was set.
+bool CopyFileTimes(const std::string& source, const std::string& target);
+
+// One member of a converter chain; the concrete conversion overrides ConvertNode.
+class TqmConvertor : public TqmWorkBase {
+public:
+    TqmConvertor();
+    ~TqmConvertor() override;
+    TqmConvertor(const TqmConvertor&) = delete;
+    TqmConvertor& operator=(const TqmConvertor&) = delete;
+
+    // Raised on this member's thread after each item, with no lock held.
+    TqmNodeEvent OnNodeDone;
+    TqmConvertor* NextConvertor = nullptr; // not owned; none for the last member
+    // ThreadsCount at the head, one less at each following member.
+    int ChainLength = 0;
+
+    // Starts the thread of this member and of every member after it, once.
+    void ResumeChain();
+    // Sets the end-of-thread event of this member and every member after it. With a
+    // dispatcher the event runs on the main thread while the ending thread waits; without one
+    // it runs on the ending thread. Set it before ResumeChain.
+    void SetOnFinish(TqmEvent handler, IMainThreadDispatcher* dispatcher = nullptr);
+    // Asks every member from this one on to end after its current item, the last member
+    // first; does not wait. Harmless on members that have already ended.
+    void StopChain();
+
+    // The target path of an item, its folder created; empty when the item is skipped (its
+    // Status is then 1). A folder that cannot be created is recorded in the batch.
+    std::string MakeTargetName(TqmBatch& batch, TqmNode& node);
+    // After a successful conversion: file times, then deleting, then renaming the source, as
+    // the options ask; failures are silent. The source is left alone unless `target` exists
+    // as a file other than the source itself.
+    void PostProcess(const TqmNode& node, const std::string& target);
+
+protected:
+    // Converts one item, naming its target and recording the result; nothing in the base.
+    virtual void ConvertNode(TqmBatch& batch, TqmNode& node);
+    // The concrete class's last word on a target path.
+    virtual std::string AdjustTargetName(const std::string& path);
+    // Whether the converted item carries macros.
+    virtual bool HasMacros();
+    void ProcessNode() override;
+
+private:
+    friend TqmConvertorChain CreateConvertors(TqmBatch&, std::string_view, TqmNodeEvent);
+    friend struct TqmChainRelease;
+
+    void Resume();
+    // Everything the thread does with this member; false when no OnFinish is to be raised.
+    bool Work(std::stop_token stop, TqmEvent& finish, IMainThreadDispatcher*& dispatcher);
+    // The member's end: lowers ConvertorsAlive and picks up the OnFinish to hand over.
+    bool EndWork(TqmEvent& finish, IMainThreadDispatcher*& dispatcher);
+    void ReleaseChain();
+
+    std::shared_ptr<TqmChainGate> FGate; // shared by the members of one chain
+    int FPosition = 0;                   // place in the chain, from 0 at the head
+    bool FStarted = false;
+    TqmEvent FOnFinish;                           // guarded by the gate
+    IMainThreadDispatcher* FDispatcher = nullptr; // guarded by the gate
+    std::vector<std::unique_ptr<TqmConvertor>> FFollowers; // at the head only
+    std::jthread FThread;
+};
+
+} // namespace lc

@@ -1,0 +1,118 @@
+// The engine test fixtures.
+#include "BatchTestSupport.h"
+
+#include "platform/qmFileSystem.h"
+#include "platform/qmText.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace lc::test {
+
+TScratch::TScratch() {
+    std::string pattern = (fs::temp_directory_path() / "lc-batch-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a scratch folder");
+    FDir = pattern + "/";
+}
+
+TScratch::~TScratch() {
+    std::error_code ec;
+    // Tests make read-only folders; give write access back so that everything can go.
+    for (auto it = fs::recursive_directory_iterator(FDir, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_directory(ec) && !it->is_symlink(ec))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(FDir, ec);
+}
+
+std::string TScratch::Write(const std::string& relative, const std::string& text) const {
+    const std::string path = FDir + relative;
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+std::string TScratch::MakeDir(const std::string& relative) const {
+    const std::string path = FDir + relative;
+    fs::create_directories(path);
+    return path;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void TConversionLog::Record(int index) {
+    const std::lock_guard guard(Lock);
+    if (TimesConverted.size() <= static_cast<size_t>(index))
+        TimesConverted.resize(static_cast<size_t>(index) + 1);
+    ++TimesConverted[static_cast<size_t>(index)];
+    Order.push_back(index);
+}
+
+void TTestConvertor::ConvertNode(TqmBatch& batch, TqmNode& node) {
+    ++FLog->Running;
+    struct TDone {
+        TConversionLog* Log;
+        ~TDone() { --Log->Running; }
+    } done{FLog};
+    if (const int delay = FLog->DelayMs.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    const std::string target = MakeTargetName(batch, node);
+    FLog->Record(node.Index);
+    if (target.empty())
+        return;
+    const std::string name = ExtractFileName(node.FileName);
+    if (name.find("throw") != std::string::npos)
+        throw std::runtime_error("Unexpected: " + name);
+    try {
+        if (name.find("fail") != std::string::npos)
+            throw std::runtime_error("Failed to Load Stream");
+        WriteFileBytes(target, "text of " + name);
+        PostProcess(node, target);
+        batch.SetNodeResult(node, 1, target);
+        batch.AddSuccess();
+    } catch (const std::exception& e) {
+        batch.SetNodeResult(node, 2, e.what());
+        batch.AddError(e.what());
+    }
+}
+
+TProjectScope::TProjectScope()
+    : FProject(std::make_unique<TqmProject>(FHome.Path("lumetra-converter"))) {
+    FProject->TargetExt = ".txt";
+    FProject->ProductCode = "korvane";
+    FProject->ConverterClass = [this] { return std::make_unique<TTestConvertor>(&Log); };
+    Project = FProject.get();
+    Matcher = &FMatcher;
+    SkipTildeFiles = true;
+}
+
+TProjectScope::~TProjectScope() {
+    Matcher = nullptr;
+    Project = nullptr;
+}
+
+void RunChain(TqmBatch& batch, const std::string& target, const TqmNodeEvent& onNodeDone) {
+    TqmConvertorChain chain = CreateConvertors(batch, target, onNodeDone);
+    ConvertorsAlive = std::max(chain->ChainLength, 1);
+    chain->ResumeChain();
+    while (ConvertorsAlive.load() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+std::vector<TItem> Items(TqmBatch& batch) {
+    std::vector<TItem> items;
+    const TqmLockedList list = batch.LockList();
+    for (int i = 0; i < list.Count(); ++i)
+        items.push_back({list[i].Index, list[i].FileName, list[i].Status, list[i].Message});
+    return items;
+}
+
+} // namespace lc::test

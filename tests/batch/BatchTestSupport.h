@@ -1,0 +1,99 @@
+// Fixtures for the engine tests: a scratch folder, a project with the product profile, and a
+// small converter that writes a file or fails on demand.
+#pragma once
+
+#include "batch/qmBatch.h"
+#include "batch/qmConvertor.h"
+#include "match/qmMatch.h"
+#include "project/qmProject.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lc::test {
+
+namespace fs = std::filesystem;
+
+// A fresh folder below the system's temporary folder, removed with everything in it.
+class TScratch {
+public:
+    TScratch();
+    ~TScratch();
+    TScratch(const TScratch&) = delete;
+    TScratch& operator=(const TScratch&) = delete;
+
+    // The folder with a trailing '/'.
+    const std::string& Dir() const { return FDir; }
+    std::string Path(const std::string& relative) const { return FDir + relative; }
+    // Creates the file (and its folders) with `text` and returns its full path.
+    std::string Write(const std::string& relative, const std::string& text = "x") const;
+    std::string MakeDir(const std::string& relative) const;
+
+private:
+    std::string FDir;
+};
+
+std::string ReadAll(const std::string& path);
+
+// What the test converter saw; shared by every member of a chain.
+struct TConversionLog {
+    std::mutex Lock;
+    std::vector<int> TimesConverted; // by item index
+    std::vector<int> Order;          // item indexes in the order their results were recorded
+    std::atomic<int> DelayMs{0};     // each conversion takes this long
+    std::atomic<int> Running{0};     // conversions in progress
+
+    void Record(int index);
+};
+
+// Writes "text of <source name>" to the target. A source name holding "fail" fails the item
+// as a conversion failure would; one holding "throw" throws past the conversion.
+class TTestConvertor : public TqmConvertor {
+public:
+    explicit TTestConvertor(TConversionLog* log) : FLog(log) {}
+
+protected:
+    void ConvertNode(TqmBatch& batch, TqmNode& node) override;
+
+private:
+    TConversionLog* FLog;
+};
+
+// The product profile in a project of its own, installed as Project with the regex matcher,
+// for the lifetime of the fixture. Options start empty.
+class TProjectScope {
+public:
+    TProjectScope();
+    ~TProjectScope();
+    TProjectScope(const TProjectScope&) = delete;
+    TProjectScope& operator=(const TProjectScope&) = delete;
+
+    TqmProject& Get() { return *FProject; }
+    TConversionLog Log;
+
+private:
+    TScratch FHome;
+    std::unique_ptr<TqmProject> FProject;
+    TqmMatch FMatcher;
+};
+
+// Runs a chain on `batch` the way the console run does and returns when every member ended.
+void RunChain(TqmBatch& batch, const std::string& target, const TqmNodeEvent& onNodeDone = {});
+
+// Items of the batch as (index, file name, status, message), read under its lock.
+struct TItem {
+    int Index;
+    std::string FileName;
+    int Status;
+    std::string Message;
+};
+std::vector<TItem> Items(TqmBatch& batch);
+
+} // namespace lc::test

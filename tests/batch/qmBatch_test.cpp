@@ -1,0 +1,185 @@
+// The batch queue: hand-out order, counts, error list, paths and the hand-added file.
+#include "BatchTestSupport.h"
+
+#include "platform/qmFileSystem.h"
+
+#include <set>
+
+namespace lc::test {
+namespace {
+
+struct TNormalizeCase {
+    const char* Name;
+    const char* Path;
+    char Delimiter;
+    const char* Expected;
+};
+
+class NormalizePathTest : public testing::TestWithParam<TNormalizeCase> {};
+
+TEST_P(NormalizePathTest, GivesThePathOfTheAddress) {
+    const TNormalizeCase& c = GetParam();
+    EXPECT_EQ(NormalizePathFor(c.Path, c.Delimiter), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NormalizePathTest,
+    testing::Values(
+        TNormalizeCase{"PosixThreeSlashes", "file:///home/a.rtf", '/', "/home/a.rtf"},
+        TNormalizeCase{"PosixHostForm", "file://server/share/a.rtf", '/', "/server/share/a.rtf"},
+        TNormalizeCase{"PosixPrefixOnly", "file:", '/', "/"},
+        TNormalizeCase{"PosixPlainPath", "/home/a.rtf", '/', "/home/a.rtf"},
+        TNormalizeCase{"OtherCaseIsNoAddress", "File:///home/a.rtf", '/', "File:///home/a.rtf"},
+        TNormalizeCase{"PrefixNotAtStart", "x file:///a", '/', "x file:///a"},
+        TNormalizeCase{"WindowsDrive", "file:///C:/Docs/a.rtf", '\\', "C:\\Docs\\a.rtf"},
+        TNormalizeCase{"WindowsServer", "file://server/share/a.rtf", '\\',
+                       "\\\\server\\share\\a.rtf"},
+        TNormalizeCase{"WindowsDigitFirst", "file://1.2.3.4:8/a", '\\', "\\\\1.2.3.4:8\\a"},
+        TNormalizeCase{"WindowsPrefixOnly", "file:", '\\', "\\\\"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(BatchTest, NormalizePathUsesThisPlatformsForm) {
+    EXPECT_EQ(TqmBatch::NormalizePath("file:///tmp/x/"), "/tmp/x/");
+}
+
+TEST(BatchTest, AddErrorCountsEveryCallAndKeepsEachMessageOnce) {
+    TqmBatch batch;
+    batch.AddError("Disk full");
+    batch.AddError("DISK FULL");
+    batch.AddError("Cannot open file");
+    EXPECT_EQ(batch.ErrorCount(), 3);
+    EXPECT_EQ(batch.Errors(), (std::vector<std::string>{"Disk full", "Cannot open file"}));
+
+    batch.AddSuccess();
+    batch.AddSingleFile("/x/a.rtf");
+    batch.Clear();
+    EXPECT_EQ(batch.ErrorCount(), 0);
+    EXPECT_EQ(batch.SuccessCount(), 0);
+    EXPECT_EQ(batch.NodeCount(), 0);
+    EXPECT_FALSE(batch.SearchDone());
+    EXPECT_EQ(batch.Errors().size(), 2u);
+}
+
+TEST(BatchTest, ThreeConsumersTakeFiveItemsOnceEachInIndexOrder) {
+    TqmBatch batch;
+    for (int i = 0; i < 5; ++i)
+        batch.AddFile("/x/" + std::to_string(i) + ".rtf");
+    std::mutex lock;
+    std::vector<int> taken;
+    std::vector<std::jthread> consumers;
+    // The search has not ended yet: each consumer drains the list, then waits until it does.
+    for (int t = 0; t < 3; ++t)
+        consumers.emplace_back([&] {
+            while (TqmNode* node = batch.NextNode()) {
+                const std::lock_guard guard(lock);
+                taken.push_back(node->Index);
+            }
+        });
+    batch.AddSingleFile("/x/5.rtf");
+    consumers.clear();
+    std::set<int> distinct(taken.begin(), taken.end());
+    EXPECT_EQ(taken.size(), 6u);
+    EXPECT_EQ(distinct.size(), 6u);
+    EXPECT_EQ(batch.NextNode(), nullptr);
+    EXPECT_TRUE(batch.Exhausted());
+    EXPECT_EQ(batch.NextIndex(), 6);
+}
+
+TEST(BatchTest, NextNodeHandsOutInListOrder) {
+    TqmBatch batch;
+    for (int i = 0; i < 3; ++i)
+        batch.AddFile("/x/" + std::to_string(i) + ".rtf");
+    batch.AddSingleFile("/x/3.rtf");
+    for (int i = 0; i < 4; ++i) {
+        TqmNode* node = batch.NextNode();
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->Index, i);
+        EXPECT_EQ(node->FileName, "/x/" + std::to_string(i) + ".rtf");
+    }
+    EXPECT_FALSE(batch.Exhausted());
+    EXPECT_EQ(batch.NextNode(), nullptr);
+    EXPECT_TRUE(batch.Exhausted());
+}
+
+TEST(BatchTest, NextNodeGivesUpOnlyWhenAsked) {
+    TqmBatch batch; // never searched: no item will ever come
+    std::stop_source giveUp;
+    std::jthread waiter([&] { EXPECT_EQ(batch.NextNode(giveUp.get_token()), nullptr); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    giveUp.request_stop();
+    waiter.join();
+    EXPECT_FALSE(batch.Exhausted());
+}
+
+TEST(BatchTest, FileAddedByHandEndsTheSearchAndLaterSourceStartsNone) {
+    TProjectScope project;
+    TScratch dir;
+    dir.Write("in/a.rtf");
+    TqmBatch batch;
+    int events = 0;
+    batch.OnNode = [&](TqmBatch& b, TqmNode& node) {
+        // Outside the lock: the batch's own locked calls work here.
+        EXPECT_EQ(b.NodeCount(), node.Index + 1);
+        ++events;
+    };
+    batch.AddSingleFile("/elsewhere/b.rtf");
+    EXPECT_TRUE(batch.SearchDone());
+    batch.SetSource(dir.Path("in/*.rtf"), dir.Path("out/"), false);
+    batch.WaitFor();
+    EXPECT_EQ(batch.SourceFolder(), dir.Path("in/"));
+    EXPECT_EQ(batch.FileMask(), "*.rtf");
+    EXPECT_EQ(batch.NodeCount(), 1);
+    EXPECT_EQ(events, 1);
+    EXPECT_TRUE(DirectoryExists(dir.Path("out/")));
+}
+
+TEST(BatchTest, FileAddedByHandThatTheFilterRejectsStillEndsTheSearch) {
+    TProjectScope project;
+    TScratch dir;
+    TqmBatch batch;
+    batch.SetSource(dir.Path("*.rtf"), dir.Dir(), false);
+    batch.WaitFor();
+    batch.Clear();
+    ASSERT_FALSE(batch.SearchDone());
+    batch.AddSingleFile("/x/a.doc");
+    EXPECT_EQ(batch.NodeCount(), 0);
+    EXPECT_TRUE(batch.SearchDone());
+}
+
+TEST(BatchTest, SetSourceWithAnEmptyTargetFails) {
+    TProjectScope project;
+    TqmBatch batch;
+    try {
+        batch.SetSource("/nowhere/*.rtf", "", false);
+        FAIL() << "no error";
+    } catch (const EFileError& e) {
+        EXPECT_STREQ(e.what(), "Unable to create directory");
+    }
+    EXPECT_FALSE(batch.SearchDone());
+    EXPECT_EQ(batch.SourceFolder(), "/nowhere/*.rtf"); // not yet split
+}
+
+TEST(BatchTest, EmptySearchEndsEveryRequest) {
+    TProjectScope project;
+    TScratch dir;
+    TqmBatch batch;
+    batch.SetSource(dir.Path("*.rtf"), dir.Dir(), true);
+    EXPECT_EQ(batch.NextNode(), nullptr);
+    EXPECT_TRUE(batch.SearchDone());
+    EXPECT_TRUE(batch.Exhausted());
+    EXPECT_EQ(batch.NextNode(), nullptr);
+}
+
+TEST(BatchTest, LockListGivesTheItemsWhileHeld) {
+    TqmBatch batch;
+    batch.AddFile("/x/a.rtf");
+    batch.AddFile("/x/b.rtf");
+    const TqmLockedList list = batch.LockList();
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list[1].FileName, "/x/b.rtf");
+    EXPECT_EQ(list[1].Index, 1);
+    EXPECT_EQ(list[1].Status, 0);
+}
+
+} // namespace
+} // namespace lc::test
