@@ -1,0 +1,182 @@
+// The folder search: which files become items, in which order, and how it ends.
+#include "BatchTestSupport.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace lc::test {
+namespace {
+
+std::vector<std::string> RelativeNames(TqmBatch& batch, const std::string& root) {
+    std::vector<std::string> names;
+    for (const TItem& item : Items(batch))
+        names.push_back(item.FileName.substr(root.size()));
+    return names;
+}
+
+std::vector<std::string> Search(const TScratch& dir, const std::string& source, bool subdirs) {
+    TqmBatch batch;
+    batch.SetSource(dir.Path(source), dir.Path("out/"), subdirs);
+    batch.WaitFor();
+    EXPECT_TRUE(batch.SearchDone());
+    return RelativeNames(batch, dir.Dir());
+}
+
+// Every folder's own files come together and before those of its subfolders, and a subtree
+// once left is not entered again.
+void ExpectFilesFirstThenSubfoldersDepthFirst(const std::vector<std::string>& names) {
+    std::set<std::string> seen;
+    std::set<std::string> closed;
+    std::string current = "\n";
+    for (const std::string& name : names) {
+        const std::string folder = name.substr(0, name.rfind('/') + 1);
+        if (folder == current)
+            continue;
+        for (const std::string& left : closed)
+            EXPECT_FALSE(folder.starts_with(left)) << name << " after leaving " << left;
+        for (const std::string& earlier : seen) {
+            EXPECT_FALSE(earlier.starts_with(folder) && earlier != folder)
+                << name << " after files of its subfolder " << earlier;
+            if (!folder.starts_with(earlier))
+                closed.insert(earlier);
+        }
+        seen.insert(folder);
+        current = folder;
+    }
+}
+
+struct TSearchCase {
+    const char* Name;
+    const char* Source;
+    bool Subdirs;
+    const char* SkipHidden;
+    const char* RegExt;
+    std::set<std::string> Expected;
+};
+
+class SearchTest : public testing::TestWithParam<TSearchCase> {
+protected:
+    void SetUp() override {
+        for (const char* name :
+             {"a.rtf", "B.RTF", "a.rtf.bak", ".hidden.rtf", "~$report.rtf", "a~$b.rtf",
+              "notes.txt", "sub/c.rtf", "sub/deep/d.rtf", ".secret/e.rtf", "m/doc.rtf",
+              "m/docs.rtf", "m/docs1.rtf", "m/data/report.rtf"})
+            FDir.Write(name);
+        FDir.MakeDir("folder.rtf");
+    }
+    TProjectScope FProject;
+    TScratch FDir;
+};
+
+TEST_P(SearchTest, AppendsTheFilesThatPass) {
+    const TSearchCase& c = GetParam();
+    FProject.Get().SetOption("SkipHidden", c.SkipHidden);
+    FProject.Get().SetOption("RegExt", c.RegExt);
+    const std::vector<std::string> names = Search(FDir, c.Source, c.Subdirs);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), c.Expected);
+    EXPECT_EQ(names.size(), c.Expected.size());
+    ExpectFilesFirstThenSubfoldersDepthFirst(names);
+}
+
+const std::set<std::string> kAllRtf = {
+    "a.rtf",     "B.RTF",         ".hidden.rtf",  "a~$b.rtf",   "sub/c.rtf",
+    "m/doc.rtf", "m/docs.rtf",    "m/docs1.rtf",  "sub/deep/d.rtf", "m/data/report.rtf"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SearchTest,
+    testing::Values(
+        TSearchCase{"MaskAnyCaseTildeAndHiddenRules", "*.rtf", true, "", "", kAllRtf},
+        TSearchCase{"SkipHiddenLeavesDotFiles", "*.rtf", true, "True", "",
+                    [] {
+                        auto s = kAllRtf;
+                        s.erase(".hidden.rtf");
+                        return s;
+                    }()},
+        TSearchCase{"NoSubfolders", "*.rtf", false, "", "",
+                    {"a.rtf", "B.RTF", ".hidden.rtf", "a~$b.rtf"}},
+        TSearchCase{"ExtraPatternMatchingNothing", "*.rtf", true, "", "^nothing$", {}},
+        TSearchCase{"ExtraPatternOnTheFullPath", "*.rtf", true, "", "/deep/", {"sub/deep/d.rtf"}},
+        TSearchCase{"BadExtraPatternAcceptsAll", "*.rtf", true, "", "(", kAllRtf},
+        TSearchCase{"EmptyMaskFindsNothing", "", true, "", "", {}},
+        TSearchCase{"StarMaskOnNamesOnly", "m/d*.rtf", true, "", "",
+                    {"m/doc.rtf", "m/docs.rtf", "m/docs1.rtf"}},
+        TSearchCase{"QuestionMarkIsZeroOrOne", "m/doc?.rtf", false, "", "",
+                    {"m/doc.rtf", "m/docs.rtf"}},
+        TSearchCase{"MissingFolder", "none/*.rtf", true, "", "", {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(SearchLinksTest, FolderCyclesEndAndEachFileComesOnce) {
+    TProjectScope project;
+    TScratch dir;
+    dir.Write("in/a.rtf");
+    dir.Write("in/sub/b.rtf");
+    dir.Write("elsewhere/c.rtf");
+    fs::create_directory_symlink("..", dir.Path("in/sub/up"));
+    fs::create_directory_symlink(dir.Path("in"), dir.Path("in/sub/again"));
+    fs::create_directory_symlink(dir.Path("elsewhere"), dir.Path("in/linked"));
+    fs::create_symlink(dir.Path("elsewhere/c.rtf"), dir.Path("in/link.rtf"));
+    fs::create_symlink(dir.Path("gone.rtf"), dir.Path("in/dangling.rtf"));
+    ASSERT_EQ(::mkfifo(dir.Path("in/pipe.rtf").c_str(), 0600), 0);
+
+    const std::vector<std::string> names = Search(dir, "in/*.rtf", true);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+              (std::set<std::string>{"in/a.rtf", "in/link.rtf", "in/sub/b.rtf",
+                                     "in/linked/c.rtf"}));
+    EXPECT_EQ(names.size(), 4u);
+}
+
+TEST(SearchStopTest, StopIsSeenAfterTheEntryAtHand) {
+    TProjectScope project;
+    TScratch dir;
+    for (int i = 0; i < 50; ++i)
+        dir.Write("f" + std::to_string(i) + ".rtf");
+    dir.Write("sub/x.rtf");
+    TqmBatch batch;
+    batch.OnNode = [](TqmBatch& b, TqmNode& node) {
+        if (node.Index == 9)
+            b.Terminate();
+    };
+    batch.SetSource(dir.Path("*.rtf"), dir.Dir(), true);
+    batch.WaitFor();
+    EXPECT_TRUE(batch.SearchDone());
+    EXPECT_EQ(batch.NodeCount(), 10);
+}
+
+TEST(SearchStopTest, AnErrorWhileSearchingEndsTheSearch) {
+    TProjectScope project;
+    TScratch dir;
+    dir.Write("a.rtf");
+    dir.Write("b.rtf");
+    TqmBatch batch;
+    batch.OnNode = [](TqmBatch&, TqmNode&) { throw std::runtime_error("receiver failed"); };
+    batch.SetSource(dir.Path("*.rtf"), dir.Dir(), true);
+    EXPECT_EQ(batch.NextNode()->Index, 0);
+    EXPECT_EQ(batch.NextNode(), nullptr);
+    EXPECT_TRUE(batch.SearchDone());
+    EXPECT_EQ(batch.NodeCount(), 1);
+}
+
+TEST(SearchStopTest, DestroyingTheBatchStopsItsSearch) {
+    TProjectScope project;
+    TScratch dir;
+    for (int i = 0; i < 200; ++i)
+        dir.Write("d" + std::to_string(i % 10) + "/f" + std::to_string(i) + ".rtf");
+    std::atomic<int> seen{0};
+    {
+        TqmBatch batch;
+        batch.OnNode = [&](TqmBatch&, TqmNode&) {
+            ++seen;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        batch.SetSource(dir.Path("*.rtf"), dir.Dir(), true);
+        while (seen.load() == 0)
+            std::this_thread::yield();
+    }
+    EXPECT_LT(seen.load(), 200);
+}
+
+} // namespace
+} // namespace lc::test
