@@ -7,15 +7,18 @@ namespace lc {
 
 namespace {
 
-// Every absolute path on POSIX starts with the "/" that also introduces a switch; an argument
-// naming an existing entry is therefore a path, whatever its second character.
+// Every absolute path on POSIX starts with the "/" that also introduces a switch. An argument
+// that names an existing entry, or whose folder part below the root exists (a project file not
+// yet written), is a path; "/u" or "/p:Source=/in/a.rtf" stay switches.
 bool IsSwitch(const std::string& arg) {
     if (arg[0] == '-')
         return true;
     if (arg[0] != '/')
         return false;
-    if constexpr (kPathDelimiter == '/')
-        return !EntryExists(arg);
+    if constexpr (kPathDelimiter == '/') {
+        const std::string folder = ExtractFilePath(arg);
+        return !EntryExists(arg) && !(folder.size() > 1 && DirectoryExists(folder));
+    }
     return true;
 }
 
