@@ -1,0 +1,171 @@
+// The rows of the file list: one per work item of the current batch, fed from any thread.
+#include "ui/qmFileListModel.h"
+
+#include "ui/qmIcons.h"
+
+#include <algorithm>
+
+namespace lc {
+namespace {
+
+// Long enough to gather a search's burst into one view update, short enough to feel live.
+constexpr int kFlushDelayMs = 40;
+
+int ClampStatus(int status) { return status == 1 || status == 2 ? status : 0; }
+
+} // namespace
+
+QString FirstLine(const std::string& message) {
+    const size_t end = message.find_first_of("\r\n");
+    return QString::fromStdString(end == std::string::npos ? message : message.substr(0, end));
+}
+
+TqmFileListModel::TqmFileListModel(QObject* parent) : QAbstractTableModel(parent) {
+    FTimer.setSingleShot(true);
+    FTimer.setInterval(kFlushDelayMs);
+    connect(&FTimer, &QTimer::timeout, this, &TqmFileListModel::Flush);
+}
+
+int TqmFileListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(FRows.size());
+}
+
+int TqmFileListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 3;
+}
+
+QVariant TqmFileListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= static_cast<int>(FRows.size()))
+        return {};
+    const TqmRow& row = FRows[static_cast<size_t>(index.row())];
+    switch (index.column()) {
+    case 0:
+        if (role == Qt::DecorationRole)
+            return ImageListIcon(static_cast<TqmImage>(row.Status));
+        break;
+    case 1:
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+            return row.FileName;
+        break;
+    case 2:
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+            return row.Result;
+        break;
+    }
+    return {};
+}
+
+QVariant TqmFileListModel::headerData(int section, Qt::Orientation orientation,
+                                      int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case 0:
+        return QStringLiteral("@");
+    case 1:
+        return QStringLiteral("File Name");
+    case 2:
+        return QStringLiteral("Result");
+    }
+    return {};
+}
+
+uint64_t TqmFileListModel::NewGeneration() {
+    uint64_t generation;
+    {
+        std::lock_guard guard(FLock);
+        generation = ++FGeneration;
+        FPending.clear();
+    }
+    beginResetModel();
+    FRows.clear();
+    std::fill(std::begin(FCounts), std::end(FCounts), 0);
+    endResetModel();
+    emit RowsChanged();
+    return generation;
+}
+
+uint64_t TqmFileListModel::Generation() const {
+    std::lock_guard guard(FLock);
+    return FGeneration;
+}
+
+void TqmFileListModel::Post(TqmRowUpdate update) {
+    bool first;
+    {
+        std::lock_guard guard(FLock);
+        if (update.Generation != FGeneration)
+            return;
+        first = FPending.empty();
+        FPending.push_back(std::move(update));
+    }
+    // One wake-up per burst: the timer then takes everything that arrived meanwhile.
+    if (first)
+        QMetaObject::invokeMethod(
+            &FTimer, [this] { if (!FTimer.isActive()) FTimer.start(); }, Qt::QueuedConnection);
+}
+
+void TqmFileListModel::Flush() {
+    std::vector<TqmRowUpdate> updates;
+    uint64_t generation;
+    {
+        std::lock_guard guard(FLock);
+        updates.swap(FPending);
+        generation = FGeneration;
+    }
+    if (updates.empty())
+        return;
+    // New rows are gathered and inserted in one step; rows are only ever appended at the end.
+    std::vector<TqmRow> added;
+    int firstChanged = -1;
+    int lastChanged = -1;
+    for (const TqmRowUpdate& update : updates)
+        if (update.Generation == generation)
+            Apply(update, added, firstChanged, lastChanged);
+    if (!added.empty()) {
+        const int count = static_cast<int>(FRows.size());
+        beginInsertRows({}, count, count + static_cast<int>(added.size()) - 1);
+        FRows.insert(FRows.end(), std::make_move_iterator(added.begin()),
+                     std::make_move_iterator(added.end()));
+        endInsertRows();
+    }
+    if (firstChanged >= 0)
+        emit dataChanged(index(firstChanged, 0), index(lastChanged, 2));
+    emit RowsChanged();
+}
+
+void TqmFileListModel::Apply(const TqmRowUpdate& update, std::vector<TqmRow>& added,
+                             int& firstChanged, int& lastChanged) {
+    const int existing = static_cast<int>(FRows.size());
+    const int known = existing + static_cast<int>(added.size());
+    const int status = ClampStatus(update.Status);
+    if (update.Index < known) {
+        TqmRow& row = update.Index < existing
+                          ? FRows[static_cast<size_t>(update.Index)]
+                          : added[static_cast<size_t>(update.Index - existing)];
+        --FCounts[row.Status];
+        row.Status = status;
+        ++FCounts[row.Status];
+        if (update.HasResult) {
+            row.FileName = QString::fromStdString(update.FileName);
+            row.Result = FirstLine(update.Message);
+        }
+        if (update.Index < existing) {
+            firstChanged = firstChanged < 0 ? update.Index : std::min(firstChanged, update.Index);
+            lastChanged = std::max(lastChanged, update.Index);
+        }
+        return;
+    }
+    // Items are reported in index order, so a missing row is always the next one; a result
+    // that overtook its item's own report creates the row here.
+    TqmRow row;
+    row.FileName = QString::fromStdString(update.FileName);
+    if (update.HasResult) {
+        row.Status = status;
+        row.Result = FirstLine(update.Message);
+    }
+    ++FCounts[row.Status];
+    added.push_back(std::move(row));
+}
+
+} // namespace lc

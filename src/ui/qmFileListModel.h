@@ -1,0 +1,76 @@
+// The rows of the file list: one per work item of the current batch, fed from any thread.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QTimer>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace lc {
+
+// What a search or converter thread reports about one work item.
+struct TqmRowUpdate {
+    uint64_t Generation = 0; // the batch the update belongs to
+    int Index = 0;
+    int Status = 0;          // 0 waiting or converting, 1 success, 2 failure
+    std::string FileName;
+    std::string Message;
+    bool HasResult = false;  // a converter's result: sets the Result column too
+};
+
+// Columns "@" (status image), "File Name", "Result". Updates may be posted from any thread;
+// they are applied on the GUI thread in the order they were posted, coalesced on a short timer
+// so that a batch of 100,000 files does not flood the view. Updates of an earlier generation
+// (a batch that has since been replaced) are dropped.
+class TqmFileListModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct TqmRow {
+        int Status = 0;
+        QString FileName;
+        QString Result; // first line of the message only
+    };
+
+    explicit TqmFileListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Clears the rows and starts a new generation; returns it. GUI thread only.
+    uint64_t NewGeneration();
+    uint64_t Generation() const;
+    // Thread-safe.
+    void Post(TqmRowUpdate update);
+    // Applies everything posted so far. GUI thread only; also run by the timer.
+    void Flush();
+
+    const TqmRow& Row(int row) const { return FRows[static_cast<size_t>(row)]; }
+    // Counts of the current rows by status (0, 1, 2).
+    int CountOf(int status) const { return FCounts[status]; }
+
+signals:
+    // After a flush changed any row.
+    void RowsChanged();
+
+private:
+    void Apply(const TqmRowUpdate& update, std::vector<TqmRow>& added, int& firstChanged,
+               int& lastChanged);
+
+    std::vector<TqmRow> FRows;
+    int FCounts[3] = {0, 0, 0};
+    QTimer FTimer;
+
+    mutable std::mutex FLock; // guards the two fields below
+    std::vector<TqmRowUpdate> FPending;
+    uint64_t FGeneration = 1;
+};
+
+// The text a row shows in the Result column: the message up to its first line break.
+QString FirstLine(const std::string& message);
+
+} // namespace lc

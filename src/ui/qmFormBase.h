@@ -1,0 +1,37 @@
+// The defaults every window of the program starts from: size, centring, colours and font.
+#pragma once
+
+#include <QWidget>
+
+namespace lc {
+
+// Applies the shared window defaults to `form`: 1200 x 600, the button-face background, an
+// 8-point Tahoma (or the closest face the system has) and tool tips on.
+void ApplyFormDefaults(QWidget& form);
+
+// Moves `form` to the centre of the screen it is on (or the primary one).
+void CentreOnScreen(QWidget& form);
+
+// Base of every window: `Base` is the Qt window class (QMainWindow, QDialog). Centres itself
+// each time it is shown, as the windows of this program always open in the middle.
+template <class Base> class TqmFrmBase : public Base {
+public:
+    explicit TqmFrmBase(QWidget* parent = nullptr, Qt::WindowFlags flags = {})
+        : Base(parent, flags) {
+        ApplyFormDefaults(*this);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        if (!FCentred) {
+            CentreOnScreen(*this);
+            FCentred = true;
+        }
+        Base::showEvent(event);
+    }
+
+private:
+    bool FCentred = false;
+};
+
+} // namespace lc

@@ -1,0 +1,496 @@
+// The main window: its controls, actions, caption and the project and help actions.
+#include "ui/qmFormMain.h"
+
+#include "info/qmInfo.h"
+#include "project/qmProject.h"
+#include "ui/qmActionButton.h"
+#include "ui/qmBoundControl.h"
+#include "ui/qmFileListModel.h"
+#include "ui/qmFormAbout.h"
+#include "ui/qmFormCfg.h"
+#include "ui/qmIcons.h"
+#include "ui/qmRunControl.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+namespace lc {
+namespace {
+
+QAction* MakeAction(QObject* owner, const char* name, const QString& caption,
+                    const QString& hint) {
+    auto* action = new QAction(caption, owner);
+    action->setObjectName(QLatin1String(name));
+    if (!hint.isEmpty()) {
+        action->setToolTip(hint);
+        action->setStatusTip(hint);
+    }
+    return action;
+}
+
+// A line edit that runs `onDoubleClick` when double-clicked, as the Source and Target boxes
+// open their dialogs that way.
+class TqmDoubleClickEdit final : public QLineEdit {
+public:
+    TqmDoubleClickEdit(const char* name, std::function<void()> onDoubleClick)
+        : FOnDoubleClick(std::move(onDoubleClick)) {
+        setObjectName(QLatin1String(name));
+    }
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        QLineEdit::mouseDoubleClickEvent(event);
+        FOnDoubleClick();
+    }
+
+private:
+    std::function<void()> FOnDoubleClick;
+};
+
+QFrame* MakePanel(const char* name, QFrame::Shadow shadow) {
+    auto* panel = new QFrame;
+    panel->setObjectName(QLatin1String(name));
+    panel->setFrameShape(shadow == QFrame::Plain ? QFrame::NoFrame : QFrame::StyledPanel);
+    panel->setFrameShadow(shadow);
+    return panel;
+}
+
+} // namespace
+
+TqmFrmMain::TqmFrmMain(TqmGuiDispatcher& dispatcher)
+    : FDispatcher(dispatcher), FList(std::make_unique<TqmFileListModel>()) {
+    setObjectName(QStringLiteral("frmMain"));
+    CreateActions();
+    CreateToolBar();
+
+    auto* central = new QWidget;
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QFrame* pAction = MakePanel("pAction", QFrame::Sunken);
+    CreateSourceTargetRows(pAction);
+    column->addWidget(pAction);
+    QFrame* pSpacer = MakePanel("pSpacer", QFrame::Plain);
+    pSpacer->setFixedHeight(2);
+    column->addWidget(pSpacer);
+    QFrame* pViewer = MakePanel("pViewer", QFrame::Sunken);
+    CreateList(pViewer);
+    column->addWidget(pViewer, 1);
+    setCentralWidget(central);
+    CreateStatusLine();
+    CreateMenus();
+    SetTabOrder();
+
+    FRun = std::make_unique<TqmRunControl>(*this, FDispatcher);
+    connect(FRun.get(), &TqmRunControl::StateChanged, this, &TqmFrmMain::UpdateStatusLine);
+    connect(FList.get(), &TqmFileListModel::RowsChanged, this, &TqmFrmMain::UpdateStatusLine);
+
+    // Controls first, so that the default project fills them as it loads.
+    RegisterControls();
+    Guarded([] { Project->LoadDefault(); });
+    UpdateTitle();
+    setAcceptDrops(true);
+    UpdateStatusLine();
+}
+
+TqmFrmMain::~TqmFrmMain() {
+    // The run control lets go of the batch only after its converter threads have ended.
+    FRun.reset();
+    setAcceptDrops(false);
+}
+
+void TqmFrmMain::Guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        if (ProductInfo)
+            ProductInfo->HandleException(error.what());
+    } catch (...) {
+        if (ProductInfo)
+            ProductInfo->HandleException("Unknown error");
+    }
+}
+
+void TqmFrmMain::CreateActions() {
+    aConvert = MakeAction(this, "aConvert", tr("&Convert"), tr("Convert the file(s) instantly"));
+    aStop = MakeAction(this, "aStop", tr("Sto&p"), {});
+    aOpen = MakeAction(this, "aOpen", tr("&Open"), tr("Open a batch project"));
+    aNew = MakeAction(this, "aNew", tr("&New"), tr("New a batch project"));
+    aConfig = MakeAction(this, "aConfig", tr("Config"),
+                         tr("Config the options of the batch project"));
+    aSave = MakeAction(this, "aSave", tr("Sa&ve"), tr("Save the batch project"));
+    aSaveAs = MakeAction(this, "aSaveAs", tr("Save &As"), tr("Save the batch project as ..."));
+    aUpdate = MakeAction(this, "aUpdate", tr("Check &Update"), {});
+    aHelp = MakeAction(this, "aHelp", tr("&Help"), {});
+    aHomePage = MakeAction(this, "aHomePage", tr("Home"), {});
+    aSupports = MakeAction(this, "aSupports", tr("Support"), tr("Send us e-mail for support"));
+    aAbout = MakeAction(this, "aAbout", tr("About"), {});
+    aSearch = MakeAction(this, "aSearch", tr("Search"), tr("Search files from the source folder"));
+    aView = MakeAction(this, "aView", tr("View"), tr("View the convert result"));
+    aSearchConvert = MakeAction(this, "aSearchConvert", tr("Start"), {});
+    aPause = MakeAction(this, "aPause", tr("Pause"), {});
+    // Start is there for products that want it; this one keeps it out of sight.
+    aSearchConvert->setVisible(false);
+
+    const std::pair<QAction*, TqmImage> images[] = {
+        {aOpen, TqmImage::Open},         {aNew, TqmImage::New},
+        {aConfig, TqmImage::Config},     {aSave, TqmImage::Save},
+        {aSaveAs, TqmImage::SaveAs},     {aUpdate, TqmImage::Update},
+        {aHelp, TqmImage::Help},         {aHomePage, TqmImage::HomePage},
+        {aSupports, TqmImage::Supports}, {aAbout, TqmImage::About}};
+    for (const auto& [action, image] : images) {
+        action->setIcon(ImageListIcon(image));
+        // Tool buttons drop the '&' of their caption; the action keeps the accelerator.
+        action->setShortcut(QKeySequence::mnemonic(action->text()));
+    }
+
+    auto bind = [this](QAction* action, void (TqmFrmMain::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, handler] {
+            Guarded([this, handler] { (this->*handler)(); });
+        });
+    };
+    bind(aOpen, &TqmFrmMain::aOpenExecute);
+    bind(aNew, &TqmFrmMain::aNewExecute);
+    bind(aConfig, &TqmFrmMain::aConfigExecute);
+    bind(aSave, &TqmFrmMain::aSaveExecute);
+    bind(aSaveAs, &TqmFrmMain::aSaveAsExecute);
+    bind(aUpdate, &TqmFrmMain::aUpdateExecute);
+    bind(aHelp, &TqmFrmMain::aHelpExecute);
+    bind(aHomePage, &TqmFrmMain::aHomePageExecute);
+    bind(aSupports, &TqmFrmMain::aSupportsExecute);
+    bind(aAbout, &TqmFrmMain::aAboutExecute);
+    bind(aView, &TqmFrmMain::aViewExecute);
+    auto bindRun = [this](QAction* action, void (TqmRunControl::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, handler] {
+            Guarded([this, handler] { ((*FRun).*handler)(); });
+        });
+    };
+    bindRun(aSearch, &TqmRunControl::aSearchExecute);
+    bindRun(aConvert, &TqmRunControl::aConvertExecute);
+    bindRun(aSearchConvert, &TqmRunControl::aSearchConvertExecute);
+    bindRun(aPause, &TqmRunControl::aPauseExecute);
+    bindRun(aStop, &TqmRunControl::aStopExecute);
+}
+
+void TqmFrmMain::CreateToolBar() {
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setMovable(false);
+    ToolBar->setFloatable(false);
+    ToolBar->setIconSize(QSize(16, 16));
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ToolBar->toggleViewAction()->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, ToolBar);
+
+    auto add = [this](QAction* action, const char* name) {
+        ToolBar->addAction(action);
+        auto* button = qobject_cast<QToolButton*>(ToolBar->widgetForAction(action));
+        button->setObjectName(QLatin1String(name));
+        button->setAutoRaise(true);
+        return button;
+    };
+    tbOpen = add(aOpen, "tbOpen");
+    add(aNew, "tbNew");
+    add(aConfig, "tbConfig");
+    add(aSave, "tbSave");
+    add(aSaveAs, "tbSaveAs");
+    ToolBar->addSeparator()->setObjectName(QStringLiteral("tb1"));
+    add(aUpdate, "tbUpdate");
+    ToolBar->addSeparator()->setObjectName(QStringLiteral("tb2"));
+    add(aHelp, "tbHelp");
+    add(aHomePage, "tbHomePage");
+    add(aSupports, "tbSupports");
+    add(aAbout, "tbAbout");
+}
+
+void TqmFrmMain::CreateSourceTargetRows(QFrame* pAction) {
+    auto* rows = new QVBoxLayout(pAction);
+    rows->setContentsMargins(6, 6, 6, 6);
+    rows->setSpacing(4);
+
+    eSource = new TqmDoubleClickEdit("eSource", [this] { Guarded([this] { bSourceFileClick(); }); });
+    eTarget = new TqmDoubleClickEdit("eTarget", [this] { Guarded([this] { bTargetClick(); }); });
+    auto* lSource = new QLabel(tr("&Source"));
+    auto* lTarget = new QLabel(tr("&Target"));
+    lSource->setBuddy(eSource);
+    lTarget->setBuddy(eTarget);
+    const int labelWidth = std::max(lSource->sizeHint().width(), lTarget->sizeHint().width());
+    for (QLabel* label : {lSource, lTarget}) {
+        label->setFixedWidth(labelWidth);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    auto button = [this](const char* name, const QString& caption, const QString& hint,
+                         void (TqmFrmMain::*handler)()) {
+        auto* b = new QPushButton(caption);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(hint);
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        return b;
+    };
+    bSource = button("bSource", tr("Folder"),
+                     tr("Choose a folder and click \"Search\" to list files"),
+                     &TqmFrmMain::bSourceClick);
+    bSourceFile = button("bSourceFile", tr("Files"),
+                         tr("Choose file(s) and click \"Convert\" to convert them"),
+                         &TqmFrmMain::bSourceFileClick);
+    bTarget = button("bTarget", tr("Folder"),
+                     tr("Choose a target folder to save the converted file(s)"),
+                     &TqmFrmMain::bTargetClick);
+    cSubdir = new QCheckBox(tr("Su&b folders"));
+    cSubdir->setObjectName(QStringLiteral("cSubdir"));
+    cSubdir->setLayoutDirection(Qt::RightToLeft); // the box sits right of its caption
+
+    auto actionButton = [](const char* name, QAction* action) {
+        auto* b = new TqmActionButton;
+        b->setObjectName(QLatin1String(name));
+        b->SetAction(action);
+        return b;
+    };
+    bSearch = actionButton("bSearch", aSearch);
+    bView = actionButton("bView", aView);
+    bSearchConvert = actionButton("bSearchConvert", aSearchConvert);
+    bCreate = actionButton("bCreate", aConvert);
+
+    // Buttons stacked in the two rows share a width so that the columns line up; the run
+    // buttons are wide enough for every caption they take during a run.
+    const QFontMetrics metrics(font());
+    auto pair = [&metrics](QWidget* a, QWidget* b, int designWidth, QStringList captions) {
+        int width = std::max({designWidth, a->sizeHint().width(), b->sizeHint().width()});
+        for (const QString& caption : captions)
+            width = std::max(width, metrics.horizontalAdvance(caption) + 24);
+        a->setFixedWidth(width);
+        b->setFixedWidth(width);
+    };
+    pair(bSource, bTarget, 38, {});
+    pair(bSourceFile, bView, 38, {});
+    pair(cSubdir, bSearchConvert, 76, {tr("Start"), tr("Stop")});
+    pair(bSearch, bCreate, 76, {tr("Convert"), tr("Pause")});
+
+    auto* pSource = new QWidget;
+    pSource->setObjectName(QStringLiteral("pSource"));
+    pSource->setToolTip(tr("Choose or drag & drop source folder or file(s)"));
+    auto* sourceRow = new QHBoxLayout(pSource);
+    sourceRow->setContentsMargins(0, 0, 0, 0);
+    sourceRow->setSpacing(4);
+    for (QWidget* w : std::initializer_list<QWidget*>{lSource, eSource, bSource, bSourceFile,
+                                                      cSubdir, bSearch})
+        sourceRow->addWidget(w, w == eSource ? 1 : 0);
+
+    auto* pTarget = new QWidget;
+    pTarget->setObjectName(QStringLiteral("pTarget"));
+    pTarget->setToolTip(tr("Choose or drag & drop target folder"));
+    auto* targetRow = new QHBoxLayout(pTarget);
+    targetRow->setContentsMargins(0, 0, 0, 0);
+    targetRow->setSpacing(4);
+    for (QWidget* w : std::initializer_list<QWidget*>{lTarget, eTarget, bTarget, bView,
+                                                      bSearchConvert, bCreate})
+        targetRow->addWidget(w, w == eTarget ? 1 : 0);
+
+    rows->addWidget(pSource);
+    rows->addWidget(pTarget);
+    auto* pOthers = new QWidget;
+    pOthers->setObjectName(QStringLiteral("pOthers"));
+    rows->addWidget(pOthers);
+
+    // Drops are taken by the window, which looks at the control under the drop point.
+    eSource->setAcceptDrops(false);
+    eTarget->setAcceptDrops(false);
+}
+
+void TqmFrmMain::CreateList(QFrame* pViewer) {
+    auto* box = new QVBoxLayout(pViewer);
+    box->setContentsMargins(0, 0, 0, 0);
+    lViewer = new QTreeView;
+    lViewer->setObjectName(QStringLiteral("lViewer"));
+    lViewer->setModel(FList.get());
+    lViewer->setRootIsDecorated(false);
+    lViewer->setItemsExpandable(false);
+    lViewer->setUniformRowHeights(true); // keeps 100,000 rows cheap to lay out
+    lViewer->setAllColumnsShowFocus(true);
+    lViewer->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lViewer->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lViewer->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lViewer->setFrameShape(QFrame::NoFrame);
+    lViewer->setIconSize(QSize(16, 16));
+    lViewer->setAcceptDrops(false);
+    lViewer->viewport()->setAcceptDrops(false);
+    lViewer->setToolTip(tr("Drag & drop file(s) here and click \"Convert\" to convert them"));
+    QHeaderView* header = lViewer->header();
+    header->setStretchLastSection(true);
+    header->setSectionsMovable(false);
+    header->setMinimumSectionSize(30);
+    header->resizeSection(0, 30);
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    header->resizeSection(1, 370);
+    header->resizeSection(2, 370);
+    box->addWidget(lViewer);
+}
+
+void TqmFrmMain::CreateStatusLine() {
+    FStatusText = new QLabel;
+    FStatusText->setObjectName(QStringLiteral("lStatus"));
+    FProgress = new QProgressBar;
+    FProgress->setObjectName(QStringLiteral("pbRun"));
+    FProgress->setMaximumWidth(240);
+    FProgress->setTextVisible(true);
+    FProgress->hide();
+    statusBar()->addWidget(FStatusText, 1);
+    statusBar()->addPermanentWidget(FProgress);
+    statusBar()->setSizeGripEnabled(true);
+}
+
+void TqmFrmMain::CreateMenus() {
+    pm1 = new QMenu(this);
+    pm1->setObjectName(QStringLiteral("pm1"));
+    FBrowseFiles = pm1->addAction(tr("Browse Files"));
+    FBrowseFiles->setObjectName(QStringLiteral("BrowseFiles1"));
+    connect(FBrowseFiles, &QAction::triggered, this,
+            [this] { Guarded([this] { bSourceFileClick(); }); });
+    pm1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    FViewSource = pm1->addAction(tr("View  Source"));
+    FViewSource->setObjectName(QStringLiteral("ViewSource1"));
+    connect(FViewSource, &QAction::triggered, this,
+            [this] { Guarded([this] { OpenSelectedSource(true); }); });
+    FOpenSource = pm1->addAction(tr("Open Source"));
+    FOpenSource->setObjectName(QStringLiteral("OpenSource1"));
+    connect(FOpenSource, &QAction::triggered, this,
+            [this] { Guarded([this] { OpenSelectedSource(false); }); });
+    pm1->addSeparator()->setObjectName(QStringLiteral("N2"));
+    // The menu's own item for the View action, under its own caption.
+    auto* viewOutput = pm1->addAction(tr("View  Output"));
+    viewOutput->setObjectName(QStringLiteral("ViewOutput1"));
+    viewOutput->setEnabled(aView->isEnabled());
+    connect(aView, &QAction::changed, viewOutput,
+            [this, viewOutput] { viewOutput->setEnabled(aView->isEnabled()); });
+    connect(viewOutput, &QAction::triggered, aView, &QAction::trigger);
+    pm1->addSeparator()->setObjectName(QStringLiteral("N3"));
+    auto* exportList = pm1->addAction(tr("Export the List"));
+    exportList->setObjectName(QStringLiteral("ExportList1"));
+    connect(exportList, &QAction::triggered, this,
+            [this] { Guarded([this] { ExportList1Click(); }); });
+    connect(pm1, &QMenu::aboutToShow, this, &TqmFrmMain::pm1Popup);
+    lViewer->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lViewer, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pm1->popup(lViewer->viewport()->mapToGlobal(at)); });
+
+    pm2 = new QMenu(this);
+    pm2->setObjectName(QStringLiteral("pm2"));
+    connect(pm2, &QMenu::aboutToShow, this, &TqmFrmMain::pm2Popup);
+    tbOpen->setMenu(pm2);
+    tbOpen->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+void TqmFrmMain::SetTabOrder() {
+    const QWidget* order[] = {eSource, bSource, bSourceFile, cSubdir, bSearch, eTarget,
+                              bTarget, bSearchConvert, bCreate, bView, lViewer};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+}
+
+void TqmFrmMain::RegisterControls() {
+    Project->RegisterControl(&MakeBoundControl(eSource, "Text"));
+    Project->RegisterControl(&MakeBoundControl(cSubdir, "Checked"));
+    Project->RegisterControl(&MakeBoundControl(eTarget, "Text"));
+}
+
+void TqmFrmMain::UpdateTitle() {
+    const std::string path = Project->ProjectPath.empty() ? "None" : Project->ProjectPath;
+    setWindowTitle(QString::fromStdString(Project->Title + " - " + path));
+}
+
+void TqmFrmMain::UpdateStatusLine() {
+    const int found = FList->rowCount();
+    const int converted = FList->CountOf(1);
+    const int failed = FList->CountOf(2);
+    FStatusText->setText(tr("Found: %1    Converted: %2    Failed: %3")
+                             .arg(found)
+                             .arg(converted)
+                             .arg(failed));
+    const bool running = FRun->State() != TqmRunState::Idle;
+    // A new batch would pull the items from under the converters: offered again when idle.
+    bSourceFile->setEnabled(!running);
+    FBrowseFiles->setEnabled(!running);
+    FProgress->setVisible(running);
+    if (running) {
+        FProgress->setRange(0, std::max(found, 1));
+        FProgress->setValue(std::min(converted + failed, std::max(found, 1)));
+    }
+}
+
+void TqmFrmMain::showEvent(QShowEvent* event) {
+    TqmFrmBase::showEvent(event);
+    if (FShown)
+        return;
+    FShown = true;
+    // After the show has completed, so that a run that ends at once may close the window.
+    QTimer::singleShot(0, this, [this] { Guarded([this] { FRun->AutoRun(); }); });
+}
+
+void TqmFrmMain::closeEvent(QCloseEvent* event) {
+    // A run in progress is stopped; its threads are waited for when the window is destroyed.
+    FRun->WindowClosing();
+    TqmFrmBase::closeEvent(event);
+}
+
+void TqmFrmMain::aOpenExecute() {
+    Project->OpenProject(false);
+    UpdateTitle();
+}
+
+void TqmFrmMain::aNewExecute() {
+    Project->NewProject();
+    UpdateTitle();
+}
+
+void TqmFrmMain::aConfigExecute() {
+    if (!FFrmCfg)
+        FFrmCfg = new TqmFrmCfg(this);
+    FFrmCfg->exec();
+    UpdateTitle();
+}
+
+void TqmFrmMain::aSaveExecute() {
+    Project->SaveProject();
+    UpdateTitle();
+}
+
+void TqmFrmMain::aSaveAsExecute() {
+    Project->SaveProjectAs();
+    UpdateTitle();
+}
+
+void TqmFrmMain::aUpdateExecute() { ProductInfo->OpenWebLink("download", "", ""); }
+
+void TqmFrmMain::aHelpExecute() {
+    ProductInfo->OpenWebLink("h", "", "");
+    ProductInfo->AddCounter("H", 0, 1);
+}
+
+void TqmFrmMain::aHomePageExecute() { ProductInfo->OpenWebLink("", "", ""); }
+
+void TqmFrmMain::aSupportsExecute() { ProductInfo->OpenWebLink("supports", "", ""); }
+
+void TqmFrmMain::aAboutExecute() {
+    if (FAbout)
+        FAbout->ShowAbout();
+}
+
+} // namespace lc

@@ -1,0 +1,154 @@
+// The main window: Source and Target rows, tool bar, run buttons and the file list.
+#pragma once
+
+#include "ui/qmFormBase.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+class QTreeView;
+
+namespace lc {
+
+class TqmActionButton;
+class TqmFileListModel;
+class TqmFrmAbout;
+class TqmFrmCfg;
+class TqmGuiDispatcher;
+class TqmRunControl;
+
+class TqmFrmMain final : public TqmFrmBase<QMainWindow> {
+    Q_OBJECT
+public:
+    // `dispatcher` carries the converter threads' end-of-thread calls to this thread; it must
+    // outlive the window. Creating the window registers the bound controls with the project,
+    // loads the default project and shows it in the controls.
+    explicit TqmFrmMain(TqmGuiDispatcher& dispatcher);
+    ~TqmFrmMain() override;
+
+    // The about box that aAbout shows; set by the window run right after creating it.
+    void SetAboutBox(TqmFrmAbout* about) { FAbout = about; }
+
+    // Caption: the title, " - ", and the project path or "None".
+    void UpdateTitle();
+
+    // The rows of the file list and the run control that drives the batch.
+    TqmFileListModel& ListModel() const { return *FList; }
+    TqmRunControl& RunControl() const { return *FRun; }
+
+    // Replaces the batch with a new one that is not searching yet and clears the list.
+    void NewBatch();
+    // Adds a file by hand to the current batch; its row comes back through the batch's
+    // per-item event. The Target box, when empty, gets the file's folder.
+    void PutItem(const std::string& fileName);
+    // When the Target box is empty, puts `folder` into it.
+    void SuggestTarget(const std::string& folder);
+    // Writes "[status] => file => result" lines, CR LF, system code page. Throws EFileError.
+    void ExportList(const std::string& fileName);
+    // Opens the first selected row's file (or its folder) with the desktop.
+    void OpenSelectedSource(bool folderOnly);
+    // The files of a drop, as the desktop gave them, landed on `target` (a child or the window).
+    void DropFiles(const QStringList& names, QWidget* target);
+
+    // Runs `handler`; an error escaping it goes to the program's error report, never further.
+    static void Guarded(const std::function<void()>& handler);
+
+    // Controls the run control and the tests reach.
+    QLineEdit* eSource = nullptr;
+    QLineEdit* eTarget = nullptr;
+    QCheckBox* cSubdir = nullptr;
+    TqmActionButton* bSearch = nullptr;
+    TqmActionButton* bSearchConvert = nullptr;
+    TqmActionButton* bCreate = nullptr;
+    TqmActionButton* bView = nullptr;
+    QPushButton* bSource = nullptr;
+    QPushButton* bSourceFile = nullptr;
+    QPushButton* bTarget = nullptr;
+    QTreeView* lViewer = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QToolButton* tbOpen = nullptr;
+    QMenu* pm1 = nullptr;
+    QMenu* pm2 = nullptr;
+
+    QAction* aConvert = nullptr;
+    QAction* aStop = nullptr;
+    QAction* aOpen = nullptr;
+    QAction* aNew = nullptr;
+    QAction* aConfig = nullptr;
+    QAction* aSave = nullptr;
+    QAction* aSaveAs = nullptr;
+    QAction* aUpdate = nullptr;
+    QAction* aHelp = nullptr;
+    QAction* aHomePage = nullptr;
+    QAction* aSupports = nullptr;
+    QAction* aAbout = nullptr;
+    QAction* aSearch = nullptr;
+    QAction* aView = nullptr;
+    QAction* aSearchConvert = nullptr;
+    QAction* aPause = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateToolBar();
+    void CreateSourceTargetRows(QFrame* pAction);
+    void CreateList(QFrame* pViewer);
+    void CreateStatusLine();
+    void CreateMenus();
+    void SetTabOrder();
+    void RegisterControls();
+    void UpdateStatusLine();
+
+    void aOpenExecute();
+    void aNewExecute();
+    void aConfigExecute();
+    void aSaveExecute();
+    void aSaveAsExecute();
+    void aUpdateExecute();
+    void aHelpExecute();
+    void aHomePageExecute();
+    void aSupportsExecute();
+    void aAboutExecute();
+    void aViewExecute();
+
+    void bSourceClick();
+    void bSourceFileClick();
+    void bTargetClick();
+    void pm1Popup();
+    void pm2Popup();
+    void RecentClick(const QString& path);
+    void ExportList1Click();
+
+    TqmGuiDispatcher& FDispatcher;
+    std::unique_ptr<TqmFileListModel> FList;
+    std::unique_ptr<TqmRunControl> FRun;
+    TqmFrmAbout* FAbout = nullptr;
+    TqmFrmCfg* FFrmCfg = nullptr; // made on first use, kept for the rest of the run
+    QAction* FViewSource = nullptr;
+    QAction* FOpenSource = nullptr;
+    QAction* FBrowseFiles = nullptr;
+    QLabel* FStatusText = nullptr;
+    QProgressBar* FProgress = nullptr;
+    bool FShown = false;
+};
+
+} // namespace lc

@@ -1,0 +1,230 @@
+// The main window's file handling: Source and Target buttons, dropped files, the list's menus
+// and the list export.
+#include "ui/qmFormMain.h"
+
+#include "platform/qmCodePage.h"
+#include "platform/qmFileSystem.h"
+#include "platform/qmOpener.h"
+#include "platform/qmText.h"
+#include "project/qmProject.h"
+#include "ui/qmFileListModel.h"
+#include "ui/qmRunControl.h"
+#include "ui/qmShellDialogs.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTreeView>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace lc {
+namespace {
+
+std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
+
+// Blanks and control characters off both ends, as a pasted or dialog-made path may carry them.
+std::string TrimControls(const std::string& text) {
+    const auto keep = [](char c) { return static_cast<unsigned char>(c) > ' '; };
+    const auto first = std::find_if(text.begin(), text.end(), keep);
+    const auto last = std::find_if(text.rbegin(), text.rend(), keep).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+std::string WithDelimiter(std::string folder) {
+    if (folder.empty() || folder.back() != Project->PathDelimiter)
+        folder += Project->PathDelimiter;
+    return folder;
+}
+
+const char* StatusWord(int status) {
+    switch (status) {
+    case 1:
+        return "Success";
+    case 2:
+        return "Failure";
+    default:
+        return "Running";
+    }
+}
+
+bool IsWithin(const QWidget* widget, const QWidget* ancestor) {
+    for (; widget; widget = widget->parentWidget())
+        if (widget == ancestor)
+            return true;
+    return false;
+}
+
+QStringList DroppedNames(const QMimeData* mime) {
+    QStringList names;
+    if (!mime || !mime->hasUrls())
+        return names;
+    for (const QUrl& url : mime->urls())
+        names << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    return names;
+}
+
+} // namespace
+
+void TqmFrmMain::NewBatch() { FRun->NewBatch(); }
+
+void TqmFrmMain::PutItem(const std::string& fileName) {
+    SuggestTarget(ExtractFilePath(fileName));
+    if (TqmBatch* batch = FRun->Batch())
+        FRun->AddFileByHand(*batch, fileName);
+}
+
+void TqmFrmMain::SuggestTarget(const std::string& folder) {
+    if (Project->AutoTarget && eTarget->text().isEmpty())
+        eTarget->setText(QString::fromStdString(folder));
+}
+
+void TqmFrmMain::ExportList(const std::string& fileName) {
+    // Rows still queued from the threads belong to the list the user sees a moment later.
+    FList->Flush();
+    std::string text;
+    for (int row = 0; row < FList->rowCount(); ++row) {
+        const auto& item = FList->Row(row);
+        text += "[";
+        text += StatusWord(item.Status);
+        text += "] => " + item.FileName.toStdString() + " => " + item.Result.toStdString() +
+                "\r\n";
+    }
+    WriteFileBytes(fileName, Utf8ToSystem(text));
+}
+
+void TqmFrmMain::OpenSelectedSource(bool folderOnly) {
+    const QModelIndexList selected = lViewer->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    const auto first = std::min_element(
+        selected.begin(), selected.end(),
+        [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::string path = FList->Row(first->row()).FileName.toStdString();
+    if (folderOnly)
+        path = ExtractFilePath(path);
+    OpenWithShell(path);
+}
+
+void TqmFrmMain::aViewExecute() {
+    if (eTarget->text().isEmpty()) {
+        eTarget->setFocus();
+        return;
+    }
+    OpenWithShell(Text(eTarget));
+}
+
+void TqmFrmMain::bSourceClick() {
+    const std::string start = ExtractFilePath(Text(eSource));
+    std::string folder;
+    BrowseForFolder(start, folder);
+    // Nothing to show for a cancelled browser that had no folder to start from.
+    if (folder.empty())
+        return;
+    folder = WithDelimiter(folder);
+    eSource->setText(QString::fromStdString(folder + Project->SourceMask));
+    SuggestTarget(folder);
+}
+
+void TqmFrmMain::bTargetClick() {
+    std::string folder;
+    BrowseForFolder(Text(eTarget), folder);
+    if (folder.empty())
+        return;
+    eTarget->setText(QString::fromStdString(WithDelimiter(folder)));
+}
+
+void TqmFrmMain::bSourceFileClick() {
+    if (!FRun->CanReplaceBatch())
+        return;
+    std::string chosen = Text(eSource);
+    if (!OpenFileDialog(Project->SourceFilter, chosen, true))
+        return;
+    chosen = TrimControls(chosen);
+    if (chosen.find('\n') == std::string::npos)
+        eSource->setText(QString::fromStdString(chosen));
+    NewBatch();
+    for (const std::string& line : SplitLines(chosen))
+        if (const std::string path = TrimControls(line); !path.empty())
+            PutItem(path);
+}
+
+void TqmFrmMain::DropFiles(const QStringList& names, QWidget* target) {
+    QLineEdit* box = IsWithin(target, eSource) ? eSource
+                     : IsWithin(target, eTarget) ? eTarget
+                                                 : nullptr;
+    const bool onList = IsWithin(target, lViewer);
+    if ((!box && !onList) || names.isEmpty())
+        return;
+    const std::string first = names.constFirst().toStdString();
+    if (names.size() == 1 && Project->IsProjectFile(first)) {
+        Project->ProjectPath = first;
+        Project->OpenProject(true);
+        UpdateTitle();
+        return;
+    }
+    if (box) {
+        box->setText(names.constFirst());
+        SuggestTarget(ExtractFilePath(first));
+        return;
+    }
+    if (!FRun->CanReplaceBatch())
+        return;
+    NewBatch();
+    for (const QString& name : names)
+        PutItem(name.toStdString());
+}
+
+void TqmFrmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TqmFrmMain::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TqmFrmMain::dropEvent(QDropEvent* event) {
+    const QStringList names = DroppedNames(event->mimeData());
+    QWidget* target = childAt(event->position().toPoint());
+    event->acceptProposedAction();
+    Guarded([&] { DropFiles(names, target); });
+}
+
+void TqmFrmMain::pm1Popup() {
+    const bool selected = lViewer->selectionModel()->hasSelection();
+    FOpenSource->setEnabled(selected);
+    FViewSource->setEnabled(selected);
+}
+
+void TqmFrmMain::pm2Popup() {
+    pm2->clear();
+    for (const std::string& entry : Project->RecentProjects) {
+        const QString path = QString::fromStdString(entry);
+        // The caption is the path itself: an '&' in it is no accelerator.
+        QAction* item = pm2->addAction(QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+        item->setEnabled(FileExists(entry));
+        connect(item, &QAction::triggered, this,
+                [this, path] { Guarded([this, path] { RecentClick(path); }); });
+    }
+}
+
+void TqmFrmMain::RecentClick(const QString& path) {
+    Project->ProjectPath = path.toStdString();
+    Project->OpenProject(true);
+    UpdateTitle();
+}
+
+void TqmFrmMain::ExportList1Click() {
+    std::string fileName;
+    if (SaveFileDialog("Log File|*.log", ".log", fileName))
+        ExportList(fileName);
+}
+
+} // namespace lc

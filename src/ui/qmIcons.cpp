@@ -1,0 +1,229 @@
+// Draws the tool bar, status and product pictures with QPainter, so that the window needs no
+// icon theme and looks the same on every desktop.
+#include "ui/qmIcons.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace lc {
+namespace {
+
+const QColor kInk(0x2e, 0x34, 0x36);
+const QColor kPaper(0xfd, 0xfd, 0xfb);
+const QColor kFolder(0xe8, 0xb0, 0x3c);
+const QColor kBlue(0x20, 0x6c, 0xd0);
+const QColor kGreen(0x2e, 0x9e, 0x3c);
+const QColor kRed(0xd0, 0x30, 0x2c);
+
+QPen Pen(const QColor& colour, qreal width = 1.0) {
+    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+void DrawPage(QPainter& p) {
+    QPainterPath page;
+    page.moveTo(3.5, 1.5);
+    page.lineTo(10, 1.5);
+    page.lineTo(13.5, 5);
+    page.lineTo(13.5, 14.5);
+    page.lineTo(3.5, 14.5);
+    page.closeSubpath();
+    p.setPen(Pen(kInk));
+    p.setBrush(kPaper);
+    p.drawPath(page);
+    p.drawPolyline(QPolygonF({{10, 1.5}, {10, 5}, {13.5, 5}}));
+}
+
+void DrawFloppy(QPainter& p, const QColor& body) {
+    p.setPen(Pen(kInk));
+    p.setBrush(body);
+    p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 1.5, 1.5);
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(4, 1.5, 8, 5));
+    p.setBrush(kInk);
+    p.drawRect(QRectF(9, 2.5, 1.5, 3));
+    p.setBrush(QColor(0xd8, 0xd8, 0xd8));
+    p.drawRect(QRectF(4, 9, 8, 5.5));
+}
+
+void DrawDisc(QPainter& p, const QColor& colour) {
+    p.setPen(Pen(colour.darker(130)));
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+}
+
+void DrawGlyph(QPainter& p, const QString& text) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(11);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter, text);
+}
+
+void Paint(QPainter& p, TqmImage image) {
+    switch (image) {
+    case TqmImage::Running: // a clock: waiting or at work
+        p.setPen(Pen(QColor(0x70, 0x78, 0x80)));
+        p.setBrush(QColor(0xf0, 0xf2, 0xf4));
+        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+        p.drawPolyline(QPolygonF({{8, 4}, {8, 8}, {11, 10}}));
+        break;
+    case TqmImage::Success:
+        DrawDisc(p, kGreen);
+        p.setPen(Pen(Qt::white, 2));
+        p.drawPolyline(QPolygonF({{4.5, 8.5}, {7, 11}, {11.5, 5.5}}));
+        break;
+    case TqmImage::Failure:
+        DrawDisc(p, kRed);
+        p.setPen(Pen(Qt::white, 2));
+        p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+        p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+        break;
+    case TqmImage::Open: {
+        p.setPen(Pen(kFolder.darker(150)));
+        p.setBrush(kFolder.darker(115));
+        p.drawPolygon(QPolygonF({{1.5, 3.5}, {6, 3.5}, {7.5, 5}, {13.5, 5}, {13.5, 13.5}, {1.5, 13.5}}));
+        p.setBrush(kFolder);
+        p.drawPolygon(QPolygonF({{3.5, 7.5}, {15, 7.5}, {13.5, 13.5}, {1.5, 13.5}}));
+        break;
+    }
+    case TqmImage::New:
+        DrawPage(p);
+        p.setPen(Pen(kGreen, 2));
+        p.drawLine(QPointF(8.5, 7), QPointF(8.5, 12));
+        p.drawLine(QPointF(6, 9.5), QPointF(11, 9.5));
+        break;
+    case TqmImage::Save:
+        DrawFloppy(p, kBlue);
+        break;
+    case TqmImage::SaveAs:
+        DrawFloppy(p, kBlue);
+        p.setPen(Pen(kInk));
+        p.setBrush(QColor(0xf5, 0xc2, 0x11));
+        p.drawPolygon(QPolygonF({{15, 8}, {16, 9}, {10, 15}, {8.5, 15.5}, {9, 14}}));
+        break;
+    case TqmImage::Update: { // two arrows chasing each other
+        p.setPen(Pen(kGreen, 1.8));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(2.5, 2.5, 11, 11), 30 * 16, 150 * 16);
+        p.drawArc(QRectF(2.5, 2.5, 11, 11), 210 * 16, 150 * 16);
+        p.setBrush(kGreen);
+        p.setPen(Pen(kGreen, 1));
+        p.drawPolygon(QPolygonF({{13.8, 2.5}, {14, 7.5}, {9.5, 6}}));
+        p.drawPolygon(QPolygonF({{2.2, 13.5}, {2, 8.5}, {6.5, 10}}));
+        break;
+    }
+    case TqmImage::Help:
+        DrawDisc(p, kBlue);
+        DrawGlyph(p, QStringLiteral("?"));
+        break;
+    case TqmImage::HomePage:
+        p.setPen(Pen(kInk));
+        p.setBrush(QColor(0xc0, 0x45, 0x2c));
+        p.drawPolygon(QPolygonF({{8, 1.5}, {15, 8}, {1, 8}}));
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(3.5, 8, 9, 6.5));
+        p.setBrush(QColor(0x8a, 0x5a, 0x2b));
+        p.drawRect(QRectF(6.5, 10, 3, 4.5));
+        break;
+    case TqmImage::Supports:
+        p.setPen(Pen(kInk));
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(1.5, 3.5, 13, 9));
+        p.drawPolyline(QPolygonF({{1.5, 3.5}, {8, 9}, {14.5, 3.5}}));
+        break;
+    case TqmImage::About:
+        DrawDisc(p, kBlue);
+        DrawGlyph(p, QStringLiteral("i"));
+        break;
+    case TqmImage::Config: { // a cog
+        p.setPen(Pen(kInk));
+        p.setBrush(QColor(0x9a, 0xa4, 0xae));
+        QPainterPath cog;
+        for (int tooth = 0; tooth < 8; ++tooth) {
+            QTransform turn;
+            turn.translate(8, 8).rotate(tooth * 45.0);
+            cog.addPolygon(turn.map(QPolygonF({{-1.5, -7.5}, {1.5, -7.5}, {1.5, -4}, {-1.5, -4}})));
+        }
+        cog.addEllipse(QPointF(8, 8), 5, 5);
+        p.drawPath(cog.simplified());
+        p.setBrush(kPaper);
+        p.drawEllipse(QPointF(8, 8), 2, 2);
+        break;
+    }
+    }
+}
+
+QPixmap Render(TqmImage image, int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(size / 16.0, size / 16.0);
+    Paint(p, image);
+    return pixmap;
+}
+
+} // namespace
+
+QIcon ImageListIcon(TqmImage image) {
+    static QHash<int, QIcon> cache;
+    const int key = static_cast<int>(image);
+    auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    QIcon icon;
+    for (int size : {16, 24, 32})
+        icon.addPixmap(Render(image, size));
+    cache.insert(key, icon);
+    return icon;
+}
+
+QPixmap ProductPicture(int size) {
+    // A rich document turning into a plain one: a coloured page, an arrow, a plain page.
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 128.0, size / 128.0);
+
+    auto page = [&p](const QRectF& r, const QColor& fill) {
+        p.setPen(QPen(QColor(0x1a, 0x2a, 0x4a), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(fill);
+        QPainterPath path;
+        const qreal fold = r.width() * 0.28;
+        path.moveTo(r.topLeft());
+        path.lineTo(r.right() - fold, r.top());
+        path.lineTo(r.right(), r.top() + fold);
+        path.lineTo(r.bottomRight());
+        path.lineTo(r.bottomLeft());
+        path.closeSubpath();
+        p.drawPath(path);
+    };
+
+    page(QRectF(6, 10, 62, 80), Qt::white);
+    const QColor lines[] = {QColor(0xd0, 0x30, 0x2c), QColor(0x20, 0x6c, 0xd0),
+                            QColor(0x2e, 0x9e, 0x3c), QColor(0xe8, 0xa0, 0x20)};
+    for (int i = 0; i < 4; ++i) {
+        p.setPen(QPen(lines[i], 5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(16, 36 + i * 12), QPointF(i % 2 ? 44 : 56, 36 + i * 12));
+    }
+    p.setPen(QPen(QColor(0x1a, 0x2a, 0x4a), 4, Qt::SolidLine, Qt::RoundCap));
+    p.setFont(QFont(QStringLiteral("DejaVu Serif"), 14, QFont::Bold));
+    p.drawText(QRectF(14, 12, 30, 22), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Aa"));
+
+    page(QRectF(58, 38, 62, 80), QColor(0xf4, 0xf4, 0xf0));
+    p.setPen(QPen(QColor(0x55, 0x5a, 0x60), 4, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 5; ++i)
+        p.drawLine(QPointF(68, 62 + i * 11), QPointF(i == 4 ? 92 : 108, 62 + i * 11));
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xd0, 0x30));
+    p.drawPolygon(QPolygonF({{40, 100}, {62, 100}, {62, 92}, {80, 108}, {62, 124}, {62, 116}, {40, 116}}));
+    return pixmap;
+}
+
+} // namespace lc

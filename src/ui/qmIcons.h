@@ -1,0 +1,32 @@
+// The pictures of the tool bar and of the file list's status column, drawn in code.
+#pragma once
+
+#include <QIcon>
+
+namespace lc {
+
+// Indexes follow the window's image list: 0-2 are the list's status images, 3-11 and 14 the
+// tool bar's.
+enum class TqmImage {
+    Running = 0,
+    Success = 1,
+    Failure = 2,
+    Open = 3,
+    New = 4,
+    Save = 5,
+    SaveAs = 6,
+    Update = 7,
+    Help = 8,
+    HomePage = 9,
+    Supports = 10,
+    About = 11,
+    Config = 14,
+};
+
+// The picture at 16 x 16 (and 32 x 32 for dense screens); cached after the first call.
+QIcon ImageListIcon(TqmImage image);
+
+// The product picture of the about box, `size` pixels square, transparent background.
+QPixmap ProductPicture(int size);
+
+} // namespace lc

@@ -1,0 +1,303 @@
+// Drives runs from the main window: Search, Convert, Pause and Stop, the countdown of converter
+// threads, the end-of-run report and the unattended run-and-close and daemon modes.
+#include "ui/qmRunControl.h"
+
+#include "info/qmInfo.h"
+#include "platform/qmFileSystem.h"
+#include "platform/qmPaths.h"
+#include "platform/qmText.h"
+#include "project/qmProject.h"
+#include "ui/qmActionButton.h"
+#include "ui/qmFileListModel.h"
+#include "ui/qmFormMain.h"
+#include "ui/qmGuiDispatcher.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QStatusBar>
+
+#include <exception>
+
+namespace lc {
+namespace {
+
+// The row of `node` as the list should show it; the item's fields are read under the batch's
+// lock, as the converter that owns the item writes them under it.
+void PostRow(TqmFileListModel& list, uint64_t generation, TqmBatch& batch, const TqmNode& node,
+             bool withResult) {
+    TqmRowUpdate update;
+    update.Generation = generation;
+    update.Index = node.Index;
+    update.FileName = node.FileName;
+    update.HasResult = withResult;
+    {
+        const TqmLockedList locked = batch.LockList();
+        update.Status = node.Status;
+        if (withResult)
+            update.Message = node.Message;
+    }
+    list.Post(std::move(update));
+}
+
+bool HasWildcard(const std::string& text) { return text.find_first_of("?*") != std::string::npos; }
+
+// Where ':' separates a drive or a scheme, a first ':' after position 10 cannot be a folder.
+bool ColonTestFails(const std::string& text) {
+    if (kPathDelimiter != '\\')
+        return false;
+    const size_t colon = text.find(':');
+    return colon != std::string::npos && colon + 1 > 10;
+}
+
+std::string WithoutTrailingDelimiter(const std::string& text) {
+    if (!text.empty() && text.back() == Project->PathDelimiter)
+        return text.substr(0, text.size() - 1);
+    return text;
+}
+
+} // namespace
+
+TqmRunControl::TqmRunControl(TqmFrmMain& form, TqmGuiDispatcher& dispatcher)
+    : FForm(form), FDispatcher(dispatcher), FList(form.ListModel()),
+      FAlive(std::make_shared<TqmRunControl*>(this)) {
+    FDaemonTimer.setSingleShot(true);
+    connect(&FDaemonTimer, &QTimer::timeout, this,
+            [this] { TqmFrmMain::Guarded([this] { AutoRun(); }); });
+}
+
+TqmRunControl::~TqmRunControl() {
+    FClosing = true;
+    FAlive.reset();
+    if (FBatch)
+        FBatch->Terminate();
+    // Releasing the chain stops its threads and waits for them; one that is handing its end
+    // over to this thread is let go and finds the run control gone when its call comes up.
+    FConvertor.reset();
+    FBatch.reset();
+}
+
+void TqmRunControl::SetState(TqmRunState state) {
+    FState = state;
+    emit StateChanged();
+}
+
+bool TqmRunControl::NewBatch() {
+    if (!CanReplaceBatch())
+        return false;
+    try {
+        FBatch.reset();
+    } catch (...) {
+        // The old batch is gone either way; the new one is made all the same.
+    }
+    const uint64_t generation = FList.NewGeneration();
+    FBatch = std::make_unique<TqmBatch>();
+    FBatch->OnNode = [list = &FList, generation](TqmBatch& batch, TqmNode& node) {
+        PostRow(*list, generation, batch, node, false);
+    };
+    return true;
+}
+
+void TqmRunControl::AddFileByHand(TqmBatch& batch, const std::string& fileName) {
+    batch.AddSingleFile(fileName);
+}
+
+void TqmRunControl::aSearchExecute() {
+    const std::string source = FForm.eSource->text().toStdString();
+    if (source.empty()) {
+        FForm.eSource->setFocus();
+        EndOfRun();
+        return;
+    }
+    if (!NewBatch())
+        return;
+    if (source.compare(0, 4, "http") == 0) {
+        FForm.PutItem(source);
+        return;
+    }
+    FBatch->SetSource(source, FForm.eTarget->text().toStdString(), FForm.cSubdir->isChecked());
+}
+
+bool TqmRunControl::PrepareTarget() {
+    std::string target = FForm.eTarget->text().toStdString();
+    while (!target.empty() && (HasWildcard(target) || ColonTestFails(target) ||
+                               FileExists(WithoutTrailingDelimiter(target)))) {
+        const std::string cut = ExtractFilePath(WithoutTrailingDelimiter(target));
+        // A cut that changes nothing can never pass: treat it like an empty Target.
+        target = cut == target ? std::string() : cut;
+    }
+    FForm.eTarget->setText(QString::fromStdString(target));
+    if (target.empty())
+        return false;
+    if (Project->PathDelimiter == kPathDelimiter) {
+        const std::string folder = TqmBatch::NormalizePath(target);
+        // A folder that cannot be made is reported by every item that needs it.
+        if (!DirectoryExists(folder))
+            ForceDirectories(folder);
+    }
+    if (target.back() != Project->PathDelimiter) {
+        target += Project->PathDelimiter;
+        FForm.eTarget->setText(QString::fromStdString(target));
+    }
+    return true;
+}
+
+void TqmRunControl::aConvertExecute() {
+    if (FState != TqmRunState::Idle)
+        return;
+    if (!PrepareTarget()) {
+        FForm.eTarget->setFocus();
+        EndOfRun();
+        return;
+    }
+    Project->UpdateOptions(false);
+    if (!FBatch) {
+        aSearchExecute();
+        if (!FBatch)
+            return;
+    } else if (FBatch->Exhausted()) {
+        try {
+            aSearchExecute();
+        } catch (...) {
+            EndOfRun();
+            return;
+        }
+    }
+    StartConverters();
+}
+
+void TqmRunControl::StartConverters() {
+    FForm.aConvert->setEnabled(false);
+    FForm.aSearchConvert->setEnabled(false);
+    FForm.aSearch->setEnabled(false);
+
+    const uint64_t generation = FList.Generation();
+    FConvertor = CreateConvertors(
+        *FBatch, FForm.eTarget->text().toStdString(),
+        [list = &FList, generation](TqmBatch& batch, TqmNode& node) {
+            PostRow(*list, generation, batch, node, true);
+        });
+    FThreadsLeft = FConvertor->ChainLength;
+    FConvertor->SetOnFinish(
+        [alive = std::weak_ptr<TqmRunControl*>(FAlive)] {
+            // Runs on this thread; the run control may have gone while the call was queued.
+            if (const auto self = alive.lock())
+                TqmFrmMain::Guarded([&self] { (*self)->OnFinish(); });
+        },
+        &FDispatcher);
+
+    FForm.aStop->setEnabled(true);
+    FForm.aPause->setEnabled(true);
+    FForm.bCreate->SetAction(FForm.aPause);
+    FForm.bSearchConvert->SetAction(FForm.aStop);
+    SetState(TqmRunState::Running);
+    FConvertor->ResumeChain();
+    ProductInfo->AddCounter("C", 0, 1);
+    FStopped = false;
+}
+
+void TqmRunControl::aSearchConvertExecute() {
+    aSearchExecute();
+    aConvertExecute();
+}
+
+void TqmRunControl::aPauseExecute() {
+    if (FState != TqmRunState::Running)
+        return;
+    FForm.aPause->setEnabled(false);
+    FForm.aStop->setEnabled(false);
+    SetState(TqmRunState::Ending);
+    if (FConvertor)
+        FConvertor->StopChain();
+    FStopTag = 0;
+}
+
+void TqmRunControl::aStopExecute() {
+    if (FState != TqmRunState::Running)
+        return;
+    FStopped = true;
+    FForm.aPause->setEnabled(false);
+    FForm.aStop->setEnabled(false);
+    SetState(TqmRunState::Ending);
+    if (FBatch)
+        FBatch->Terminate();
+    if (FConvertor)
+        FConvertor->StopChain();
+    FStopTag = 1;
+}
+
+void TqmRunControl::OnFinish() {
+    if (--FThreadsLeft > 0)
+        return;
+    // Every member has ended (or is returning from this very call): the chain can go.
+    FConvertor.reset();
+    // Results still queued belong to this run's list, its counts and its log.
+    FList.Flush();
+
+    FForm.aConvert->setEnabled(true);
+    FForm.bCreate->SetAction(FForm.aConvert);
+    FForm.aSearchConvert->setEnabled(true);
+    FForm.bSearchConvert->SetAction(FForm.aSearchConvert);
+    FForm.aSearch->setEnabled(true);
+    SetState(TqmRunState::Idle);
+
+    if (FBatch)
+        ProductInfo->ReportRun(FBatch->NodeCount(), FBatch->SuccessCount(), FBatch->ErrorCount(),
+                               FBatch->Errors());
+    if (FStopTag == 1) {
+        DropBatch();
+        FStopTag = 0;
+    }
+    if (!FClosing)
+        EndOfRun();
+}
+
+void TqmRunControl::DropBatch() {
+    // The search was asked to end with Stop; the batch waits for it as it goes.
+    FBatch.reset();
+}
+
+void TqmRunControl::AutoRun() {
+    if (!FClosing && Project->IsRunAndClose())
+        aConvertExecute();
+}
+
+void TqmRunControl::EndOfRun() {
+    if (FClosing || !Project->IsRunAndClose())
+        return;
+    const std::string logFile = Project->GetOption("LogFile");
+    if (!logFile.empty()) {
+        try {
+            FForm.ExportList(logFile);
+        } catch (const std::exception& error) {
+            // Nobody may be watching an unattended run: the window stays open and visible
+            // with the reason, instead of closing or going on without its log.
+            FForm.setWindowOpacity(1.0);
+            FForm.statusBar()->showMessage(QString::fromStdString(error.what()));
+            return;
+        }
+    }
+    if (Project->Daemon() <= 0) {
+        FForm.close();
+        return;
+    }
+    // The window stays responsive between rounds; a stopped run ends the repetition.
+    if (!FStopped)
+        FDaemonTimer.start(Project->Daemon());
+}
+
+void TqmRunControl::WindowClosing() {
+    FClosing = true;
+    FDaemonTimer.stop();
+    if (FState != TqmRunState::Running)
+        return;
+    if (FBatch)
+        FBatch->Terminate();
+    if (FConvertor)
+        FConvertor->StopChain();
+    FForm.aPause->setEnabled(false);
+    FForm.aStop->setEnabled(false);
+    SetState(TqmRunState::Ending);
+}
+
+} // namespace lc

@@ -1,0 +1,81 @@
+// Drives runs from the main window: Search, Convert, Pause and Stop, the countdown of converter
+// threads, the end-of-run report and the unattended run-and-close and daemon modes.
+#pragma once
+
+#include "batch/qmConvertor.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+namespace lc {
+
+class TqmFileListModel;
+class TqmFrmMain;
+class TqmGuiDispatcher;
+
+// Idle: Search and Convert offered. Running: Pause and Stop offered. Ending: Pause or Stop was
+// used, the converter threads are finishing their current items.
+enum class TqmRunState { Idle, Running, Ending };
+
+class TqmRunControl final : public QObject {
+    Q_OBJECT
+public:
+    TqmRunControl(TqmFrmMain& form, TqmGuiDispatcher& dispatcher);
+    // Stops a run in progress and waits for its converter threads before the batch goes.
+    ~TqmRunControl() override;
+
+    TqmRunState State() const { return FState; }
+    TqmBatch* Batch() const { return FBatch.get(); }
+    // Converter threads of the current run that have not reported their end yet.
+    int ThreadsLeft() const { return FThreadsLeft; }
+    bool Stopped() const { return FStopped; }
+
+    // A new batch is refused while a run uses the current one.
+    bool CanReplaceBatch() const { return FState == TqmRunState::Idle; }
+    // Replaces the batch by a new one that has not started searching, and clears the list.
+    // Returns false, changing nothing, while a run is in progress.
+    bool NewBatch();
+    void AddFileByHand(TqmBatch& batch, const std::string& fileName);
+
+    void aSearchExecute();
+    void aConvertExecute();
+    void aSearchConvertExecute();
+    void aPauseExecute();
+    void aStopExecute();
+    // Converts at once when the project asks for an unattended run.
+    void AutoRun();
+    // The step after every run, and after a run that could not start.
+    void EndOfRun();
+    // The window is closing: a run in progress is stopped, and nothing starts any more.
+    void WindowClosing();
+
+signals:
+    void StateChanged();
+
+private:
+    void OnFinish();
+    void SetState(TqmRunState state);
+    bool PrepareTarget();
+    void StartConverters();
+    void DropBatch();
+
+    TqmFrmMain& FForm;
+    TqmGuiDispatcher& FDispatcher;
+    TqmFileListModel& FList;
+    std::unique_ptr<TqmBatch> FBatch;
+    TqmConvertorChain FConvertor;
+    int FThreadsLeft = 0;
+    bool FStopped = false;
+    int FStopTag = 0; // 1 after Stop, 0 after Pause and once a stopped run has ended
+    bool FClosing = false;
+    TqmRunState FState = TqmRunState::Idle;
+    QTimer FDaemonTimer;
+    // Handed to the converter threads' end-of-thread calls, which may still be queued for
+    // this thread after the run control is gone.
+    std::shared_ptr<TqmRunControl*> FAlive;
+};
+
+} // namespace lc

@@ -1,0 +1,78 @@
+// A hidden aid for the screenshot script: pictures of the window through a search and a run.
+#include "ui/qmScreenshotTour.h"
+
+#include "ui/qmFileListModel.h"
+#include "ui/qmFormAbout.h"
+#include "ui/qmFormMain.h"
+#include "ui/qmRunControl.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+
+namespace lc {
+namespace {
+
+constexpr int kPauseMs = 400; // lets the list timer and repaints catch up between pictures
+
+} // namespace
+
+TqmScreenshotTour::TqmScreenshotTour(TqmFrmMain& form, TqmFrmAbout& about, QString folder)
+    : FForm(form), FAbout(about), FFolder(std::move(folder)) {
+    QDir().mkpath(FFolder);
+    QTimer::singleShot(kPauseMs, this, &TqmScreenshotTour::Step);
+}
+
+std::unique_ptr<TqmScreenshotTour> TqmScreenshotTour::FromEnvironment(TqmFrmMain& form,
+                                                                      TqmFrmAbout& about) {
+    const QString folder = qEnvironmentVariable("LC_SCREENSHOT");
+    if (folder.isEmpty())
+        return nullptr;
+    return std::make_unique<TqmScreenshotTour>(form, about, folder);
+}
+
+void TqmScreenshotTour::Shoot(QWidget& widget, const char* name) {
+    widget.grab().save(QDir(FFolder).filePath(QLatin1String(name)));
+}
+
+void TqmScreenshotTour::Step() {
+    int next = kPauseMs;
+    switch (FStep++) {
+    case 0:
+        Shoot(FForm, "1-start.png");
+        FForm.aSearch->trigger();
+        break;
+    case 1:
+        Shoot(FForm, "2-listed.png");
+        FForm.aConvert->trigger();
+        // Soon after the start, while the converters are at work.
+        next = 150;
+        break;
+    case 2:
+        FForm.ListModel().Flush();
+        Shoot(FForm, "3-running.png");
+        break;
+    case 3:
+        if (FForm.RunControl().State() != TqmRunState::Idle) {
+            --FStep; // wait for the run to end
+            break;
+        }
+        Shoot(FForm, "4-after.png");
+        break;
+    case 4:
+        // The about box is modal; its picture is taken from inside its own loop.
+        QTimer::singleShot(kPauseMs, this, [this] {
+            Shoot(FAbout, "5-about.png");
+            FAbout.accept();
+        });
+        FForm.aAbout->trigger();
+        break;
+    default:
+        FForm.close();
+        return;
+    }
+    QTimer::singleShot(next, this, &TqmScreenshotTour::Step);
+}
+
+} // namespace lc

@@ -1,0 +1,35 @@
+// A hidden aid for the screenshot script: pictures of the window through a search and a run.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace lc {
+
+class TqmFrmAbout;
+class TqmFrmMain;
+
+// Started by LC_SCREENSHOT=<folder>: once the window shows, it lists the project's Source,
+// converts it, saves 1-start.png, 2-listed.png, 3-running.png, 4-after.png and 5-about.png
+// into the folder, and closes the window.
+class TqmScreenshotTour final : public QObject {
+    Q_OBJECT
+public:
+    TqmScreenshotTour(TqmFrmMain& form, TqmFrmAbout& about, QString folder);
+    // Null unless LC_SCREENSHOT names a folder.
+    static std::unique_ptr<TqmScreenshotTour> FromEnvironment(TqmFrmMain& form,
+                                                              TqmFrmAbout& about);
+
+private:
+    void Step();
+    void Shoot(QWidget& widget, const char* name);
+
+    TqmFrmMain& FForm;
+    TqmFrmAbout& FAbout;
+    QString FFolder;
+    int FStep = 0;
+};
+
+} // namespace lc
