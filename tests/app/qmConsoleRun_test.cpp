@@ -1,0 +1,178 @@
+// The console run end to end: the real program over generated folders and the shared corpus.
+#include "qmProgramRunner.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+using namespace lc::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kDoc = "{\\rtf1\\ansi Hello\\par World\\par}";
+
+class ConsoleRunTest : public ::testing::Test {
+protected:
+    fs::path In() const { return Box.Root / "in"; }
+    fs::path Out() const { return Box.Root / "out"; }
+    fs::path LogPath() const { return Box.Root / "run.log"; }
+    // Inline options for a console run over In()/*.rtf into Out()/ plus `extra` lines.
+    std::string Options(const std::string& extra = "") const {
+        return "-P:Source=" + In().string() + "/*.rtf;Target=" + Out().string() +
+               "/;PureConsole=True;LogFile=" + LogPath().string() + (extra.empty() ? "" : ";") +
+               extra;
+    }
+    std::vector<std::string> LogLines() const { return CrLfLines(ReadFile(LogPath())); }
+
+    TqmProgramSandbox Box;
+};
+
+} // namespace
+
+TEST_F(ConsoleRunTest, ConvertsLogsCountsAndReportsTheFailure) {
+    WriteFile(In() / "a.rtf", kDoc);
+    WriteFile(In() / "b.rtf", kDoc);
+    WriteFile(In() / "c.rtf", kDoc);
+    fs::create_directories(Out() / "c.txt"); // a folder where c's text should go: cannot be created
+
+    const TqmRunResult r = Box.Run({Options()});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(ReadFile(Out() / "a.txt"), "Hello\r\nWorld");
+
+    std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 3u);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines[0].rfind("Failure => " + (In() / "c.rtf").string() + " => Cannot create file \"" +
+                                 (Out() / "c.txt").string() + "\". ",
+                             0),
+              0u)
+        << lines[0];
+    EXPECT_EQ(lines[1], "Success => " + (In() / "a.rtf").string() + " => " +
+                            (Out() / "a.txt").string());
+    EXPECT_EQ(lines[2], "Success => " + (In() / "b.rtf").string() + " => " +
+                            (Out() / "b.txt").string());
+
+    EXPECT_EQ(Box.SideFile(".ext"), Utf16Le("R=1\r\nC=1\r\nA=3\r\nS=2\r\nF=1\r\n"));
+    const auto links = Box.OpenedLinks(1);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].rfind("http://www.example.com/net/?a=err&e=Cannot create file ", 0), 0u)
+        << links[0];
+    EXPECT_NE(links[0].find("&p=korvane&v=2020.12.1025.1642&c=r1c1a3s2f1&i="), std::string::npos)
+        << links[0];
+}
+
+struct OverwriteCase {
+    const char* name;
+    const char* value;
+    const char* aText;     // what out/a.txt holds afterwards
+    bool besideWritten;    // out/-korvane-a.txt written
+    const char* logSuffix; // the log line after "Success => <source> => "
+};
+
+class OverwriteTest : public ConsoleRunTest, public ::testing::WithParamInterface<OverwriteCase> {};
+
+TEST_P(OverwriteTest, ExistingTargetFollowsIsOverwrite) {
+    WriteFile(In() / "a.rtf", kDoc);
+    WriteFile(Out() / "a.txt", "old");
+    const TqmRunResult r = Box.Run({Options(std::string("IsOverwrite=") + GetParam().value)});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(ReadFile(Out() / "a.txt"), GetParam().aText);
+    EXPECT_EQ(fs::exists(Out() / "-korvane-a.txt"), GetParam().besideWritten);
+    std::string suffix = GetParam().logSuffix;
+    if (!suffix.empty())
+        suffix = (Out() / suffix).string();
+    EXPECT_EQ(LogLines(),
+              std::vector<std::string>{"Success => " + (In() / "a.rtf").string() + " => " + suffix});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, OverwriteTest,
+    ::testing::Values(OverwriteCase{"Skip", "SKIP", "old", false, ""},
+                      OverwriteCase{"WriteBeside", "False", "old", true, "-korvane-a.txt"},
+                      OverwriteCase{"Replace", "True", "Hello\r\nWorld", false, "a.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ThreadsTest : public ConsoleRunTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ThreadsTest, EveryFileHasExactlyOneLine) {
+    constexpr int kFiles = 60;
+    for (int i = 0; i < kFiles; ++i)
+        WriteFile(In() / ("sub" + std::to_string(i % 3)) / ("d" + std::to_string(i) + ".rtf"),
+                  kDoc);
+    const TqmRunResult r =
+        Box.Run({Options(std::string("Subdir=1;ThreadsCount=") + GetParam())});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kFiles));
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end());
+    for (const auto& line : lines)
+        EXPECT_EQ(line.rfind("Success => ", 0), 0u) << line;
+    EXPECT_EQ(ReadFile(Out() / "sub1" / "d1.txt"), "Hello\r\nWorld");
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ThreadsTest, ::testing::Values("0", "1", "4"),
+                         [](const auto& info) { return std::string("Threads") + info.param; });
+
+TEST_F(ConsoleRunTest, EmptySearchWritesAnEmptyLogAndNoReport) {
+    fs::create_directories(In());
+    const TqmRunResult r = Box.Run({Options()});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_TRUE(fs::exists(LogPath()));
+    EXPECT_EQ(ReadFile(LogPath()), "");
+    EXPECT_EQ(Box.SideFile(".ext"), Utf16Le("R=1\r\nC=1\r\nA=0\r\nS=0\r\nF=0\r\n"));
+    EXPECT_TRUE(Box.OpenedLinks(0).empty());
+}
+
+TEST_F(ConsoleRunTest, UnwritableLogEndsWithExitOneAfterTheCounters) {
+    WriteFile(In() / "a.rtf", kDoc);
+    fs::create_directories(LogPath()); // a folder cannot be written as the log file
+    const TqmRunResult r = Box.Run({Options()});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_NE(r.Err.find(LogPath().string()), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(ReadFile(Out() / "a.txt"), "Hello\r\nWorld");
+    EXPECT_EQ(Box.SideFile(".ext"), Utf16Le("R=1\r\nC=1\r\nA=1\r\nS=1\r\nF=0\r\n"));
+}
+
+TEST_F(ConsoleRunTest, WithoutLogFileOnlyTextsAndCountersRemain) {
+    WriteFile(In() / "a.rtf", kDoc);
+    const TqmRunResult r = Box.Run({"-P:Source=" + In().string() + "/*.rtf;Target=" +
+                                    Out().string() + ";PureConsole=1"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(ReadFile(Out() / "a.txt"), "Hello\r\nWorld");
+    EXPECT_FALSE(fs::exists(LogPath()));
+}
+
+TEST_F(ConsoleRunTest, EmptyTargetPutsEachTextBesideItsSource) {
+    WriteFile(In() / "a.rtf", kDoc);
+    WriteFile(In() / "deep" / "b.rtf", kDoc);
+    const TqmRunResult r = Box.Run({"-P:Source=" + In().string() +
+                                    "/*.rtf;Subdir=True;PureConsole=True"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(ReadFile(In() / "a.txt"), "Hello\r\nWorld");
+    EXPECT_EQ(ReadFile(In() / "deep" / "b.txt"), "Hello\r\nWorld");
+}
+
+TEST_F(ConsoleRunTest, ConvertsTheSharedCorpus) {
+    const fs::path corpus = fs::path(LC_SHARED_DIR) / "corpus" / "public";
+    if (!fs::is_directory(corpus))
+        GTEST_SKIP() << "no shared corpus at " << corpus;
+    size_t documents = 0;
+    for (const auto& e : fs::recursive_directory_iterator(corpus)) {
+        std::string ext = e.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower); // the mask ignores case
+        documents += e.is_regular_file() && ext == ".rtf";
+    }
+    const TqmRunResult r =
+        Box.Run({"-P:Source=" + corpus.string() + "/*.rtf;Subdir=True;Target=" + Out().string() +
+                 "/;PureConsole=True;ThreadsCount=2;LogFile=" + LogPath().string()});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const auto lines = LogLines();
+    EXPECT_EQ(lines.size(), documents);
+    for (const auto& line : lines)
+        EXPECT_EQ(line.rfind("Success => ", 0), 0u) << line;
+}

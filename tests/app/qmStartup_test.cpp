@@ -1,0 +1,44 @@
+// Start-up: switches that end the program, --help and --version, and the recent list at exit.
+#include "qmProgramRunner.h"
+
+#include <gtest/gtest.h>
+
+using namespace lc::test;
+namespace fs = std::filesystem;
+
+TEST(StartupTest, InstallAndUninstallOpenTheirPageAndEnd) {
+    TqmProgramSandbox box;
+    const TqmRunResult ins = box.Run({"-Ifrom-setup"});
+    EXPECT_EQ(ins.ExitCode, 0);
+    const TqmRunResult uni = box.Run({"/u"});
+    EXPECT_EQ(uni.ExitCode, 0);
+    const auto links = box.OpenedLinks(2);
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].rfind("http://www.example.com/net/?a=ins&p=korvane&v=2020.12.1025.1642&c=r1&i=", 0), 0u)
+        << links[0];
+    EXPECT_EQ(links[0].substr(links[0].size() - 11), "&from-setup");
+    EXPECT_EQ(links[1].rfind("http://www.example.com/net/?a=uni&p=korvane&v=2020.12.1025.1642&c=r2&i=", 0), 0u)
+        << links[1];
+    // Ending early still writes the counters and the recent list.
+    EXPECT_EQ(box.SideFile(".ext"), Utf16Le("R=2\r\n"));
+    EXPECT_TRUE(fs::exists(box.Exe() + ".log"));
+}
+
+TEST(StartupTest, HelpAndVersionPrintAndEnd) {
+    TqmProgramSandbox box;
+    const TqmRunResult help = box.Run({"--help"});
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_NE(help.Out.find("ThreadsCount=1"), std::string::npos);
+    const TqmRunResult version = box.Run({"--version"});
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_EQ(version.Out, "Lumetra Converter 2020.12.1025.1642\n");
+}
+
+TEST(StartupTest, WebSourceNeverTakesTheConsoleRun) {
+    TqmProgramSandbox box;
+    // Capitals do not count as "http": this is a console run over nothing, which ends at once.
+    const TqmRunResult upper = box.Run({"-P:Source=HTTP" + box.Root.string() + "/*.rtf;Target=" +
+                                        box.Root.string() + "/out;PureConsole=1"});
+    EXPECT_EQ(upper.ExitCode, 0) << upper.Err;
+    EXPECT_TRUE(fs::is_directory(box.Root / "out"));
+}
