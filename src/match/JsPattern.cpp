@@ -1,6 +1,7 @@
 // Rewrites a pattern of the JavaScript dialect into PCRE2 syntax with the same meaning.
 #include "match/JsPattern.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace lc {
@@ -121,6 +122,14 @@ private:
     std::u16string Out;
     long GroupCount = 0;
     bool HasNamedGroups = false;
+    std::vector<std::pair<std::u16string_view, long>> GroupNames;
+    struct OpenGroup {
+        long Number; // 0 for a group that captures nothing
+        bool Lookbehind;
+    };
+    // The groups around the current position, innermost last.
+    std::vector<OpenGroup> OpenGroups;
+    long GroupsOpened = 0;
     // False where the dialect has nothing to repeat: at the start, after "(" or "|", after an
     // assertion and after a quantifier.
     bool CanQuantify = false;
@@ -142,6 +151,9 @@ private:
                            P[i + 3] != u'!') {
                     ++GroupCount;
                     HasNamedGroups = true;
+                    const size_t close = P.find(u'>', i + 3);
+                    if (close != std::u16string_view::npos)
+                        GroupNames.emplace_back(P.substr(i + 3, close - i - 3), GroupCount);
                 }
             }
         }
@@ -155,7 +167,14 @@ private:
         case u'\\': ++I; Escape(); return;
         case u'[': ++I; Class(); CanQuantify = true; return;
         case u'(': Group(); CanQuantify = false; return;
-        case u')': Out += c; ++I; CanQuantify = true; return;
+        case u')':
+            // The dialect repeats lookaheads but not lookbehinds.
+            CanQuantify = OpenGroups.empty() || !OpenGroups.back().Lookbehind;
+            if (!OpenGroups.empty())
+                OpenGroups.pop_back();
+            Out += c;
+            ++I;
+            return;
         case u'|': Out += c; ++I; CanQuantify = false; return;
         case u'*':
         case u'+':
@@ -221,6 +240,7 @@ private:
 
     void Group() {
         if (At(I + 1) != u'?') {
+            OpenGroups.push_back({++GroupsOpened, false});
             Out += u'(';
             ++I;
             return;
@@ -233,6 +253,8 @@ private:
             length = (At(I + 3) == u'=' || At(I + 3) == u'!') ? 4 : 3;
         if (length == 0)
             throw EJsPatternError(kSyntaxError);
+        const bool named = kind == u'<' && length == 3;
+        OpenGroups.push_back({named ? ++GroupsOpened : 0, kind == u'<' && length == 4});
         Out.append(P.substr(I, length));
         I += length;
     }
@@ -267,9 +289,7 @@ private:
         } else if (c >= u'1' && c <= u'9' && BackReference()) {
             CanQuantify = true;
         } else if (c == u'k' && HasNamedGroups) {
-            // The name in <...> follows as plain text, which PCRE2 reads the same way.
-            Out += u"\\k";
-            ++I;
+            NamedReference();
             CanQuantify = true;
         } else {
             const char16_t unit = CharacterEscape(false);
@@ -289,9 +309,37 @@ private:
         }
         if (number > GroupCount)
             return false;
-        Out += u"\\g{" + std::u16string(P.substr(I, j - I)) + u"}";
+        if (IsOpen(number))
+            Out += u"(?:)";
+        else
+            Out += u"\\g{" + std::u16string(P.substr(I, j - I)) + u"}";
         I = j;
         return true;
+    }
+
+    // The dialect sets a group's capture only when the group closes and clears it on every
+    // repetition, so a reference from inside the group always matches the empty text; PCRE2
+    // would fail it instead.
+    bool IsOpen(long group) const {
+        return std::any_of(OpenGroups.begin(), OpenGroups.end(),
+                           [group](const OpenGroup& open) { return open.Number == group; });
+    }
+
+    // I is on the "k" of "\k<name>".
+    void NamedReference() {
+        const size_t close = At(I + 1) == u'<' ? P.find(u'>', I + 2) : std::u16string_view::npos;
+        if (close != std::u16string_view::npos) {
+            const std::u16string_view name = P.substr(I + 2, close - I - 2);
+            for (const auto& [groupName, number] : GroupNames)
+                if (groupName == name && IsOpen(number)) {
+                    Out += u"(?:)";
+                    I = close + 1;
+                    return;
+                }
+        }
+        // Otherwise the name follows as plain text, which PCRE2 reads the same way.
+        Out += u"\\k";
+        ++I;
     }
 
     // A character escape at I (just past the backslash); leaves I after it. Where the dialect
@@ -372,11 +420,40 @@ private:
         return {nullptr, CharacterEscape(true)};
     }
 
-    static void Add(CharSet& items, const ClassAtom& atom) {
+    // Shorthand sets and single units are kept apart: the shorthands are matched without case
+    // folding (see EmitSet), the rest with it.
+    struct ClassItems {
+        CharSet Shorthands;
+        CharSet Units;
+    };
+
+    static void Add(ClassItems& items, const ClassAtom& atom) {
         if (atom.Set)
-            items.insert(items.end(), atom.Set->begin(), atom.Set->end());
+            items.Shorthands.insert(items.Shorthands.end(), atom.Set->begin(), atom.Set->end());
         else
-            items.push_back({atom.Unit, atom.Unit});
+            items.Units.push_back({atom.Unit, atom.Unit});
+    }
+
+    void EmitClass(const ClassItems& items, bool negated) {
+        std::u16string units = negated ? u"[^" : u"[";
+        EmitRanges(units, items.Units);
+        units += u']';
+        // PCRE2 fails an empty class under a quantifier that allows zero repetitions; inside a
+        // group it behaves.
+        if (units == u"[]")
+            units = u"(?:[])";
+        if (items.Shorthands.empty()) {
+            Out += units;
+            return;
+        }
+        std::u16string shorthands;
+        EmitSet(shorthands, items.Shorthands);
+        if (negated)
+            Out += u"(?:(?!" + shorthands + u")" + units + u")";
+        else if (items.Units.empty())
+            Out += shorthands;
+        else
+            Out += u"(?:" + shorthands + u"|" + units + u")";
     }
 
     // I is just past "[". A range with a shorthand at either end is, as the dialect has it,
@@ -385,7 +462,7 @@ private:
         const bool negated = At(I) == u'^';
         if (negated)
             ++I;
-        CharSet items;
+        ClassItems items;
         for (;;) {
             if (I >= P.size())
                 throw EJsPatternError(kExpectedBracket);
@@ -399,21 +476,19 @@ private:
                 const ClassAtom last = ReadClassAtom();
                 if (first.Set || last.Set) {
                     Add(items, first);
-                    items.push_back({u'-', u'-'});
+                    Add(items, {nullptr, u'-'});
                     Add(items, last);
                 } else if (first.Unit > last.Unit) {
                     throw EJsPatternError(kInvalidRange);
                 } else {
-                    items.push_back({first.Unit, last.Unit});
+                    items.Units.push_back({first.Unit, last.Unit});
                 }
             } else {
                 Add(items, first);
             }
         }
         // "[]" and "[^]" keep their dialect meaning through PCRE2_ALLOW_EMPTY_CLASS.
-        Out += negated ? u"[^" : u"[";
-        EmitRanges(Out, items);
-        Out += u']';
+        EmitClass(items, negated);
     }
 };
 
