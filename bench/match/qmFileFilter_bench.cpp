@@ -46,9 +46,9 @@ void FilterCompilePerCall(benchmark::State& state) {
     for (auto _ : state)
         for (const std::string& path : Paths()) {
             const std::u16string subject = lc::Utf8ToUtf16(path);
-            accepted += lc::CompiledPattern(lc::WildcardToPattern(kMask), lc::rxIgnoreCase)
-                            .Test(subject) &&
-                        lc::CompiledPattern(kExtra, lc::rxIgnoreCase).Test(subject);
+            accepted +=
+                lc::CompiledPattern(lc::WildcardToPattern(kMask), lc::rxIgnoreCase).Test(subject) &&
+                lc::CompiledPattern(kExtra, lc::rxIgnoreCase).Test(subject);
         }
     benchmark::DoNotOptimize(accepted);
     state.SetItemsProcessed(state.iterations() * std::int64_t(Paths().size()));

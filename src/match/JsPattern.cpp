@@ -45,19 +45,32 @@ const CharSet* ShorthandSet(char16_t c) {
     static const CharSet notWord = Complement(kWord);
     static const CharSet notSpace = Complement(kSpace);
     switch (c) {
-    case u'd': return &kDigits;
-    case u'D': return &notDigits;
-    case u'w': return &kWord;
-    case u'W': return &notWord;
-    case u's': return &kSpace;
-    case u'S': return &notSpace;
-    default: return nullptr;
+    case u'd':
+        return &kDigits;
+    case u'D':
+        return &notDigits;
+    case u'w':
+        return &kWord;
+    case u'W':
+        return &notWord;
+    case u's':
+        return &kSpace;
+    case u'S':
+        return &notSpace;
+    default:
+        return nullptr;
     }
 }
 
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsOctal(char16_t c) { return c >= u'0' && c <= u'7'; }
+bool IsAsciiLetter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+bool IsOctal(char16_t c) {
+    return c >= u'0' && c <= u'7';
+}
 int HexValue(char16_t c) {
     if (IsDigit(c))
         return c - u'0';
@@ -164,9 +177,19 @@ private:
     void Step() {
         const char16_t c = P[I];
         switch (c) {
-        case u'\\': ++I; Escape(); return;
-        case u'[': ++I; Class(); CanQuantify = true; return;
-        case u'(': Group(); CanQuantify = false; return;
+        case u'\\':
+            ++I;
+            Escape();
+            return;
+        case u'[':
+            ++I;
+            Class();
+            CanQuantify = true;
+            return;
+        case u'(':
+            Group();
+            CanQuantify = false;
+            return;
         case u')':
             // The dialect repeats lookaheads but not lookbehinds.
             CanQuantify = OpenGroups.empty() || !OpenGroups.back().Lookbehind;
@@ -175,10 +198,16 @@ private:
             Out += c;
             ++I;
             return;
-        case u'|': Out += c; ++I; CanQuantify = false; return;
+        case u'|':
+            Out += c;
+            ++I;
+            CanQuantify = false;
+            return;
         case u'*':
         case u'+':
-        case u'?': Quantifier(1); return;
+        case u'?':
+            Quantifier(1);
+            return;
         case u'{':
             if (const size_t len = BracedQuantifierLength())
                 Quantifier(len);
@@ -200,7 +229,11 @@ private:
             ++I;
             CanQuantify = false;
             return;
-        default: Out += c; ++I; CanQuantify = true; return;
+        default:
+            Out += c;
+            ++I;
+            CanQuantify = true;
+            return;
         }
     }
 
@@ -348,11 +381,21 @@ private:
     char16_t CharacterEscape(bool inClass) {
         const char16_t c = P[I];
         switch (c) {
-        case u'f': ++I; return 0x0C;
-        case u'n': ++I; return 0x0A;
-        case u'r': ++I; return 0x0D;
-        case u't': ++I; return 0x09;
-        case u'v': ++I; return 0x0B;
+        case u'f':
+            ++I;
+            return 0x0C;
+        case u'n':
+            ++I;
+            return 0x0A;
+        case u'r':
+            ++I;
+            return 0x0D;
+        case u't':
+            ++I;
+            return 0x09;
+        case u'v':
+            ++I;
+            return 0x0B;
         case u'c': {
             const char16_t next = At(I + 1);
             if (IsAsciiLetter(next) || (inClass && (IsDigit(next) || next == u'_'))) {
@@ -361,9 +404,12 @@ private:
             }
             return u'\\';
         }
-        case u'x': return HexEscape(2);
-        case u'u': return HexEscape(4);
-        default: break;
+        case u'x':
+            return HexEscape(2);
+        case u'u':
+            return HexEscape(4);
+        default:
+            break;
         }
         if (IsOctal(c))
             return OctalEscape();

@@ -10,8 +10,7 @@ namespace lc {
 // A pattern the dialect rejects; Number is the engine error number (5017 to 5021).
 class EJsPatternError : public std::runtime_error {
 public:
-    explicit EJsPatternError(int number)
-        : std::runtime_error("bad pattern"), Number(number) {}
+    explicit EJsPatternError(int number) : std::runtime_error("bad pattern"), Number(number) {}
     int Number;
 };
 

@@ -28,12 +28,17 @@ int PatternErrorNumber(int pcreError) {
     switch (pcreError) {
     case PCRE2_ERROR_QUANTIFIER_OUT_OF_ORDER:
     case PCRE2_ERROR_QUANTIFIER_TOO_BIG:
-    case PCRE2_ERROR_QUANTIFIER_INVALID: return 5018;
-    case PCRE2_ERROR_MISSING_SQUARE_BRACKET: return 5019;
-    case PCRE2_ERROR_MISSING_CLOSING_PARENTHESIS: return 5020;
+    case PCRE2_ERROR_QUANTIFIER_INVALID:
+        return 5018;
+    case PCRE2_ERROR_MISSING_SQUARE_BRACKET:
+        return 5019;
+    case PCRE2_ERROR_MISSING_CLOSING_PARENTHESIS:
+        return 5020;
     case PCRE2_ERROR_CLASS_RANGE_ORDER:
-    case PCRE2_ERROR_CLASS_INVALID_RANGE: return 5021;
-    default: return 5017;
+    case PCRE2_ERROR_CLASS_INVALID_RANGE:
+        return 5021;
+    default:
+        return 5017;
     }
 }
 
@@ -47,7 +52,9 @@ ERegexException MatchError(int rc) {
     return ERegexException::FromEngineError(kEngineFailure, Utf16ToUtf8(text));
 }
 
-PCRE2_SPTR16 AsPcre(const char16_t* text) { return reinterpret_cast<PCRE2_SPTR16>(text); }
+PCRE2_SPTR16 AsPcre(const char16_t* text) {
+    return reinterpret_cast<PCRE2_SPTR16>(text);
+}
 
 // Match data, match context and JIT stack of the calling thread: the callers prepare nothing,
 // and no two threads ever share them.
@@ -145,7 +152,9 @@ CompiledPattern::CompiledPattern(std::string_view pattern, TRegexOptions options
     }
 }
 
-CompiledPattern::~CompiledPattern() { pcre2_code_free_16(FCode); }
+CompiledPattern::~CompiledPattern() {
+    pcre2_code_free_16(FCode);
+}
 
 void CompiledPattern::Check() const {
     if (FError)
@@ -178,7 +187,9 @@ bool CompiledPattern::Search(std::u16string_view subject, std::size_t start,
     return true;
 }
 
-bool CompiledPattern::Test(std::u16string_view subject) const { return Run(subject, 0) >= 0; }
+bool CompiledPattern::Test(std::u16string_view subject) const {
+    return Run(subject, 0) >= 0;
+}
 
 std::shared_ptr<const CompiledPattern> CachedPattern(std::string_view pattern,
                                                      TRegexOptions options) {

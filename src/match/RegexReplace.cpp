@@ -5,7 +5,9 @@ namespace lc {
 
 namespace {
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 void AppendGroup(std::u16string& out, std::u16string_view subject, const MatchOffsets& match,
                  int group) {

@@ -24,7 +24,8 @@ public:
 
     // The exception for an engine error: the table's English message when the low 16 bits of
     // `errorCode` are in the table, else the engine's own message.
-    static ERegexException FromEngineError(std::int32_t errorCode, const std::string& engineMessage);
+    static ERegexException FromEngineError(std::int32_t errorCode,
+                                           const std::string& engineMessage);
 
     std::int32_t ErrorCode;
 };

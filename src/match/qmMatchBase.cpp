@@ -5,6 +5,8 @@ namespace lc {
 
 TqmMatchBase* Matcher = nullptr;
 
-bool TqmMatchBase::IsMatch(std::string_view, std::string_view) const { return true; }
+bool TqmMatchBase::IsMatch(std::string_view, std::string_view) const {
+    return true;
+}
 
 } // namespace lc

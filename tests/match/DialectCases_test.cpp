@@ -110,6 +110,8 @@ TEST_P(DialectTest, AgreesWithJavaScript) {
 INSTANTIATE_TEST_SUITE_P(Node, DialectTest, ::testing::ValuesIn(LoadCases()),
                          [](const auto& info) { return info.param.Name; });
 
-TEST(DialectTableTest, FixtureIsRead) { EXPECT_GT(LoadCases().size(), 100u); }
+TEST(DialectTableTest, FixtureIsRead) {
+    EXPECT_GT(LoadCases().size(), 100u);
+}
 
 } // namespace
