@@ -191,17 +191,10 @@ private:
             CanQuantify = false;
             return;
         case u')':
-            // The dialect repeats lookaheads but not lookbehinds.
-            CanQuantify = OpenGroups.empty() || !OpenGroups.back().Lookbehind;
-            if (!OpenGroups.empty())
-                OpenGroups.pop_back();
-            Out += c;
-            ++I;
+            CloseGroup();
             return;
         case u'|':
-            Out += c;
-            ++I;
-            CanQuantify = false;
+            Take(u"|", false);
             return;
         case u'*':
         case u'+':
@@ -215,26 +208,33 @@ private:
                 Literal(c);
             return;
         case u'.':
-            Out += u"[^\\u000a\\u000d\\u2028\\u2029]";
-            ++I;
-            CanQuantify = true;
+            Take(u"[^\\u000a\\u000d\\u2028\\u2029]", true);
             return;
         case u'^':
-            Out += Multiline ? u"(?<![^\\u000a\\u000d\\u2028\\u2029])" : u"^";
-            ++I;
-            CanQuantify = false;
+            Take(Multiline ? u"(?<![^\\u000a\\u000d\\u2028\\u2029])" : u"^", false);
             return;
         case u'$':
-            Out += Multiline ? u"(?![^\\u000a\\u000d\\u2028\\u2029])" : u"$";
-            ++I;
-            CanQuantify = false;
+            Take(Multiline ? u"(?![^\\u000a\\u000d\\u2028\\u2029])" : u"$", false);
             return;
         default:
-            Out += c;
-            ++I;
-            CanQuantify = true;
+            Take(std::u16string_view(&P[I], 1), true);
             return;
         }
+    }
+
+    // Replaces the one pattern unit at I by `text`.
+    void Take(std::u16string_view text, bool canQuantify) {
+        Out += text;
+        ++I;
+        CanQuantify = canQuantify;
+    }
+
+    void CloseGroup() {
+        // The dialect repeats lookaheads but not lookbehinds.
+        const bool lookbehind = !OpenGroups.empty() && OpenGroups.back().Lookbehind;
+        if (!OpenGroups.empty())
+            OpenGroups.pop_back();
+        Take(u")", !lookbehind);
     }
 
     void Literal(char16_t unit) {
