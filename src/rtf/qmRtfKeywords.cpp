@@ -120,7 +120,7 @@ constexpr TqmKeyword kKeywords[] = {
     {"mmathPr", EqmAction::Destination, Dest(EqmDestination::Skip)},
     {"nestcell", EqmAction::Cell, 0},
     {"nestrow", EqmAction::Row, 0},
-    {"nesttableprops", EqmAction::Destination, Dest(EqmDestination::Skip)},
+    {"nesttableprops", EqmAction::Destination, Dest(EqmDestination::Text)},
     {"nextfile", EqmAction::Destination, Dest(EqmDestination::Skip)},
     {"nonesttables", EqmAction::Destination, Dest(EqmDestination::Skip)},
     {"nonshppict", EqmAction::Destination, Dest(EqmDestination::Skip)},

@@ -37,31 +37,42 @@ bool TqmRtfReader::ConsumeSkipped() {
 void TqmRtfReader::OnGroupStart() {
     FSkip = 0;
     FStarPending = false;
+    FGroupStart = true;
     if (FDone)
         return;
-    if (FStack.empty()) {
+    if (FStack.empty())
         FStack.emplace_back();
+    else
+        ++FStack.back().Repeat;
+}
+
+void TqmRtfReader::Change(const TqmGroupState& next) {
+    TqmStackEntry& top = FStack.back();
+    if (next == top.State)
+        return;
+    if (top.Repeat == 0) {
+        top.State = next;
         return;
     }
-    if (FOverflow > 0 || FStack.size() >= kMaxDepth) {
-        ++FOverflow;
+    // Deeply nested input must not grow memory without end; such a change is lost.
+    if (FStack.size() >= kMaxStates)
         return;
-    }
-    FStack.push_back(State());
+    --top.Repeat;
+    FStack.push_back(TqmStackEntry{next, 0});
 }
 
 void TqmRtfReader::OnGroupEnd() {
     FSkip = 0;
     FStarPending = false;
-    if (FOverflow > 0) {
-        --FOverflow;
-        return;
-    }
+    FGroupStart = false;
     if (FStack.empty())
         return;
     if (State().Destination == EqmDestination::FontTable)
         FFontBeingDefined = -1;
-    FStack.pop_back();
+    if (FStack.back().Repeat > 0)
+        --FStack.back().Repeat;
+    else
+        FStack.pop_back();
     if (FStack.empty()) {
         // Text after the document's closing brace is not part of it.
         FDone = true;
@@ -72,6 +83,7 @@ void TqmRtfReader::OnGroupEnd() {
 void TqmRtfReader::OnControlWord(std::string_view name, bool hasParam, int32_t param) {
     const bool optional = FStarPending;
     FStarPending = false;
+    FGroupStart = false;
     if (Ignoring())
         return;
     const TqmKeyword* k = FindKeyword(name);
@@ -89,11 +101,14 @@ void TqmRtfReader::OnControlWord(std::string_view name, bool hasParam, int32_t p
 }
 
 void TqmRtfReader::OnControlSymbol(char symbol) {
+    // Writers put \* before destinations; elsewhere in a group it means nothing.
     if (symbol == '*') {
-        FStarPending = true;
+        FStarPending = FGroupStart;
+        FGroupStart = false;
         return;
     }
     FStarPending = false;
+    FGroupStart = false;
     if (Ignoring() || ConsumeSkipped())
         return;
     if (symbol == '\\' || symbol == '{' || symbol == '}') {
@@ -106,6 +121,7 @@ void TqmRtfReader::OnControlSymbol(char symbol) {
 
 void TqmRtfReader::OnHexByte(uint8_t byte) {
     FStarPending = false;
+    FGroupStart = false;
     if (Ignoring() || ConsumeSkipped())
         return;
     Byte(byte);
@@ -113,11 +129,13 @@ void TqmRtfReader::OnHexByte(uint8_t byte) {
 
 void TqmRtfReader::OnBinary(uint64_t) {
     FStarPending = false;
+    FGroupStart = false;
     ConsumeSkipped();
 }
 
 void TqmRtfReader::OnText(std::string_view bytes) {
     FStarPending = false;
+    FGroupStart = false;
     if (Ignoring())
         return;
     if (FSkip > 0) {
@@ -215,7 +233,7 @@ void TqmRtfReader::Unicode(int32_t param) {
 }
 
 void TqmRtfReader::SetDestination(EqmDestination d) {
-    TqmGroupState& s = State();
+    TqmGroupState s = State();
     switch (s.Destination) {
     case EqmDestination::Skip:
     case EqmDestination::Picture:
@@ -223,10 +241,13 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
         return;
     case EqmDestination::Upr:
         s.Destination = d == EqmDestination::Ud ? EqmDestination::Ud : EqmDestination::Skip;
+        Change(s);
         return;
     case EqmDestination::FontTable:
-        if (d == EqmDestination::Skip)
+        if (d == EqmDestination::Skip) {
             s.Destination = d;
+            Change(s);
+        }
         return;
     case EqmDestination::Text:
     case EqmDestination::Ud:
@@ -237,6 +258,7 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
         Emit(' ');
     }
     s.Destination = d == EqmDestination::Ud ? EqmDestination::Text : d;
+    Change(s);
 }
 
 void TqmRtfReader::DefineFont(EqmAction a, int32_t param) {
@@ -266,7 +288,7 @@ void TqmRtfReader::SetDocumentCodePage(int cp) {
 }
 
 void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
-    TqmGroupState& s = State();
+    TqmGroupState s = State();
     const bool inFontTable = s.Destination == EqmDestination::FontTable;
     switch (k.Action) {
     case EqmAction::Destination:
@@ -299,15 +321,18 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
     case EqmAction::Plain:
         s.Hidden = false;
         s.Font = -1;
+        Change(s);
         return;
     case EqmAction::Hidden:
         s.Hidden = !hasParam || param != 0;
+        Change(s);
         return;
     case EqmAction::Font:
         if (inFontTable)
             DefineFont(k.Action, param);
         else
             s.Font = param;
+        Change(s);
         return;
     case EqmAction::FCharset:
     case EqmAction::Cpg:
@@ -316,6 +341,7 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
         return;
     case EqmAction::Uc:
         s.UnicodeSkip = hasParam ? std::max(param, 0) : 1;
+        Change(s);
         return;
     case EqmAction::Unicode:
         Unicode(param);

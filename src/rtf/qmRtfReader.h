@@ -13,12 +13,13 @@
 
 namespace lc::rtf {
 
-// Reads one document. Memory stays bounded: the group stack, the font table and the scratch
-// buffer have fixed ceilings, whatever the input.
+// Reads one document. Memory stays bounded whatever the input: nested groups that share a
+// state share one stack entry, and the distinct states, the font table and the scratch
+// buffer have fixed ceilings.
 class TqmRtfReader : public IRtfListener {
 public:
-    // Groups nested deeper than this are read as skipped destinations.
-    static constexpr size_t kMaxDepth = 1000;
+    // Distinct nested states kept; a change that would need more is ignored.
+    static constexpr size_t kMaxStates = 10000;
     // Font definitions beyond this many are ignored.
     static constexpr size_t kMaxFonts = 4096;
 
@@ -41,15 +42,22 @@ private:
         int32_t Font = -1; // -1: the document's default font
         int32_t UnicodeSkip = 1;
         bool Hidden = false;
+        bool operator==(const TqmGroupState&) const = default;
+    };
+    // A state and how many more nested groups share it unchanged.
+    struct TqmStackEntry {
+        TqmGroupState State;
+        size_t Repeat = 0;
     };
     struct TqmFont {
         int32_t Charset = -1;
         int32_t CodePage = 0;
     };
 
-    TqmGroupState& State() { return FStack.back(); }
-    const TqmGroupState& State() const { return FStack.back(); }
-    bool Ignoring() const { return FStack.empty() || FOverflow > 0; }
+    const TqmGroupState& State() const { return FStack.back().State; }
+    // Makes `next` the state of the innermost group.
+    void Change(const TqmGroupState& next);
+    bool Ignoring() const { return FStack.empty(); }
     // True when text of the current group reaches the output.
     bool Writing() const;
     bool ConsumeSkipped();
@@ -66,10 +74,11 @@ private:
     void EndSequence();
 
     TqmRtfTextWriter& FWriter;
-    std::vector<TqmGroupState> FStack;
-    size_t FOverflow = 0;
+    std::vector<TqmStackEntry> FStack;
     bool FDone = false;
     bool FStarPending = false;
+    // No token yet in the current group: only there does \* mark it optional.
+    bool FGroupStart = false;
     // Characters of a \u fallback still to skip.
     int64_t FSkip = 0;
     char16_t FHighSurrogate = 0;
