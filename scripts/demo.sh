@@ -5,14 +5,14 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
-bash scripts/build.sh default lumetra-converter
+bash scripts/build.sh release lumetra-converter
 
 out="$root/out/demo"
 log="$root/out/demo.log"
 rm -rf "$out" "$log"
 mkdir -p "$out"
 # Inline options: "," and ";" separate option lines, so the paths must not contain them.
-build/default/lumetra-converter "-P:Source=$root/samples/*.rtf;Subdir=True;Target=$out/;PureConsole=True;LogFile=$log"
+build/release/lumetra-converter "-P:Source=$root/samples/*.rtf;Subdir=True;Target=$out/;PureConsole=True;LogFile=$log"
 
 echo "Converted text files: $out"
 find "$out" -type f | sort | sed 's/^/  /'
