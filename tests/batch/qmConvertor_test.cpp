@@ -27,13 +27,15 @@ public:
         auto done = std::make_shared<std::promise<void>>();
         std::future<void> finished = done->get_future();
         {
+            // Woken under the lock: once the call is taken, this thread no longer touches the
+            // loop, which the test may then destroy.
             const std::lock_guard guard(FLock);
             FCalls.push_back([call, done] {
                 call();
                 done->set_value();
             });
+            FWake.notify_one();
         }
-        FWake.notify_one();
         finished.wait();
         return true;
     }
