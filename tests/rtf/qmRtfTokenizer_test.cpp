@@ -1,0 +1,76 @@
+// The tokenizer's events, whole and fed in pieces.
+#include "rtf/qmRtfTokenizer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using lc::rtf::IRtfListener;
+using lc::rtf::TqmRtfTokenizer;
+
+namespace {
+
+// Writes every event as a short tag so that sequences compare as strings. A chunk end may
+// split a text run in two; adjacent runs are joined so that only real differences show.
+class TqmLog : public IRtfListener {
+public:
+    void OnGroupStart() override { Add("{"); }
+    void OnGroupEnd() override { Add("}"); }
+    void OnControlWord(std::string_view name, bool hasParam, int32_t param) override {
+        Add("[" + std::string(name) + (hasParam ? std::to_string(param) : "") + "]");
+    }
+    void OnControlSymbol(char symbol) override { Add(std::string("<") + symbol + ">"); }
+    void OnHexByte(uint8_t byte) override { Add("'" + std::to_string(byte) + "'"); }
+    void OnText(std::string_view bytes) override {
+        if (FInText)
+            Log.pop_back();
+        Log += (FInText ? "" : "\"") + std::string(bytes) + "\"";
+        FInText = true;
+    }
+    void OnBinary(uint64_t length) override { Add("#" + std::to_string(length)); }
+    bool WantsText() const override { return true; }
+    bool Done() const override { return false; }
+    std::string Log;
+
+private:
+    void Add(const std::string& tag) {
+        Log += tag;
+        FInText = false;
+    }
+    bool FInText = false;
+};
+
+std::string Tokens(std::string_view input, size_t piece) {
+    TqmLog log;
+    TqmRtfTokenizer tokenizer(log);
+    for (size_t at = 0; at < input.size(); at += piece)
+        tokenizer.Feed(input.substr(at, piece));
+    tokenizer.Finish();
+    return log.Log;
+}
+
+TEST(RtfTokenizerTest, SplitsEveryKindOfToken) {
+    const std::string rtf = "{\\rtf1\\ansi\\li-20 Hi\r\nthere\\'e9\\~{\\*\\x}\\bin3 a}b\\par}";
+    EXPECT_EQ(Tokens(rtf, rtf.size()),
+              "{[rtf1][ansi][li-20]\"Hithere\"'233'<~>{<*>[x]}#3[par]}");
+}
+
+TEST(RtfTokenizerTest, ChunkBoundariesChangeNothing) {
+    const std::string rtf = "{\\rtf1\\ansicpg1251\\uc1\\u-3913?\\'c0 text\\bin4 {}\\}\\tab\\'4}";
+    const std::string whole = Tokens(rtf, rtf.size());
+    for (size_t piece = 1; piece < 8; ++piece)
+        EXPECT_EQ(Tokens(rtf, piece), whole) << "pieces of " << piece;
+}
+
+TEST(RtfTokenizerTest, ParametersAreClampedAndLongWordsDropped) {
+    EXPECT_EQ(Tokens("\\u99999999999999999999 \\f-99999999999999", 64), "[u2147483647][f-2147483648]");
+    EXPECT_EQ(Tokens("\\" + std::string(40, 'a') + " x", 64), "\"x\"");
+    EXPECT_EQ(Tokens("\\li- x", 64), "[li]\" x\"");
+}
+
+TEST(RtfTokenizerTest, MalformedEscapes) {
+    EXPECT_EQ(Tokens("\\'zz\\'4}\\", 64), "\"zz\"'4'}");
+    EXPECT_EQ(Tokens("a\\\nb", 64), "\"a\"[par]\"b\"");
+}
+
+} // namespace
