@@ -66,6 +66,7 @@ protected:
     FakeControl source{"eSource", "Text", false};
     FakeControl subdir{"cSubdir", "Checked", true};
     FakeControl target{"eTarget", "Text", false};
+    FakeControl odd{"eRegExt", "Caption", false}; // registered by the tests that need it
     TqmProject project{dir.Path() + "lumetra-converter"};
 };
 
@@ -149,7 +150,6 @@ TEST_F(BindingTest, NewProjectClearsControlsAndLeavesOnlyTheCheckBoxState) {
 }
 
 TEST_F(BindingTest, UnknownHintReadsEmptyAndDeletesTheOption) {
-    FakeControl odd{"eRegExt", "Caption", false};
     project.RegisterControl(&odd);
     project.SetOptionsText("RegExt=\\.rtf$");
     project.OptionsToControls();

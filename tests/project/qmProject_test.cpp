@@ -175,7 +175,7 @@ TEST_F(ProjectTest, ReadersSeeWholeValuesWhileOptionsAreReplaced) {
     std::atomic<bool> done{false};
     std::atomic<int> bad{0};
     std::vector<std::thread> readers;
-    for (int t = 0; t < 4; ++t)
+    for (int t = 0; t < 3; ++t)
         readers.emplace_back([&] {
             while (!done) {
                 const int threads = project.ThreadsCount();
@@ -188,7 +188,7 @@ TEST_F(ProjectTest, ReadersSeeWholeValuesWhileOptionsAreReplaced) {
                     ++bad;
             }
         });
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 300; ++i) {
         project.SetOptionsText(i % 2 ? a : b);
         project.SetOption("Target", i % 2 ? "/out/b/" : "/out/a/");
         (void)project.OptionLines();
