@@ -208,6 +208,13 @@ char32_t TqmCodePage::Sequence(const uint8_t* bytes, unsigned length) const {
     return cp;
 }
 
+bool TqmCodePage::IsTrail(uint8_t lead, uint8_t b) const {
+    if (FNumber == kCodePageUtf8)
+        return (b & 0xC0) == 0x80;
+    const auto& row = FPairs[lead];
+    return row && (*row)[b] != kInvalid;
+}
+
 namespace {
 
 struct TqmCache {

@@ -31,6 +31,8 @@ public:
     char32_t Single(uint8_t b) const { return FSingle[b]; }
     // Decodes a complete multi-byte sequence (its length given by SequenceLength of its lead).
     char32_t Sequence(const uint8_t* bytes, unsigned length) const;
+    // True when `b` may follow `lead` inside a sequence.
+    bool IsTrail(uint8_t lead, uint8_t b) const;
 
 private:
     friend class TqmCodePageBuilder;

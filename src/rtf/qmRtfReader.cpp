@@ -169,6 +169,12 @@ void TqmRtfReader::Byte(uint8_t b) {
         return;
     }
     const TqmCodePage& page = CurrentCodePage();
+    if (FSequenceHave > 0 && !page.IsTrail(FSequence[0], b)) {
+        // A byte that cannot continue the character ends it; it may well start the next one
+        // (writers put an 8-bit Western character in a double-byte font now and then).
+        FSequenceHave = 0;
+        Emit(TqmCodePage::kInvalid);
+    }
     if (FSequenceHave > 0) {
         FSequence[FSequenceHave++] = b;
         if (FSequenceHave < FSequenceNeed)

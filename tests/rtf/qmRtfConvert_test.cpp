@@ -124,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(CodePages, RtfRuleTest, testing::Values(
     TqmCase{"DoubleByte936", "{\\rtf1\\ansi\\ansicpg936 \\'d6\\'d0}", "\u4E2D"},
     TqmCase{"DoubleByte949", "{\\rtf1\\ansi\\ansicpg949 \\'c7\\'d1}", "\uD55C"},
     TqmCase{"DoubleByte950", "{\\rtf1\\ansi\\ansicpg950 \\'a4\\'a4}", "\u4E2D"},
+    TqmCase{"ByteThatCannotBeATrailStartsAnew", "{\\rtf1\\ansi\\ansicpg950 \\'a9 x}", "\uFFFD x"},
     TqmCase{"SymbolFontToRealCharacters", WithFonts("{\\f1\\'b7 a}{\\f1\\u-3913?}"), "\u2022 \u03B1\u2022"}),
     RowName);
 
