@@ -1,0 +1,147 @@
+// Speed of the batch engine: searching a tree of 100,000 files and handing them out to a
+// converter chain whose conversion does nothing, so that only the engine is measured.
+#include "batch/qmBatch.h"
+#include "batch/qmConvertor.h"
+#include "match/qmMatch.h"
+#include "project/qmProject.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace lc;
+
+constexpr int kFolders = 100;
+constexpr int kSubfolders = 10;
+constexpr int kFilesPerFolder = 100;
+constexpr int kFiles = kFolders * kSubfolders * kFilesPerFolder;
+
+// Records the result the way a conversion does, and nothing else.
+class TNullConvertor : public TqmConvertor {
+protected:
+    void ConvertNode(TqmBatch& batch, TqmNode& node) override {
+        batch.SetNodeResult(node, 1, {});
+        batch.AddSuccess();
+    }
+};
+
+// The generated tree and a project, made once for the whole run and removed at its end.
+class TBenchWorld {
+public:
+    TBenchWorld() {
+        std::string pattern = (fs::temp_directory_path() / "lc-batch-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        FRoot = pattern + "/";
+        for (int d = 0; d < kFolders; ++d)
+            for (int s = 0; s < kSubfolders; ++s) {
+                const std::string folder =
+                    FRoot + "in/d" + std::to_string(d) + "/s" + std::to_string(s) + "/";
+                fs::create_directories(folder);
+                for (int f = 0; f < kFilesPerFolder; ++f)
+                    std::ofstream(folder + "file" + std::to_string(f) + ".rtf") << "x";
+            }
+        FProject = std::make_unique<TqmProject>(FRoot + "lumetra-converter");
+        FProject->TargetExt = ".txt";
+        FProject->ConverterClass = [] { return std::make_unique<TNullConvertor>(); };
+        Project = FProject.get();
+        SkipTildeFiles = true;
+    }
+    ~TBenchWorld() {
+        Project = nullptr;
+        FProject.reset();
+        std::error_code ec;
+        fs::remove_all(FRoot, ec);
+    }
+    std::string Source() const { return FRoot + "in/*.rtf"; }
+    std::string Target() const { return FRoot + "out/"; }
+    TqmProject& GetProject() { return *FProject; }
+
+private:
+    std::string FRoot;
+    std::unique_ptr<TqmProject> FProject;
+};
+
+TBenchWorld& World() {
+    static TBenchWorld world;
+    return world;
+}
+
+// Matcher for the whole benchmark: the product's regex test, or none (every path passes).
+void UseMatcher(bool regex) {
+    static TqmMatch matcher;
+    Matcher = regex ? &matcher : nullptr;
+}
+
+// Search and convert the whole tree as the console run does: state.range(0) threads,
+// state.range(1) whether file names go through the regex filter.
+void BM_SearchAndHandOut(benchmark::State& state) {
+    TBenchWorld& world = World();
+    world.GetProject().SetOption("ThreadsCount", std::to_string(state.range(0)));
+    UseMatcher(state.range(1) != 0);
+    for (auto _ : state) {
+        TqmBatch batch;
+        batch.SetSource(world.Source(), world.Target(), true);
+        TqmConvertorChain chain = CreateConvertors(batch, world.Target(), {});
+        ConvertorsAlive = std::max(chain->ChainLength, 1);
+        chain->ResumeChain();
+        // The console run polls every 100 ms; a finer poll keeps that wait out of the figure.
+        while (ConvertorsAlive.load() > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (batch.SuccessCount() != kFiles)
+            state.SkipWithError("not every file was converted");
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+BENCHMARK(BM_SearchAndHandOut)
+    ->ArgNames({"threads", "regex"})
+    ->ArgsProduct({{1, 2, 8}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The search alone, without converters.
+void BM_SearchOnly(benchmark::State& state) {
+    TBenchWorld& world = World();
+    UseMatcher(state.range(0) != 0);
+    for (auto _ : state) {
+        TqmBatch batch;
+        batch.SetSource(world.Source(), world.Target(), true);
+        batch.WaitFor();
+        if (batch.NodeCount() != kFiles)
+            state.SkipWithError("not every file was found");
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+BENCHMARK(BM_SearchOnly)->ArgNames({"regex"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The queue alone: append and hand out in-memory items on one thread, no file system.
+void BM_QueueOnly(benchmark::State& state) {
+    UseMatcher(false);
+    const std::string name = "/some/folder/below/the/source/file.rtf";
+    for (auto _ : state) {
+        TqmBatch batch;
+        for (int i = 0; i < kFiles; ++i)
+            batch.AddFile(name);
+        batch.AddSingleFile(name);
+        while (TqmNode* node = batch.NextNode()) {
+            batch.SetNodeResult(*node, 1, {});
+            batch.AddSuccess();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * (kFiles + 1));
+}
+BENCHMARK(BM_QueueOnly)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
