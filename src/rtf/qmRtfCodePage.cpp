@@ -68,7 +68,6 @@ const char* IconvName(int cp) {
 // Decodes `in` as one complete character. Returns 0 with `incomplete` set when the bytes
 // are a valid prefix only, 0 when they are invalid.
 char32_t DecodeOne(iconv_t cd, const uint8_t* in, size_t size, bool& incomplete) {
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char32_t out[4] = {};
     char* src = reinterpret_cast<char*>(const_cast<uint8_t*>(in));
     char* dst = reinterpret_cast<char*>(out);
@@ -78,6 +77,8 @@ char32_t DecodeOne(iconv_t cd, const uint8_t* in, size_t size, bool& incomplete)
     const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
     if (rc == static_cast<size_t>(-1)) {
         incomplete = errno == EINVAL;
+        // A failed call may leave a partial character behind; the next one starts clean.
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
         return 0;
     }
     // Stateful code pages (1258 combines accents) hold the last character back until flushed.
