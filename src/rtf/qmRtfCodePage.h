@@ -10,7 +10,8 @@ namespace lc::rtf {
 
 // Windows code page numbers that need special handling.
 inline constexpr int kCodePageAnsi = 1252;
-inline constexpr int kCodePageSymbol = 42; // the Symbol font's own encoding
+inline constexpr int kCodePageSymbol = 42;    // the Symbol font's own encoding
+inline constexpr int kCodePageWingdings = 43; // not a Windows number: Wingdings' own encoding
 inline constexpr int kCodePageUtf8 = 65001;
 
 // One code page's decoding: a table for single bytes and, for multi-byte code pages, the
@@ -21,6 +22,8 @@ public:
     static constexpr char32_t kInvalid = 0xFFFD;
 
     int Number() const { return FNumber; }
+    // A symbol font's encoding (whose characters Word also writes as U+F020..U+F0FF).
+    bool IsSymbolFont() const { return FNumber == kCodePageSymbol || FNumber == kCodePageWingdings; }
     bool IsMultiByte() const { return FMultiByte; }
     // 1 for a byte that stands alone, 2..4 for a lead byte, 0 for a byte no sequence starts with.
     unsigned SequenceLength(uint8_t b) const { return FLength[b]; }

@@ -1,8 +1,6 @@
 // Group states, destinations, fonts and text decoding of the RTF reader.
 #include "rtf/qmRtfReader.h"
 
-#include "rtf/qmRtfSymbol.h"
-
 #include <algorithm>
 
 namespace lc::rtf {
@@ -12,6 +10,8 @@ namespace {
 bool IsTextDestination(EqmDestination d) {
     return d == EqmDestination::Text || d == EqmDestination::Ud;
 }
+
+constexpr size_t kFontNameLength = 16;
 
 } // namespace
 
@@ -23,7 +23,8 @@ bool TqmRtfReader::Writing() const {
 
 bool TqmRtfReader::WantsText() const {
     // Fallback characters of \u must be counted even where nothing is written.
-    return FSkip > 0 || (!Ignoring() && IsTextDestination(State().Destination));
+    return FSkip > 0 || (!Ignoring() && (IsTextDestination(State().Destination) ||
+                                         State().Destination == EqmDestination::FontTable));
 }
 
 // One token of a \u fallback is eaten when a skip is pending.
@@ -143,6 +144,8 @@ void TqmRtfReader::OnText(std::string_view bytes) {
         FSkip -= static_cast<int64_t>(n);
         bytes.remove_prefix(n);
     }
+    if (!bytes.empty() && State().Destination == EqmDestination::FontTable)
+        AddFontName(bytes);
     if (bytes.empty() || !Writing())
         return;
     const TqmCodePage& page = CurrentCodePage();
@@ -155,7 +158,7 @@ void TqmRtfReader::OnText(std::string_view bytes) {
     FScratch.clear();
     for (const char c : bytes) {
         const auto b = static_cast<uint8_t>(c);
-        if (b >= 0x20 && b < 0x80 && page.Number() != kCodePageSymbol)
+        if (b >= 0x20 && b < 0x80 && !page.IsSymbolFont())
             FScratch += c;
         else if (b >= 0x20 || b == '\t')
             FScratch += page.Utf8(b);
@@ -229,9 +232,9 @@ void TqmRtfReader::Unicode(int32_t param) {
         }
         cp = 0x10000 + ((static_cast<char32_t>(FHighSurrogate) - 0xD800) << 10) + (cp - 0xDC00);
         FHighSurrogate = 0;
-    } else if (cp >= 0xF020 && cp <= 0xF0FF && CurrentCodePage().Number() == kCodePageSymbol) {
+    } else if (cp >= 0xF020 && cp <= 0xF0FF && CurrentCodePage().IsSymbolFont()) {
         // Symbol fonts put their characters at U+F0xx; the real characters are wanted.
-        cp = SymbolToUnicode(static_cast<uint8_t>(cp - 0xF000));
+        cp = CurrentCodePage().Single(static_cast<uint8_t>(cp - 0xF000));
     }
     if (cp == 0)
         return;
@@ -283,6 +286,24 @@ void TqmRtfReader::DefineFont(EqmAction a, int32_t param) {
         it->second.Charset = param;
     else
         it->second.CodePage = param;
+    FCodePageFont = INT32_MIN;
+}
+
+// The name runs up to the ';' that ends the definition.
+void TqmRtfReader::AddFontName(std::string_view text) {
+    const auto it = FFonts.find(FFontBeingDefined);
+    if (FFontBeingDefined < 0 || it == FFonts.end() || it->second.NameDone)
+        return;
+    TqmFont& font = it->second;
+    const size_t end = text.find(';');
+    if (end != std::string_view::npos) {
+        text = text.substr(0, end);
+        font.NameDone = true;
+    }
+    if (font.Name.empty())
+        while (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
+    font.Name.append(text.substr(0, kFontNameLength - std::min(font.Name.size(), kFontNameLength)));
     FCodePageFont = INT32_MIN;
 }
 
@@ -374,6 +395,8 @@ const TqmCodePage& TqmRtfReader::CurrentCodePage() {
             cp = it->second.CodePage;
         else if (it->second.Charset >= 0)
             cp = CharsetToCodePage(it->second.Charset, FDocumentCodePage);
+        if (cp == kCodePageSymbol && it->second.Name.starts_with("Wingdings"))
+            cp = kCodePageWingdings;
     }
     FCodePage = &CodePage(cp);
     FCodePageFont = font;

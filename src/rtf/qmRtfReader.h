@@ -52,6 +52,8 @@ private:
     struct TqmFont {
         int32_t Charset = -1;
         int32_t CodePage = 0;
+        std::string Name; // its start only, enough to tell Wingdings from Symbol
+        bool NameDone = false;
     };
 
     const TqmGroupState& State() const { return FStack.back().State; }
@@ -65,6 +67,7 @@ private:
     void SetDestination(EqmDestination d);
     void DoAction(const TqmKeyword& k, bool hasParam, int32_t param);
     void DefineFont(EqmAction a, int32_t param);
+    void AddFontName(std::string_view text);
     void SetDocumentCodePage(int cp);
 
     const TqmCodePage& CurrentCodePage();

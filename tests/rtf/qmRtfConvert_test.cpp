@@ -125,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(CodePages, RtfRuleTest, testing::Values(
     TqmCase{"DoubleByte949", "{\\rtf1\\ansi\\ansicpg949 \\'c7\\'d1}", "\uD55C"},
     TqmCase{"DoubleByte950", "{\\rtf1\\ansi\\ansicpg950 \\'a4\\'a4}", "\u4E2D"},
     TqmCase{"ByteThatCannotBeATrailStartsAnew", "{\\rtf1\\ansi\\ansicpg950 \\'a9 x}", "\uFFFD x"},
-    TqmCase{"SymbolFontToRealCharacters", WithFonts("{\\f1\\'b7 a}{\\f1\\u-3913?}"), "\u2022 \u03B1\u2022"}),
+    TqmCase{"SymbolFontToRealCharacters", WithFonts("{\\f1\\'b7 a}{\\f1\\u-3913?}"), "\u2022 \u03B1\u2022"},
+    TqmCase{"WingdingsBullets",
+            "{\\rtf1{\\fonttbl{\\f0\\fcharset2{\\*\\panose 05}Wingdings;}}\\f0\\'a7\\u-3880?\\'fc}",
+            "\u25AA\u27A2\u2713"}),
     RowName);
 
 INSTANTIATE_TEST_SUITE_P(Unicode, RtfRuleTest, testing::Values(
