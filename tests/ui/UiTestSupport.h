@@ -1,0 +1,88 @@
+// The world a window test runs in: globals in a temporary folder, recorded links, the window.
+#pragma once
+
+#include "info/qmInfo.h"
+#include "match/qmMatch.h"
+#include "project/qmProject.h"
+#include "ui/qmActionButton.h"
+#include "ui/qmFormMain.h"
+#include "ui/qmGuiDispatcher.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QObject>
+#include <QTreeView>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace lc {
+
+// Project, ProductInfo and Matcher as start-up makes them, the program "living" in a fresh
+// temporary folder; links handed to the desktop are recorded instead of opened.
+class TqmUiWorld {
+public:
+    // `defaultProject`: option lines of the default project beside the program, if any.
+    explicit TqmUiWorld(const std::string& defaultProject = {});
+    ~TqmUiWorld();
+
+    // The main window, made on first use (so that a test can prepare files first).
+    TqmFrmMain& Form();
+    // Shows the window and waits until it is on screen.
+    TqmFrmMain& ShownForm();
+    void DestroyForm();
+
+    // Inside the temporary folder; "" gives the folder itself with a trailing '/'.
+    std::string Path(const std::string& name) const;
+    // Writes a small RTF document saying `text`; creates missing folders.
+    std::string WriteRtf(const std::string& name, const std::string& text);
+    void WriteFile(const std::string& name, const std::string& bytes);
+
+    // Option lines of the project that the window loads when it is made.
+    void WriteDefaultProject(const std::string& lines);
+
+    std::vector<std::string> Links() const;
+    std::string Counter(const std::string& name) const;
+
+    TqmGuiDispatcher Dispatcher;
+
+private:
+    QTemporaryDir FDir;
+    std::unique_ptr<TqmInfo> FInfo;
+    std::unique_ptr<TqmProject> FProject;
+    std::unique_ptr<TqmMatch> FMatcher;
+    std::unique_ptr<IProjectDialogs> FDialogs;
+    std::unique_ptr<TqmFrmMain> FForm;
+    std::shared_ptr<std::vector<std::string>> FLinks;
+};
+
+// Sends the drag-enter and drop events of dropping `paths` on `target`, a control of `form`.
+void DropFiles(TqmFrmMain& form, QWidget* target, const QStringList& paths);
+// Each row of the list as "status|file|result".
+QStringList ListRows(TqmFrmMain& form);
+// Runs `answer` on the next modal dialog (other than `besides`) that opens, from inside its
+// own loop.
+void WhenDialogOpens(std::function<void(QWidget*)> answer, QWidget* besides = nullptr);
+
+// Types `name` into a file dialog's name box and presses Enter.
+void TypeIntoFileDialog(QWidget* dialog, const QString& name);
+
+// Keeps the offscreen platform's warnings about window size hints out of the test log; call
+// from a suite's initTestCase, after Qt Test has installed its own message handler.
+void QuietOffscreenWarnings();
+
+// The suites, for the test runner.
+std::unique_ptr<QObject> MakeBindingTest();
+std::unique_ptr<QObject> MakeFileListTest();
+std::unique_ptr<QObject> MakeMainWindowTest();
+std::unique_ptr<QObject> MakeRunControlTest();
+std::unique_ptr<QObject> MakeShellDialogsTest();
+
+} // namespace lc

@@ -1,0 +1,260 @@
+// The file list: rows fed from several threads, drops, the Files button, menus and the export.
+#include "UiTestSupport.h"
+
+#include "platform/qmFileSystem.h"
+#include "ui/qmFileListModel.h"
+#include "ui/qmRunControl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeView>
+
+#include <thread>
+
+namespace lc {
+namespace {
+
+class FileListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QuietOffscreenWarnings(); }
+    void burstFromSeveralThreads();
+    void replacedBatchDropsItsUpdates();
+    void resultOvertakingItsItem();
+    void exportLines();
+    void dropOneProjectFile_data();
+    void dropOneProjectFile();
+    void dropSeveralFiles();
+    void dropOnBoxesAndElsewhere();
+    void filesButtonListsChosenFiles();
+    void recentMenuGreysMissingProjects();
+    void viewAndSourceMenuItems();
+};
+
+TqmRowUpdate Update(uint64_t generation, int index, int status, bool result = false) {
+    TqmRowUpdate update;
+    update.Generation = generation;
+    update.Index = index;
+    update.Status = status;
+    update.FileName = "/in/" + std::to_string(index) + ".rtf";
+    update.Message = result ? "/out/" + std::to_string(index) + ".txt\r\nsecond line" : "";
+    update.HasResult = result;
+    return update;
+}
+
+void FileListTest::burstFromSeveralThreads() {
+    // One thread reports the items in order, as the search does; three others report results
+    // for items already reported, as converters do, all while the GUI thread keeps flushing.
+    TqmFileListModel list;
+    const uint64_t generation = list.NewGeneration();
+    constexpr int kItems = 20000;
+    std::atomic<int> reported{0};
+    std::jthread search([&] {
+        for (int i = 0; i < kItems; ++i) {
+            list.Post(Update(generation, i, 0));
+            reported.store(i + 1);
+        }
+    });
+    std::vector<std::jthread> converters;
+    for (int c = 0; c < 3; ++c)
+        converters.emplace_back([&, c] {
+            for (int i = c; i < kItems; i += 3) {
+                while (reported.load() <= i)
+                    std::this_thread::yield();
+                list.Post(Update(generation, i, i % 7 == 0 ? 2 : 1, true));
+            }
+        });
+    search.join();
+    converters.clear();
+    QTRY_COMPARE_WITH_TIMEOUT(list.rowCount(), kItems, 20000);
+    list.Flush();
+    QCOMPARE(list.CountOf(0), 0);
+    QCOMPARE(list.CountOf(2), (kItems + 6) / 7);
+    QCOMPARE(list.CountOf(1), kItems - (kItems + 6) / 7);
+    for (int i = 0; i < kItems; i += 997) {
+        QCOMPARE(list.Row(i).FileName, QStringLiteral("/in/%1.rtf").arg(i));
+        QCOMPARE(list.Row(i).Result, QStringLiteral("/out/%1.txt").arg(i)); // first line only
+    }
+}
+
+void FileListTest::replacedBatchDropsItsUpdates() {
+    TqmFileListModel list;
+    const uint64_t old = list.NewGeneration();
+    list.Post(Update(old, 0, 0));
+    const uint64_t fresh = list.NewGeneration();
+    list.Post(Update(old, 1, 0)); // arrives late from the replaced batch
+    list.Post(Update(fresh, 0, 0));
+    list.Flush();
+    QCOMPARE(list.rowCount(), 1);
+    QCOMPARE(list.Row(0).FileName, QStringLiteral("/in/0.rtf"));
+}
+
+void FileListTest::resultOvertakingItsItem() {
+    TqmFileListModel list;
+    const uint64_t generation = list.NewGeneration();
+    list.Post(Update(generation, 0, 0));
+    list.Post(Update(generation, 1, 2, true)); // the converter was quicker than the search
+    list.Post(Update(generation, 1, 2));
+    list.Flush();
+    QCOMPARE(list.rowCount(), 2);
+    QCOMPARE(list.Row(1).Status, 2);
+    QCOMPARE(list.Row(1).Result, QStringLiteral("/out/1.txt"));
+}
+
+void FileListTest::exportLines() {
+    TqmUiWorld world;
+    TqmFrmMain& form = world.Form();
+    form.NewBatch();
+    TqmFileListModel& list = form.ListModel();
+    const uint64_t generation = list.Generation();
+    list.Post(Update(generation, 0, 1, true));
+    list.Post(Update(generation, 1, 2, true));
+    list.Post(Update(generation, 2, 0));
+    TqmRowUpdate skipped = Update(generation, 3, 1, true);
+    skipped.Message.clear();
+    list.Post(skipped);
+    const std::string log = world.Path("list.log");
+    form.ExportList(log);
+    QCOMPARE(QByteArray::fromStdString(ReadFileBytes(log)),
+             QByteArray("[Success] => /in/0.rtf => /out/0.txt\r\n"
+                        "[Failure] => /in/1.rtf => /out/1.txt\r\n"
+                        "[Running] => /in/2.rtf => \r\n"
+                        "[Success] => /in/3.rtf => \r\n"));
+
+    form.NewBatch();
+    form.ExportList(log);
+    QCOMPARE(ReadFileBytes(log), std::string());
+    QVERIFY_THROWS_EXCEPTION(EFileError, form.ExportList(world.Path("missing/folder/list.log")));
+}
+
+void FileListTest::dropOneProjectFile_data() {
+    QTest::addColumn<QString>("on");
+    QTest::newRow("on the list") << "lViewer";
+    QTest::newRow("on the Source box") << "eSource";
+    QTest::newRow("on the Target box") << "eTarget";
+}
+
+void FileListTest::dropOneProjectFile() {
+    QFETCH(QString, on);
+    TqmUiWorld world;
+    const std::string project = world.Path("dropped.batch-korvane");
+    WriteTextLines(project, "Source=/dropped/*.rtf\r\nTarget=/dropped-out/");
+    TqmFrmMain& form = world.ShownForm();
+    DropFiles(form, form.findChild<QWidget*>(on), {QString::fromStdString(project)});
+    QCOMPARE(form.windowTitle(), QString::fromStdString("Lumetra Converter - " + project));
+    QCOMPARE(form.eSource->text(), QStringLiteral("/dropped/*.rtf"));
+    QCOMPARE(form.eTarget->text(), QStringLiteral("/dropped-out/"));
+    QCOMPARE(Project->RecentProjects.front(), project);
+}
+
+void FileListTest::dropSeveralFiles() {
+    TqmUiWorld world;
+    TqmFrmMain& form = world.ShownForm();
+    const QString a = QString::fromStdString(world.WriteRtf("in/a.rtf", "a"));
+    const QString b = QString::fromStdString(world.WriteRtf("in/b.rtf", "b"));
+    const QString c = QString::fromStdString(world.WriteRtf("in/c.rtf", "c"));
+    const QString project = QString::fromStdString(world.Path("in/p.batch-korvane"));
+    DropFiles(form, form.lViewer, {a, b, c});
+    QCOMPARE(ListRows(form), QStringList({"0|" + a + "|", "0|" + b + "|", "0|" + c + "|"}));
+    QCOMPARE(form.eTarget->text(), QString::fromStdString(world.Path("in/")));
+
+    // A second drop replaces the list; a project file among others is one more item.
+    WriteTextLines(project.toStdString(), "Source=/x");
+    const QString title = form.windowTitle();
+    DropFiles(form, form.lViewer, {b, project});
+    QCOMPARE(ListRows(form), QStringList({"0|" + b + "|", "0|" + project + "|"}));
+    QCOMPARE(form.windowTitle(), title);
+}
+
+void FileListTest::dropOnBoxesAndElsewhere() {
+    TqmUiWorld world;
+    TqmFrmMain& form = world.ShownForm();
+    const QString a = QString::fromStdString(world.WriteRtf("in/a.rtf", "a"));
+    const QString b = QString::fromStdString(world.WriteRtf("in/b.rtf", "b"));
+    DropFiles(form, form.ToolBar, {a});
+    QVERIFY(form.eSource->text().isEmpty());
+    QVERIFY(form.eTarget->text().isEmpty());
+    DropFiles(form, form.eSource, {a, b});
+    QCOMPARE(form.eSource->text(), a);
+    QCOMPARE(form.eTarget->text(), QString::fromStdString(world.Path("in/")));
+    DropFiles(form, form.eTarget, {QString::fromStdString(world.Path("out"))});
+    QCOMPARE(form.eTarget->text(), QString::fromStdString(world.Path("out")));
+    QCOMPARE(ListRows(form), QStringList());
+}
+
+void FileListTest::filesButtonListsChosenFiles() {
+    TqmUiWorld world;
+    TqmFrmMain& form = world.ShownForm();
+    const QString a = QString::fromStdString(world.WriteRtf("in/a.rtf", "a"));
+    const QString b = QString::fromStdString(world.WriteRtf("in/b.rtf", "b"));
+    form.eSource->setText(QString::fromStdString(world.Path("in/?.rtf")));
+    WhenDialogOpens([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        QVERIFY(files);
+        QCOMPARE(files->fileMode(), QFileDialog::ExistingFiles);
+        QCOMPARE(files->directory().absolutePath() + "/", QString::fromStdString(world.Path("in/")));
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QCOMPARE(name->text(), QStringLiteral("*.rtf"));
+        name->setText(QStringLiteral("\"a.rtf\" \"b.rtf\""));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QTest::mouseClick(form.bSourceFile, Qt::LeftButton);
+    QCOMPARE(ListRows(form), QStringList({"0|" + a + "|", "0|" + b + "|"}));
+    // Several files leave the Source box as it was.
+    QCOMPARE(form.eSource->text(), QString::fromStdString(world.Path("in/?.rtf")));
+    QCOMPARE(form.eTarget->text(), QString::fromStdString(world.Path("in/")));
+}
+
+void FileListTest::recentMenuGreysMissingProjects() {
+    TqmUiWorld world;
+    const std::string present = world.Path("present.batch-korvane");
+    const std::string gone = world.Path("gone & lost.batch-korvane");
+    WriteTextLines(present, "Source=/recent/*.rtf");
+    Project->RecentProjects = {gone, present};
+    TqmFrmMain& form = world.ShownForm();
+    emit form.pm2->aboutToShow();
+    const QList<QAction*> items = form.pm2->actions();
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[0]->text(), QString::fromStdString("gone && lost.batch-korvane").prepend(
+                                   QString::fromStdString(world.Path(""))));
+    QVERIFY(!items[0]->isEnabled());
+    QVERIFY(items[1]->isEnabled());
+    items[1]->trigger();
+    QCOMPARE(form.windowTitle(), QString::fromStdString("Lumetra Converter - " + present));
+    QCOMPARE(form.eSource->text(), QStringLiteral("/recent/*.rtf"));
+}
+
+void FileListTest::viewAndSourceMenuItems() {
+    TqmUiWorld world;
+    TqmFrmMain& form = world.ShownForm();
+    const QString a = QString::fromStdString(world.WriteRtf("in/a.rtf", "a"));
+    DropFiles(form, form.lViewer, {a});
+    ListRows(form);
+    auto item = [&form](const char* name) { return form.pm1->findChild<QAction*>(name); };
+    emit form.pm1->aboutToShow();
+    QVERIFY(!item("OpenSource1")->isEnabled() && !item("ViewSource1")->isEnabled());
+    form.lViewer->selectionModel()->select(form.ListModel().index(0, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    emit form.pm1->aboutToShow();
+    QVERIFY(item("OpenSource1")->isEnabled() && item("ViewSource1")->isEnabled());
+    item("ViewSource1")->trigger();
+    item("OpenSource1")->trigger();
+    item("ViewOutput1")->trigger();
+    QCOMPARE(world.Links(), (std::vector<std::string>{world.Path("in/"), a.toStdString(),
+                                                      world.Path("in/")}));
+    QCOMPARE(item("ViewOutput1")->text(), QStringLiteral("View  Output"));
+}
+
+} // namespace
+
+std::unique_ptr<QObject> MakeFileListTest() { return std::make_unique<FileListTest>(); }
+
+} // namespace lc
+
+#include "qmFileList_test.moc"

@@ -1,0 +1,265 @@
+// The main window's caption, actions, help links, the options editor and the about box.
+#include "UiTestSupport.h"
+
+#include "platform/qmFileSystem.h"
+#include "ui/qmFormAbout.h"
+#include "ui/qmFormCfg.h"
+#include "ui/qmKorvaneAbout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace lc {
+namespace {
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QuietOffscreenWarnings(); }
+    void titleFollowsProject();
+    void actions_data();
+    void actions();
+    void toolBarOrder();
+    void helpLinks_data();
+    void helpLinks();
+    void optionsEditorRoundTrip();
+    void optionsEditorCancelWritesNothing();
+    void optionsEditorHelpCountsNothing();
+    void aboutFirstCallShowsNothing();
+    void aboutFirstCallHidesPureConsoleWindow();
+    void aboutShowsTitleAndClosesOnKeyOrClick();
+};
+
+void MainWindowTest::titleFollowsProject() {
+    TqmUiWorld world;
+    TqmFrmMain& form = world.Form();
+    // Start-up takes the default project's path, whether or not that file exists yet.
+    QCOMPARE(form.windowTitle(),
+             QString::fromStdString("Lumetra Converter - " + Project->DefaultProjectPath()));
+    form.aNew->trigger();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - None"));
+
+    const std::string saved = world.Path("first.batch-korvane");
+    WhenDialogOpens([&saved](QWidget* dialog) {
+        TypeIntoFileDialog(dialog, QString::fromStdString(saved));
+    });
+    form.aSaveAs->trigger();
+    QCOMPARE(form.windowTitle(), QString::fromStdString("Lumetra Converter - " + saved));
+    QVERIFY(FileExists(saved));
+
+    form.aNew->trigger();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - None"));
+}
+
+void MainWindowTest::actions_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<bool>("icon");
+
+    QTest::newRow("aConvert") << "aConvert" << "&Convert" << "Convert the file(s) instantly" << false;
+    QTest::newRow("aStop") << "aStop" << "Sto&p" << "" << false;
+    QTest::newRow("aOpen") << "aOpen" << "&Open" << "Open a batch project" << true;
+    QTest::newRow("aNew") << "aNew" << "&New" << "New a batch project" << true;
+    QTest::newRow("aConfig") << "aConfig" << "Config" << "Config the options of the batch project" << true;
+    QTest::newRow("aSave") << "aSave" << "Sa&ve" << "Save the batch project" << true;
+    QTest::newRow("aSaveAs") << "aSaveAs" << "Save &As" << "Save the batch project as ..." << true;
+    QTest::newRow("aUpdate") << "aUpdate" << "Check &Update" << "" << true;
+    QTest::newRow("aHelp") << "aHelp" << "&Help" << "" << true;
+    QTest::newRow("aHomePage") << "aHomePage" << "Home" << "" << true;
+    QTest::newRow("aSupports") << "aSupports" << "Support" << "Send us e-mail for support" << true;
+    QTest::newRow("aAbout") << "aAbout" << "About" << "" << true;
+    QTest::newRow("aSearch") << "aSearch" << "Search" << "Search files from the source folder" << false;
+    QTest::newRow("aView") << "aView" << "View" << "View the convert result" << false;
+    QTest::newRow("aSearchConvert") << "aSearchConvert" << "Start" << "" << false;
+    QTest::newRow("aPause") << "aPause" << "Pause" << "" << false;
+}
+
+void MainWindowTest::actions() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    QFETCH(bool, icon);
+    TqmUiWorld world;
+    auto* action = world.Form().findChild<QAction*>(name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(action->statusTip(), hint);
+    QCOMPARE(!action->icon().isNull(), icon);
+}
+
+void MainWindowTest::toolBarOrder() {
+    TqmUiWorld world;
+    TqmFrmMain& form = world.ShownForm();
+    QStringList names;
+    for (QAction* action : form.ToolBar->actions())
+        names << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
+    QCOMPARE(names.join(QLatin1Char(' ')),
+             QStringLiteral("aOpen aNew aConfig aSave aSaveAs | aUpdate | aHelp aHomePage "
+                            "aSupports aAbout"));
+    QCOMPARE(form.tbOpen->menu(), form.pm2);
+    // Idle: Convert on its button, Start hidden, Search offered.
+    QCOMPARE(form.bCreate->text(), QStringLiteral("&Convert"));
+    QVERIFY(!form.bSearchConvert->isVisible());
+    QVERIFY(form.bSearch->isVisible() && form.bSearch->isEnabled());
+}
+
+void MainWindowTest::helpLinks_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("link");    // how the opened link begins
+    QTest::addColumn<QString>("counter"); // the H counter afterwards
+
+    QTest::newRow("help") << "aHelp" << "" << "1";
+    QTest::newRow("update") << "aUpdate" << "http://www.example.com/en/korvane/download.htm?" << "";
+    QTest::newRow("home") << "aHomePage" << "http://www.example.com?p=korvane" << "";
+    QTest::newRow("support") << "aSupports" << "mailto:support@example.com?subject=Support "
+                                               "required for Lumetra Converter 2020.12.1025.1642"
+                             << "";
+}
+
+void MainWindowTest::helpLinks() {
+    QFETCH(QString, action);
+    QFETCH(QString, link);
+    QFETCH(QString, counter);
+    TqmUiWorld world;
+    world.Form().findChild<QAction*>(action)->trigger();
+    const auto links = world.Links();
+    QCOMPARE(links.size(), size_t(1));
+    if (link.isEmpty()) // the help document beside the program
+        QCOMPARE(links[0], world.Path("lumetra-converter.pdf"));
+    else
+        QVERIFY2(QString::fromStdString(links[0]).startsWith(link), links[0].c_str());
+    QCOMPARE(QString::fromStdString(world.Counter("H")), counter);
+}
+
+void MainWindowTest::optionsEditorRoundTrip() {
+    TqmUiWorld world("Source=/in/*.rtf\r\nThreadsCount=2");
+    TqmFrmMain& form = world.ShownForm();
+    form.eTarget->setText(QStringLiteral("/typed/"));
+    QPointer<TqmFrmCfg> first;
+    WhenDialogOpens([&first](QWidget* dialog) {
+        first = qobject_cast<TqmFrmCfg*>(dialog);
+        QVERIFY(first);
+        // The bound controls went into the options before the text was shown.
+        QCOMPARE(first->txtCfg->toPlainText(),
+                 QStringLiteral("Source=/in/*.rtf\nThreadsCount=2\nSubdir=False\nTarget=/typed/\n"));
+        first->txtCfg->setPlainText(
+            QStringLiteral("Source=/other/*.rtf\neTarget.Text=/long/\nRunAndClose=False"));
+        QTest::mouseClick(first->btnOk, Qt::LeftButton);
+    });
+    form.aConfig->trigger();
+    QCOMPARE(form.eSource->text(), QStringLiteral("/other/*.rtf"));
+    QCOMPARE(form.eTarget->text(), QStringLiteral("/long/"));
+    QCOMPARE(QString::fromStdString(Project->OptionsText()),
+             QStringLiteral("Source=/other/*.rtf\r\nRunAndClose=False\r\n"));
+
+    // The same dialog comes back, filled afresh.
+    QPointer<TqmFrmCfg> second;
+    WhenDialogOpens([&second](QWidget* dialog) {
+        second = qobject_cast<TqmFrmCfg*>(dialog);
+        QTest::mouseClick(second->btnOk, Qt::LeftButton);
+    });
+    form.aConfig->trigger();
+    QVERIFY(first && first == second);
+    QCOMPARE(QString::fromStdString(Project->OptionsText()),
+             QStringLiteral("Source=/other/*.rtf\r\nRunAndClose=False\r\nSubdir=False\r\n"
+                            "Target=/long/\r\n"));
+}
+
+void MainWindowTest::optionsEditorCancelWritesNothing() {
+    TqmUiWorld world("Source=/in/*.rtf");
+    TqmFrmMain& form = world.ShownForm();
+    for (const char* way : {"cancel", "close box"}) {
+        WhenDialogOpens([way](QWidget* dialog) {
+            auto* cfg = qobject_cast<TqmFrmCfg*>(dialog);
+            cfg->txtCfg->setPlainText(QString());
+            if (QByteArray(way) == "cancel")
+                QTest::mouseClick(cfg->btnCancel, Qt::LeftButton);
+            else
+                cfg->close();
+        });
+        form.aConfig->trigger();
+        QCOMPARE(QString::fromStdString(Project->OptionsText()),
+                 QStringLiteral("Source=/in/*.rtf\r\nSubdir=False\r\n"));
+        QCOMPARE(form.eSource->text(), QStringLiteral("/in/*.rtf"));
+    }
+}
+
+void MainWindowTest::optionsEditorHelpCountsNothing() {
+    TqmUiWorld world;
+    TqmFrmMain& form = world.ShownForm();
+    WhenDialogOpens([](QWidget* dialog) {
+        auto* cfg = qobject_cast<TqmFrmCfg*>(dialog);
+        QTest::mouseClick(cfg->btnHelp, Qt::LeftButton);
+        QVERIFY(cfg->isVisible()); // Help leaves the dialog open
+        cfg->reject();
+    });
+    form.aConfig->trigger();
+    QCOMPARE(world.Links(), std::vector<std::string>{world.Path("lumetra-converter.pdf")});
+    QCOMPARE(world.Counter("H"), std::string());
+}
+
+void MainWindowTest::aboutFirstCallShowsNothing() {
+    TqmUiWorld world;
+    TqmFrmMain& form = world.Form();
+    TqmFrmKorvaneAbout about(&form);
+    about.ShowAbout();
+    QVERIFY(!about.isVisible());
+    QCOMPARE(about.ShowCount(), 1);
+    QCOMPARE(form.windowOpacity(), 1.0);
+    QVERIFY(about.lblProduct->text().isEmpty());
+}
+
+void MainWindowTest::aboutFirstCallHidesPureConsoleWindow() {
+    TqmUiWorld world("PureConsole=True\r\nSource=http://example.com/a.rtf");
+    TqmFrmMain& form = world.Form();
+    TqmFrmKorvaneAbout about(&form);
+    about.ShowAbout();
+    QCOMPARE(form.windowOpacity(), 0.0);
+    QVERIFY(!about.isVisible());
+}
+
+void MainWindowTest::aboutShowsTitleAndClosesOnKeyOrClick() {
+    TqmUiWorld world;
+    Project->Title = "Lumetra & Co Converter";
+    TqmFrmMain& form = world.ShownForm();
+    TqmFrmKorvaneAbout about(&form);
+    form.SetAboutBox(&about);
+    about.ShowAbout();
+    bool sawBox = false;
+    WhenDialogOpens([&](QWidget* dialog) {
+        sawBox = dialog == &about;
+        QCOMPARE(about.lblProduct->text(), QStringLiteral("Lumetra & Co Converter"));
+        QCOMPARE(about.lblVersion->text(), QStringLiteral("2020.12.1025.1642"));
+        QVERIFY(about.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(!about.img->pixmap().isNull());
+        QTest::keyClick(&about, Qt::Key_A);
+    });
+    form.aAbout->trigger();
+    QVERIFY(sawBox);
+    QVERIFY(!about.isVisible());
+
+    // A second show keeps the texts of the first; a click closes it.
+    Project->Title = "Changed";
+    WhenDialogOpens([&](QWidget*) {
+        QCOMPARE(about.lblProduct->text(), QStringLiteral("Lumetra & Co Converter"));
+        QTest::mouseClick(about.lblVersion, Qt::LeftButton);
+    });
+    form.aAbout->trigger();
+    QVERIFY(!about.isVisible());
+    QCOMPARE(about.ShowCount(), 3);
+}
+
+} // namespace
+
+std::unique_ptr<QObject> MakeMainWindowTest() { return std::make_unique<MainWindowTest>(); }
+
+} // namespace lc
+
+#include "qmFormMain_test.moc"

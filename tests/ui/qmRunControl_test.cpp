@@ -1,0 +1,346 @@
+// Runs from the window: the state table, pause, stop, unattended runs, the target rules, the
+// hand-over of the converters' end, and a stress loop of starts, stops and closes.
+#include "UiTestSupport.h"
+
+#include "platform/qmFileSystem.h"
+#include "ui/qmActionButton.h"
+#include "ui/qmFileListModel.h"
+#include "ui/qmRunControl.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <thread>
+
+namespace lc {
+namespace {
+
+constexpr int kRunTimeoutMs = 120000;
+
+class RunControlTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QuietOffscreenWarnings(); }
+    void stateTableThroughWholeRun();
+    void pauseAndContinue();
+    void stopDropsBatchAndConvertSearchesAgain();
+    void targetRules_data();
+    void targetRules();
+    void runAndCloseWritesLogAndCloses_data();
+    void runAndCloseWritesLogAndCloses();
+    void unwritableLogKeepsWindowOpen();
+    void daemonStoppedAfterSecondRound();
+    void webSourceIsOneItem();
+    void dispatcherServesAndCancels();
+    void startStopCloseStress();
+};
+
+// `count` small documents in folder `in/` of the world.
+void WriteDocuments(TqmUiWorld& world, int count, const std::string& folder = "in/") {
+    for (int i = 0; i < count; ++i)
+        world.WriteRtf(folder + "doc" + std::to_string(i) + ".rtf", "text " + std::to_string(i));
+}
+
+// The enabled and visible state of the run controls in the form of the state table.
+QString RunButtons(TqmFrmMain& form) {
+    // A hidden button's enabled state does not matter (Qt also reports it as disabled).
+    auto state = [](QWidget* button) {
+        return QStringLiteral("%1%2")
+            .arg(button->isHidden() ? "hidden:" : button->isEnabled() ? "on:" : "off:",
+                 static_cast<QPushButton*>(button)->text());
+    };
+    return QStringLiteral("search %1 | create %2 | start %3")
+        .arg(state(form.bSearch), state(form.bCreate), state(form.bSearchConvert));
+}
+
+void WaitIdle(TqmFrmMain& form) {
+    QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().State() == TqmRunState::Idle, kRunTimeoutMs);
+}
+
+int CountStatus(TqmFrmMain& form, int status) {
+    form.ListModel().Flush();
+    return form.ListModel().CountOf(status);
+}
+
+void RunControlTest::stateTableThroughWholeRun() {
+    TqmUiWorld world;
+    WriteDocuments(world, 5);
+    TqmFrmMain& form = world.ShownForm();
+    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
+    form.eTarget->setText(QString::fromStdString(world.Path("out")));
+    const QString idle = "search on:Search | create on:&Convert | start hidden:Start";
+    QCOMPARE(RunButtons(form), idle);
+
+    QTest::mouseClick(form.bCreate, Qt::LeftButton);
+    QCOMPARE(form.RunControl().State(), TqmRunState::Running);
+    QCOMPARE(RunButtons(form), QStringLiteral("search off:Search | create on:Pause | start on:Sto&p"));
+    QVERIFY(!form.aConvert->isEnabled() && !form.aSearchConvert->isEnabled());
+    QCOMPARE(form.eTarget->text(), QString::fromStdString(world.Path("out/")));
+    QCOMPARE(QString::fromStdString(Project->Target()), form.eTarget->text());
+    QCOMPARE(world.Counter("C"), std::string("1"));
+
+    WaitIdle(form);
+    QCOMPARE(RunButtons(form), idle);
+    QCOMPARE(CountStatus(form, 1), 5);
+    const QStringList rows = ListRows(form);
+    QCOMPARE(rows.size(), 5);
+    for (const QString& row : rows) {
+        const QStringList parts = row.split(QLatin1Char('|'));
+        QCOMPARE(parts[0], QStringLiteral("1"));
+        QVERIFY2(FileExists(parts[2].toStdString()), qPrintable(row));
+    }
+    QCOMPARE(world.Counter("A"), std::string("5"));
+    QCOMPARE(world.Counter("S"), std::string("5"));
+    QCOMPARE(world.Counter("F"), std::string("0"));
+    QVERIFY(world.Links().empty());
+    QVERIFY(form.findChild<QStatusBar*>()->findChild<QLabel*>("lStatus")->text().contains("Converted: 5"));
+}
+
+void RunControlTest::pauseAndContinue() {
+    TqmUiWorld world("ThreadsCount=2");
+    constexpr int kFiles = 1500;
+    WriteDocuments(world, kFiles);
+    TqmFrmMain& form = world.ShownForm();
+    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
+    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
+    form.aConvert->trigger();
+    TqmBatch* batch = form.RunControl().Batch();
+    form.aPause->trigger();
+    QCOMPARE(form.RunControl().State(), TqmRunState::Ending);
+    QCOMPARE(RunButtons(form),
+             QStringLiteral("search off:Search | create off:Pause | start off:Sto&p"));
+    WaitIdle(form);
+    const int firstRun = CountStatus(form, 1);
+    QVERIFY(firstRun < kFiles);
+
+    // Convert continues on the same batch with the items not handed out yet.
+    form.aConvert->trigger();
+    WaitIdle(form);
+    QCOMPARE(form.RunControl().Batch(), batch);
+    QCOMPARE(form.ListModel().rowCount(), kFiles);
+    QCOMPARE(CountStatus(form, 1), kFiles);
+    // Each end-of-run report counts the batch's successes so far.
+    QCOMPARE(std::stoi(world.Counter("S")), firstRun + kFiles);
+    QCOMPARE(world.Counter("C"), std::string("2"));
+}
+
+void RunControlTest::stopDropsBatchAndConvertSearchesAgain() {
+    TqmUiWorld world;
+    WriteDocuments(world, 800);
+    TqmFrmMain& form = world.ShownForm();
+    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
+    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
+    form.aConvert->trigger();
+    form.bSearchConvert->click(); // Stop, where Start sat while idle
+    QVERIFY(form.RunControl().Stopped());
+    WaitIdle(form);
+    QVERIFY(!form.RunControl().Batch());
+    QVERIFY(form.ListModel().rowCount() > 0); // the list stays as the run left it
+
+    form.aConvert->trigger();
+    WaitIdle(form);
+    QCOMPARE(form.ListModel().rowCount(), 800);
+    QCOMPARE(CountStatus(form, 1), 800);
+}
+
+void RunControlTest::targetRules_data() {
+    QTest::addColumn<QString>("target"); // inside the world's folder unless `asIs`
+    QTest::addColumn<bool>("asIs");
+    QTest::addColumn<QString>("result"); // inside the world's folder; "<empty>" for none
+    QTest::newRow("wildcard name cut back") << "out/*.txt" << false << "out/";
+    QTest::newRow("question mark cut back") << "out?" << false << "";
+    QTest::newRow("existing file cut back to its folder") << "out/report.txt" << false << "out/";
+    QTest::newRow("new folder made, delimiter added") << "new/deeper" << false << "new/deeper/";
+    QTest::newRow("nothing left") << "out*" << true << "<empty>";
+}
+
+void RunControlTest::targetRules() {
+    QFETCH(QString, target);
+    QFETCH(bool, asIs);
+    QFETCH(QString, result);
+    TqmUiWorld world;
+    world.WriteFile("out/report.txt", "x");
+    TqmFrmMain& form = world.Form();
+    form.eTarget->setText(asIs ? target : QString::fromStdString(world.Path(target.toStdString())));
+    form.aConvert->trigger(); // no Source: only the Target is prepared
+    if (result == "<empty>") {
+        QVERIFY(form.eTarget->text().isEmpty());
+    } else {
+        QCOMPARE(form.eTarget->text(), QString::fromStdString(world.Path(result.toStdString())));
+        QVERIFY(DirectoryExists(form.eTarget->text().toStdString()));
+    }
+    QCOMPARE(form.RunControl().State(), TqmRunState::Idle);
+}
+
+void RunControlTest::runAndCloseWritesLogAndCloses_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<bool>("withTarget");
+    QTest::newRow("RunAndClose") << "RunAndClose=True" << true;
+    QTest::newRow("PureConsole") << "PureConsole=True" << true;
+    QTest::newRow("no Target: nothing runs, the log is written") << "RunAndClose=1" << false;
+}
+
+void RunControlTest::runAndCloseWritesLogAndCloses() {
+    QFETCH(QString, option);
+    QFETCH(bool, withTarget);
+    TqmUiWorld world;
+    WriteDocuments(world, 3);
+    const std::string log = world.Path("run.log");
+    std::string project = option.toStdString() + "\r\nSource=" + world.Path("in/*.rtf") +
+                          "\r\nLogFile=" + log;
+    if (withTarget)
+        project += "\r\nTarget=" + world.Path("out/");
+    world.WriteDefaultProject(project);
+    TqmFrmMain& form = world.Form();
+    form.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), kRunTimeoutMs);
+    const QStringList lines =
+        QString::fromStdString(ReadFileBytes(log)).split(QStringLiteral("\r\n"));
+    if (!withTarget) {
+        QCOMPARE(lines, QStringList({""}));
+        QCOMPARE(world.Counter("C"), std::string());
+        return;
+    }
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines.last().isEmpty());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(lines[i].startsWith("[Success] => " + QString::fromStdString(world.Path("in/doc"))),
+                 qPrintable(lines[i]));
+}
+
+void RunControlTest::unwritableLogKeepsWindowOpen() {
+    TqmUiWorld world;
+    WriteDocuments(world, 2);
+    world.WriteDefaultProject(
+                   "RunAndClose=True\r\nSource=" + world.Path("in/*.rtf") + "\r\nTarget=" +
+                       world.Path("out/") + "\r\nLogFile=" + world.Path("no/such/folder/x.log"));
+    TqmFrmMain& form = world.ShownForm();
+    QTRY_VERIFY_WITH_TIMEOUT(world.Counter("A") == "2", kRunTimeoutMs);
+    WaitIdle(form);
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.statusBar()->currentMessage().isEmpty());
+}
+
+void RunControlTest::daemonStoppedAfterSecondRound() {
+    TqmUiWorld world;
+    WriteDocuments(world, 20);
+    world.WriteDefaultProject(
+                   "Daemon=30\r\nSource=" + world.Path("in/*.rtf") + "\r\nTarget=" +
+                       world.Path("out/") + "\r\nIsOverwrite=True");
+    TqmFrmMain& form = world.Form();
+    // Stop the second round as soon as it has started.
+    int rounds = 0;
+    connect(&form.RunControl(), &TqmRunControl::StateChanged, &form, [&] {
+        if (form.RunControl().State() == TqmRunState::Running && ++rounds == 2)
+            QTimer::singleShot(0, form.aStop, &QAction::trigger);
+    });
+    form.show();
+    QTRY_VERIFY_WITH_TIMEOUT(world.Counter("C") == "2", kRunTimeoutMs);
+    WaitIdle(form);
+    QVERIFY(form.RunControl().Stopped());
+    // The repetition has ended: the window stays open and idle.
+    QTest::qWait(200);
+    QCOMPARE(world.Counter("C"), std::string("2"));
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.RunControl().State(), TqmRunState::Idle);
+}
+
+void RunControlTest::webSourceIsOneItem() {
+    TqmUiWorld world;
+    TqmFrmMain& form = world.Form();
+    form.eSource->setText(QStringLiteral("http://example.com/a.rtf"));
+    form.aSearch->trigger();
+    QCOMPARE(ListRows(form), QStringList({"0|http://example.com/a.rtf|"}));
+    QVERIFY(form.RunControl().Batch()->SearchDone());
+}
+
+void RunControlTest::dispatcherServesAndCancels() {
+    TqmGuiDispatcher dispatcher;
+    std::vector<int> order;
+    std::atomic<int> served{0};
+    {
+        std::vector<std::jthread> callers;
+        for (int t = 0; t < 4; ++t)
+            callers.emplace_back([&, t] {
+                for (int i = 0; i < 25; ++i)
+                    if (dispatcher.RunOnMainThread([&order, t] { order.push_back(t); }))
+                        served.fetch_add(1);
+            });
+        QTRY_COMPARE_WITH_TIMEOUT(served.load(), 100, kRunTimeoutMs);
+    }
+    QCOMPARE(order.size(), size_t(100));
+
+    // A GUI thread that goes away releases a waiting caller with false.
+    std::atomic<int> answer{-1};
+    std::jthread late([&] { answer = dispatcher.RunOnMainThread([] {}) ? 1 : 0; });
+    // No events are processed meanwhile, so the call is still queued (or not yet made).
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    dispatcher.Close();
+    late.join();
+    QCOMPARE(answer.load(), 0);
+    QCOMPARE(dispatcher.RunOnMainThread([] {}), true); // on the GUI thread it runs directly
+    std::jthread after([&] { answer = dispatcher.RunOnMainThread([] {}) ? 1 : 0; });
+    after.join();
+    QCOMPARE(answer.load(), 0);
+}
+
+void RunControlTest::startStopCloseStress() {
+    // Runs are started on a few thousand files and interrupted at random moments by Pause,
+    // Stop, closing the window or destroying it, while converter threads may be waiting to
+    // hand their end over. Every run that is let finish must have converted every file once.
+    constexpr int kFiles = 2000;
+    constexpr int kRounds = 16;
+    TqmUiWorld world("ThreadsCount=3\r\nIsOverwrite=True");
+    WriteDocuments(world, kFiles);
+    const QString source = QString::fromStdString(world.Path("in/*.rtf"));
+    const QString target = QString::fromStdString(world.Path("out/"));
+    QRandomGenerator random(20201025);
+    for (int round = 0; round < kRounds; ++round) {
+        TqmFrmMain& form = world.ShownForm();
+        form.eSource->setText(source);
+        form.eTarget->setText(target);
+        form.aConvert->trigger();
+        const int spins = static_cast<int>(random.bounded(40));
+        for (int i = 0; i < spins; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        switch (round % 4) {
+        case 0: // Pause, then continue to the end: nothing lost, nothing twice
+            form.aPause->trigger();
+            WaitIdle(form);
+            form.aConvert->trigger();
+            WaitIdle(form);
+            QCOMPARE(form.ListModel().rowCount(), kFiles);
+            QCOMPARE(CountStatus(form, 1), kFiles);
+            break;
+        case 1: // Stop, then a fresh run over everything
+            form.aStop->trigger();
+            WaitIdle(form);
+            form.aConvert->trigger();
+            WaitIdle(form);
+            QCOMPARE(CountStatus(form, 1), kFiles);
+            break;
+        case 2: // close the window in the middle of the run
+            form.close();
+            QVERIFY(!form.isVisible());
+            break;
+        default: // the window goes while its converters still work
+            break;
+        }
+        world.DestroyForm();
+        Project->RecentProjects.clear();
+    }
+    // Queued hand-overs of destroyed windows find nobody and change nothing.
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+std::unique_ptr<QObject> MakeRunControlTest() { return std::make_unique<RunControlTest>(); }
+
+} // namespace lc
+
+#include "qmRunControl_test.moc"
