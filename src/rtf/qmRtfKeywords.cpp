@@ -212,6 +212,34 @@ constexpr bool IsSorted() {
 }
 static_assert(IsSorted(), "kKeywords must stay sorted for the binary search");
 
+// Where the words of each first letter begin and end in kKeywords, so that a lookup only
+// searches a handful of entries (control words are most of an RTF file's tokens).
+struct TqmRange {
+    uint16_t Begin = 0;
+    uint16_t End = 0;
+};
+
+constexpr std::array<TqmRange, 26> MakeIndex() {
+    std::array<TqmRange, 26> index{};
+    for (size_t i = 0; i < std::size(kKeywords); ++i) {
+        auto& r = index[static_cast<size_t>(kKeywords[i].Name[0] - 'a')];
+        if (r.End == 0)
+            r.Begin = static_cast<uint16_t>(i);
+        r.End = static_cast<uint16_t>(i + 1);
+    }
+    return index;
+}
+constexpr std::array<TqmRange, 26> kIndex = MakeIndex();
+
+// Short names compare faster inline than through memcmp.
+bool Less(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    return a.size() < b.size();
+}
+
 constexpr TqmKeyword kSymbols[] = {
     {"~", EqmAction::Character, 0x00A0},
     {"_", EqmAction::Character, 0x2011},
@@ -223,9 +251,13 @@ constexpr TqmKeyword kSymbols[] = {
 } // namespace
 
 const TqmKeyword* FindKeyword(std::string_view name) {
-    const auto* it = std::lower_bound(std::begin(kKeywords), std::end(kKeywords), name,
-                                      [](const TqmKeyword& k, std::string_view n) { return k.Name < n; });
-    return it != std::end(kKeywords) && it->Name == name ? it : nullptr;
+    if (name.empty() || name[0] < 'a' || name[0] > 'z')
+        return nullptr;
+    const TqmRange r = kIndex[static_cast<size_t>(name[0] - 'a')];
+    const TqmKeyword* const end = kKeywords + r.End;
+    const TqmKeyword* it = std::lower_bound(kKeywords + r.Begin, end, name,
+                                            [](const TqmKeyword& k, std::string_view n) { return Less(k.Name, n); });
+    return it != end && it->Name == name ? it : nullptr;
 }
 
 const TqmKeyword* FindSymbol(char symbol) {

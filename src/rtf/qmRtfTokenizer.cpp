@@ -76,11 +76,11 @@ void TqmRtfTokenizer::EndWord() {
 }
 
 bool TqmRtfTokenizer::Feed(std::string_view chunk) {
+    if (FListener.Done())
+        return false;
     const char* p = chunk.data();
     const char* const end = p + chunk.size();
     while (p < end) {
-        if (FListener.Done())
-            return false;
         const char c = *p;
         switch (FState) {
         case EState::Text:
@@ -93,6 +93,9 @@ bool TqmRtfTokenizer::Feed(std::string_view chunk) {
             } else if (c == '}') {
                 FListener.OnGroupEnd();
                 ++p;
+                // Only a closing brace can end the document.
+                if (FListener.Done())
+                    return false;
             } else {
                 p += ScanText(p, end);
             }
@@ -120,19 +123,23 @@ bool TqmRtfTokenizer::Feed(std::string_view chunk) {
             }
             break;
         case EState::Word:
-            if (IsLetter(c)) {
+            // Letters are consumed in one go: control words are most of a document's tokens.
+            while (p < end && IsLetter(*p)) {
                 if (FWordLength < kMaxWordLength)
-                    FWord[FWordLength++] = c;
+                    FWord[FWordLength++] = *p;
                 else
                     FWordTooLong = true;
                 ++p;
-            } else if (c == '-') {
+            }
+            if (p == end)
+                break;
+            if (*p == '-') {
                 FState = EState::Sign;
                 ++p;
-            } else if (IsDigit(c)) {
+            } else if (IsDigit(*p)) {
                 FState = EState::Digits;
             } else {
-                if (c == ' ')
+                if (*p == ' ')
                     ++p;
                 EndWord();
             }
@@ -147,15 +154,16 @@ bool TqmRtfTokenizer::Feed(std::string_view chunk) {
             }
             break;
         case EState::Digits:
-            if (IsDigit(c)) {
+            while (p < end && IsDigit(*p)) {
                 FHasParam = true;
-                FParam = std::min(FParam * 10 + (c - '0'), kParamCeiling);
+                FParam = std::min(FParam * 10 + (*p - '0'), kParamCeiling);
                 ++p;
-            } else {
-                if (c == ' ')
-                    ++p;
-                EndWord();
             }
+            if (p == end)
+                break;
+            if (*p == ' ')
+                ++p;
+            EndWord();
             break;
         case EState::Hex: {
             const int v = HexValue(c);
@@ -184,7 +192,7 @@ bool TqmRtfTokenizer::Feed(std::string_view chunk) {
         }
         }
     }
-    return !FListener.Done();
+    return true;
 }
 
 void TqmRtfTokenizer::Finish() {
