@@ -46,6 +46,9 @@ TqmConvertorChain CreateConvertors(TqmBatch& batch, std::string_view target,
 // cannot set a file's creation (birth) time, so that one stays. False when nothing was set.
 bool CopyFileTimes(const std::string& source, const std::string& target);
 
+// Whether both paths name one existing file (links followed).
+bool SameFile(const std::string& a, const std::string& b);
+
 // One member of a converter chain; the concrete conversion overrides ConvertNode.
 class TqmConvertor : public TqmWorkBase {
 public:

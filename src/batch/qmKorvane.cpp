@@ -1,4 +1,4 @@
-// The product's converter: one RTF document (or plain-text file) into one text file.
+// The product's converter: reading the source, writing its text, recording the outcome.
 #include "batch/qmKorvane.h"
 
 #include "platform/qmFileSystem.h"
@@ -7,25 +7,26 @@
 
 #include <cerrno>
 #include <fstream>
+#include <sstream>
+#include <sys/stat.h>
 
 namespace lc {
 
 namespace {
 
-// The source stream, opened before the target is touched so that a missing source never
-// leaves an empty target behind.
-std::ifstream OpenSource(const std::string& path) {
-    if (DirectoryExists(path))
-        throw EFileError("Cannot open file \"" + path + "\". " + SystemReason(EISDIR),
-                         SystemReason(EISDIR));
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int err = errno ? errno : ENOENT;
-        throw EFileError("Cannot open file \"" + path + "\". " + SystemReason(err),
-                         SystemReason(err));
-    }
-    return in;
+[[noreturn]] void CannotOpen(const std::string& path, const std::string& reason) {
+    throw EFileError("Cannot open file \"" + path + "\". " + reason, reason);
+}
+
+// Only regular files are opened: a pipe would block the open, a device never end.
+void CheckRegularFile(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0)
+        CannotOpen(path, SystemReason(errno));
+    if (S_ISDIR(st.st_mode))
+        CannotOpen(path, SystemReason(EISDIR));
+    if (!S_ISREG(st.st_mode))
+        CannotOpen(path, "Not a regular file");
 }
 
 } // namespace
@@ -33,21 +34,38 @@ std::ifstream OpenSource(const std::string& path) {
 void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
     const std::string target = MakeTargetName(batch, node);
     if (target.empty())
-        return; // skipped: the naming has set the item's status
+        return;
     try {
-        std::ifstream source = OpenSource(node.FileName);
-        rtf::TqmFileTextSink sink(target);
-        rtf::ConvertDocument(source, sink);
-        sink.Close();
+        ConvertFile(node.FileName, target);
+        PostProcess(node, target);
+        batch.SetNodeResult(node, 1, target);
+        batch.AddSuccess();
     } catch (const std::exception& e) {
-        // The source stays untouched: post-processing runs only after the text was written.
+        // No tidying up after a failure: a source is never lost without its text written.
         batch.SetNodeResult(node, 2, e.what());
         batch.AddError(e.what());
-        return;
     }
-    PostProcess(node, target);
-    batch.SetNodeResult(node, 1, target);
-    batch.AddSuccess();
+}
+
+void TqmKorvane::ConvertFile(const std::string& source, const std::string& target) {
+    CheckRegularFile(source);
+    std::ifstream file;
+    errno = 0;
+    file.open(source, std::ios::binary);
+    if (!file.is_open())
+        CannotOpen(source, SystemReason(errno));
+    // A target that is the source itself would be emptied before it is read: read it first.
+    std::istringstream whole;
+    std::istream* in = &file;
+    if (SameFile(source, target)) {
+        whole.str(std::string(std::istreambuf_iterator<char>(file), {}));
+        if (file.bad())
+            throw rtf::ELoadError();
+        in = &whole;
+    }
+    rtf::TqmFileTextSink sink(target);
+    rtf::ConvertDocument(*in, sink);
+    sink.Close();
 }
 
 } // namespace lc

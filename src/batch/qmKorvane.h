@@ -1,16 +1,23 @@
-// The product's converter: one RTF document (or plain-text file) into one text file.
+// The product's converter: one RTF document (or plain-text file) to a text file.
 #pragma once
 
 #include "batch/qmConvertor.h"
 
+#include <string>
+
 namespace lc {
 
+// Every member of the product's converter chain is one of these.
 class TqmKorvane : public TqmConvertor {
 protected:
-    // Names the target, streams the source through the RTF reader into the target file in the
-    // system code page, post-processes, and records success or the failure message. Each call
-    // uses its own reader, so members convert in parallel without sharing anything.
+    // Names the target, writes the document's text there in the system code page, tidies up
+    // the source, and records success or the error's message in the item and the batch.
     void ConvertNode(TqmBatch& batch, TqmNode& node) override;
+
+private:
+    // Throws EFileError for a source that cannot be opened or a target that cannot be
+    // created, "Failed to Load Stream" / "Failed to Save Stream" for read and write errors.
+    static void ConvertFile(const std::string& source, const std::string& target);
 };
 
 } // namespace lc

@@ -27,13 +27,6 @@ std::string TargetExtension(const std::string& target, bool hasMacros) {
     return project.AltTargetExt;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa{};
-    struct stat sb{};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 // A move that fails when the new name is taken, as renaming does on Windows.
 void MoveWithoutReplacing(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
@@ -99,6 +92,13 @@ void TqmConvertor::PostProcess(const TqmNode& node, const std::string& target) {
     const std::string suffix = project.RenameSource();
     if (!suffix.empty())
         MoveWithoutReplacing(node.FileName, node.FileName + suffix);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa{};
+    struct stat sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool CopyFileTimes(const std::string& source, const std::string& target) {
