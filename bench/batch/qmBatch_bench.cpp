@@ -6,7 +6,6 @@
 #include "project/qmProject.h"
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -121,7 +120,11 @@ void BM_SearchOnly(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
-BENCHMARK(BM_SearchOnly)->ArgNames({"regex"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_SearchOnly)
+    ->ArgNames({"regex"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 // The queue alone: append and hand out in-memory items on one thread, no file system.

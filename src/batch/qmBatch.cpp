@@ -222,7 +222,8 @@ std::string NormalizePathFor(std::string_view path, char delimiter) {
     constexpr std::string_view prefix = "file:";
     if (!path.starts_with(prefix))
         return std::string(path);
-    std::string rest(path.substr(std::min(path.find_first_not_of('/', prefix.size()), path.size())));
+    std::string rest(
+        path.substr(std::min(path.find_first_not_of('/', prefix.size()), path.size())));
     if (delimiter == '/')
         return '/' + rest;
     std::replace(rest.begin(), rest.end(), '/', delimiter);

@@ -1,8 +1,6 @@
 // The work of one run: the item queue, its counts and error list, and the folder search feeding it.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>

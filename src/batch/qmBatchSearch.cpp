@@ -1,12 +1,11 @@
 // The folder search on the batch's own thread: files first, then subfolders, depth first.
 #include "batch/qmBatch.h"
-
 #include "platform/qmPaths.h"
 #include "project/qmOptionList.h"
 #include "project/qmProject.h"
 
+#include <algorithm>
 #include <dirent.h>
-#include <fcntl.h>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
@@ -59,8 +58,8 @@ bool NameMatchesMask(std::string_view name, std::string_view mask) {
             } else if (mask[i] != '?') {
                 const size_t mlen = CharLength(mask, i);
                 const std::string_view mch = mask.substr(i, mlen);
-                const bool same = len == 1 && mlen == 1 ? FoldAscii(ch[0]) == FoldAscii(mch[0])
-                                                        : ch == mch;
+                const bool same =
+                    len == 1 && mlen == 1 ? FoldAscii(ch[0]) == FoldAscii(mch[0]) : ch == mch;
                 if (!same)
                     continue;
                 to = i + mlen;
@@ -97,7 +96,7 @@ public:
                 ::opendir(folder.empty() ? "." : folder.c_str()));
             if (!dir)
                 return;
-            struct stat self{};
+            struct stat self {};
             if (::fstat(::dirfd(dir.get()), &self) != 0 ||
                 !FVisited.emplace(self.st_dev, self.st_ino).second)
                 return;
@@ -136,7 +135,7 @@ private:
             return Kind::Folder;
         if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
             return Kind::Other;
-        struct stat st{};
+        struct stat st {};
         if (::fstatat(dirFd, entry.d_name, &st, 0) != 0)
             return Kind::Other;
         return S_ISREG(st.st_mode) ? Kind::File : S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;

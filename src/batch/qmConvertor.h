@@ -104,8 +104,8 @@ private:
     std::shared_ptr<TqmChainGate> FGate; // shared by the members of one chain
     int FPosition = 0;                   // place in the chain, from 0 at the head
     bool FStarted = false;
-    TqmEvent FOnFinish;                           // guarded by the gate
-    IMainThreadDispatcher* FDispatcher = nullptr; // guarded by the gate
+    TqmEvent FOnFinish;                                    // guarded by the gate
+    IMainThreadDispatcher* FDispatcher = nullptr;          // guarded by the gate
     std::vector<std::unique_ptr<TqmConvertor>> FFollowers; // at the head only
     std::jthread FThread;
 };

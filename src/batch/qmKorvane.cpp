@@ -20,7 +20,7 @@ namespace {
 
 // Only regular files are opened: a pipe would block the open, a device never end.
 void CheckRegularFile(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         CannotOpen(path, SystemReason(errno));
     if (S_ISDIR(st.st_mode))

@@ -1,6 +1,5 @@
 // Where an item's text goes, and what happens to its source once the text is written.
 #include "batch/qmConvertor.h"
-
 #include "platform/qmFileSystem.h"
 #include "platform/qmText.h"
 #include "project/qmProject.h"
@@ -43,14 +42,13 @@ std::string TqmConvertor::MakeTargetName(TqmBatch& batch, TqmNode& node) {
     const std::string sourceFolder = batch.SourceFolder();
     // A file given by hand to a searched batch does not lie below its source folder; it keeps
     // only its name, like a file given by hand to a fresh batch.
+    const bool below = project.KeepTargetSubdirs() && !sourceFolder.empty() &&
+                       node.FileName.starts_with(sourceFolder);
     const std::string relative =
-        project.KeepTargetSubdirs() && !sourceFolder.empty() &&
-                node.FileName.starts_with(sourceFolder)
-            ? node.FileName.substr(sourceFolder.size())
-            : ExtractFileName(node.FileName);
+        below ? node.FileName.substr(sourceFolder.size()) : ExtractFileName(node.FileName);
+
     // On Windows ':' and '/' in the relative name become '_'. Here ':' is an ordinary
     // character and '/' the delimiter that keeps the subfolders, so the name stays as it is.
-
     std::string target = batch.TargetFolder() + relative;
     if (!project.TargetExt.empty())
         target = ChangeFileExt(target, TargetExtension(target, HasMacros()));
@@ -95,14 +93,14 @@ void TqmConvertor::PostProcess(const TqmNode& node, const std::string& target) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa{};
-    struct stat sb{};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 bool CopyFileTimes(const std::string& source, const std::string& target) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(source.c_str(), &st) != 0)
         return false;
     const timespec times[2] = {st.st_atim, st.st_mtim};

@@ -7,11 +7,10 @@
 #include "match/qmMatch.h"
 #include "project/qmProject.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <string>
 #include <thread>

@@ -1,11 +1,10 @@
 // The folder search: which files become items, in which order, and how it ends.
 #include "BatchTestSupport.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <map>
 #include <set>
+#include <sys/stat.h>
 
 namespace lc::test {
 namespace {
@@ -61,9 +60,9 @@ class SearchTest : public testing::TestWithParam<TSearchCase> {
 protected:
     void SetUp() override {
         for (const char* name :
-             {"a.rtf", "B.RTF", "a.rtf.bak", ".hidden.rtf", "~$report.rtf", "a~$b.rtf",
-              "notes.txt", "sub/c.rtf", "sub/deep/d.rtf", ".secret/e.rtf", "m/doc.rtf",
-              "m/docs.rtf", "m/docs1.rtf", "m/data/report.rtf"})
+             {"a.rtf", "B.RTF", "a.rtf.bak", ".hidden.rtf", "~$report.rtf", "a~$b.rtf", "notes.txt",
+              "sub/c.rtf", "sub/deep/d.rtf", ".secret/e.rtf", "m/doc.rtf", "m/docs.rtf",
+              "m/docs1.rtf", "m/data/report.rtf"})
             FDir.Write(name);
         FDir.MakeDir("folder.rtf");
     }
@@ -82,8 +81,8 @@ TEST_P(SearchTest, AppendsTheFilesThatPass) {
 }
 
 const std::set<std::string> kAllRtf = {
-    "a.rtf",     "B.RTF",         ".hidden.rtf",  "a~$b.rtf",   "sub/c.rtf",
-    "m/doc.rtf", "m/docs.rtf",    "m/docs1.rtf",  "sub/deep/d.rtf", "m/data/report.rtf"};
+    "a.rtf",     "B.RTF",      ".hidden.rtf", "a~$b.rtf",       "sub/c.rtf",
+    "m/doc.rtf", "m/docs.rtf", "m/docs1.rtf", "sub/deep/d.rtf", "m/data/report.rtf"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SearchTest,
@@ -95,16 +94,20 @@ INSTANTIATE_TEST_SUITE_P(
                         s.erase(".hidden.rtf");
                         return s;
                     }()},
-        TSearchCase{"NoSubfolders", "*.rtf", false, "", "",
-                    {"a.rtf", "B.RTF", ".hidden.rtf", "a~$b.rtf"}},
+        TSearchCase{
+            "NoSubfolders", "*.rtf", false, "", "", {"a.rtf", "B.RTF", ".hidden.rtf", "a~$b.rtf"}},
         TSearchCase{"ExtraPatternMatchingNothing", "*.rtf", true, "", "^nothing$", {}},
         TSearchCase{"ExtraPatternOnTheFullPath", "*.rtf", true, "", "/deep/", {"sub/deep/d.rtf"}},
         TSearchCase{"BadExtraPatternAcceptsAll", "*.rtf", true, "", "(", kAllRtf},
         TSearchCase{"EmptyMaskFindsNothing", "", true, "", "", {}},
-        TSearchCase{"StarMaskOnNamesOnly", "m/d*.rtf", true, "", "",
+        TSearchCase{"StarMaskOnNamesOnly",
+                    "m/d*.rtf",
+                    true,
+                    "",
+                    "",
                     {"m/doc.rtf", "m/docs.rtf", "m/docs1.rtf"}},
-        TSearchCase{"QuestionMarkIsZeroOrOne", "m/doc?.rtf", false, "", "",
-                    {"m/doc.rtf", "m/docs.rtf"}},
+        TSearchCase{
+            "QuestionMarkIsZeroOrOne", "m/doc?.rtf", false, "", "", {"m/doc.rtf", "m/docs.rtf"}},
         TSearchCase{"MissingFolder", "none/*.rtf", true, "", "", {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -122,9 +125,9 @@ TEST(SearchLinksTest, FolderCyclesEndAndEachFileComesOnce) {
     ASSERT_EQ(::mkfifo(dir.Path("in/pipe.rtf").c_str(), 0600), 0);
 
     const std::vector<std::string> names = Search(dir, "in/*.rtf", true);
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
-              (std::set<std::string>{"in/a.rtf", "in/link.rtf", "in/sub/b.rtf",
-                                     "in/linked/c.rtf"}));
+    EXPECT_EQ(
+        std::set<std::string>(names.begin(), names.end()),
+        (std::set<std::string>{"in/a.rtf", "in/link.rtf", "in/sub/b.rtf", "in/linked/c.rtf"}));
     EXPECT_EQ(names.size(), 4u);
 }
 

@@ -1,6 +1,5 @@
 // The engine under load: thousands of files in nested folders, searched and converted at once.
 #include "BatchTestSupport.h"
-
 #include "platform/qmFileSystem.h"
 #include "platform/qmText.h"
 

@@ -1,6 +1,5 @@
 // The batch queue: hand-out order, counts, error list, paths and the hand-added file.
 #include "BatchTestSupport.h"
-
 #include "platform/qmFileSystem.h"
 
 #include <set>

@@ -1,6 +1,5 @@
 // The converter chain: members, per-result and end events, errors, pause, release.
 #include "BatchTestSupport.h"
-
 #include "platform/qmDispatcher.h"
 #include "platform/qmFileSystem.h"
 
@@ -151,9 +150,8 @@ TEST(ChainTest, ErrorsStayWithTheirItemAndTheWorkGoesOn) {
     batch.AddFile(dir.Write("in/fail.rtf"));
     batch.AddSingleFile(dir.Write("in/good.rtf"));
     std::vector<int> reported;
-    RunChain(batch, dir.Path("out/"), [&](TqmBatch&, TqmNode& node) {
-        reported.push_back(node.Index);
-    });
+    RunChain(batch, dir.Path("out/"),
+             [&](TqmBatch&, TqmNode& node) { reported.push_back(node.Index); });
     const std::vector<TItem> items = Items(batch);
     EXPECT_EQ(items[0].Status, 0);
     EXPECT_EQ(items[0].Message, "Unexpected: throw.rtf");

@@ -1,6 +1,5 @@
 // The product's converter: target files, failure messages, and sources that stay safe.
 #include "BatchTestSupport.h"
-
 #include "batch/qmKorvane.h"
 #include "platform/qmFileSystem.h"
 
@@ -66,8 +65,7 @@ TEST_F(KorvaneTest, TargetThatCannotBeCreatedKeepsTheSource) {
     const std::string target = FDir.MakeDir("out/a.txt");
     const auto items = Convert({FDir.Write("a.rtf", "{\\rtf1 new}")});
     EXPECT_EQ(items[0].Status, 2);
-    EXPECT_EQ(items[0].Message,
-              "Cannot create file \"" + target + "\". " + SystemReason(EISDIR));
+    EXPECT_EQ(items[0].Message, "Cannot create file \"" + target + "\". " + SystemReason(EISDIR));
     EXPECT_EQ(ReadAll(FDir.Path("a.rtf")), "{\\rtf1 new}");
 }
 

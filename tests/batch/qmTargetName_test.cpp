@@ -1,6 +1,5 @@
 // Target naming, existing targets, folder creation and the tidying up of sources.
 #include "BatchTestSupport.h"
-
 #include "platform/qmFileSystem.h"
 #include "platform/qmText.h"
 
@@ -35,7 +34,7 @@ struct TOneItem {
 struct TNameCase {
     const char* Name;
     const char* KeepTargetSubdirs;
-    bool Searched; // the batch has a source folder "docs/"
+    bool Searched;        // the batch has a source folder "docs/"
     const char* FileName; // below the scratch folder, or absolute
     const char* Expected; // below the scratch folder
 };
@@ -70,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         TNameCase{"NoExtension", "", true, "docs/README", "out/README.txt"},
         TNameCase{"DotFile", "", true, "docs/.notes.rtf", "out/.notes.txt"},
         TNameCase{"ColonIsOrdinary", "", true, "docs/a:b.rtf", "out/a:b.txt"},
-        TNameCase{"WebAddressKeepsItsLastPart", "", false, "http://host/doc.rtf",
-                  "out/doc.txt"}),
+        TNameCase{"WebAddressKeepsItsLastPart", "", false, "http://host/doc.rtf", "out/doc.txt"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct TExtCase {
@@ -133,13 +131,13 @@ TEST_P(ExistingTargetTest, FollowsIsOverwrite) {
     EXPECT_EQ(node.Message, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExistingTargetTest,
-    testing::Values(TExistingCase{"FalseWritesBeside", "false", "out/-korvane-a.txt"},
-                    TExistingCase{"TrueReplaces", "true", "out/a.txt"},
-                    TExistingCase{"DefaultReplaces", "", "out/a.txt"},
-                    TExistingCase{"SkipInAnyCase", "SKIP", ""}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ExistingTargetTest,
+                         testing::Values(TExistingCase{"FalseWritesBeside", "false",
+                                                       "out/-korvane-a.txt"},
+                                         TExistingCase{"TrueReplaces", "true", "out/a.txt"},
+                                         TExistingCase{"DefaultReplaces", "", "out/a.txt"},
+                                         TExistingCase{"SkipInAnyCase", "SKIP", ""}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(TargetFolderTest, FolderThatCannotBeMadeCountsTwoErrors) {
     TProjectScope project;
@@ -222,7 +220,7 @@ TEST(SourceTidyTest, KeepFileTimeCopiesTimesToTheNanosecond) {
     ASSERT_EQ(::utimensat(AT_FDCWD, node.FileName.c_str(), times, 0), 0);
     const std::string target = dir.Write("a.txt");
     TNamingConvertor().PostProcess(node, target);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_atim.tv_sec, times[0].tv_sec);
     EXPECT_EQ(st.st_atim.tv_nsec, times[0].tv_nsec);
