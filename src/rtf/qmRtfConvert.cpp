@@ -83,7 +83,12 @@ void ConvertDocument(std::istream& in, ITextSink& out) {
     TqmDocumentConverter converter(out);
     std::vector<char> buffer(kChunkSize);
     while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        try {
+            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        } catch (const std::ios_base::failure&) {
+            // A stream set to throw reports its read errors this way.
+            throw ELoadError();
+        }
         if (in.bad())
             throw ELoadError();
         const auto n = static_cast<size_t>(in.gcount());
