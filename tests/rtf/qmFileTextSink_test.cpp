@@ -2,10 +2,12 @@
 #include "rtf/qmFileTextSink.h"
 #include "rtf/qmRtfConvert.h"
 
+#include "platform/qmCodePage.h"
 #include "platform/qmFileSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,6 +48,32 @@ TEST_F(FileTextSinkTest, ChineseOnWesternCodePageGivesQuestionMarks) {
                             "\\'d6\\'d0\\'ce\\'c4 {\\f1 caf\\'e9}\\par}"),
               "?? caf\xE9");
     EXPECT_EQ(ConvertTo1252("{\\rtf1\\ansi\\uc1\\u20013?\\u25991?\\par}"), "??");
+}
+
+TEST_F(FileTextSinkTest, SystemCodePageOfAWesternLocale) {
+    // A real CP1252 locale, built for the test, drives the sink's default charset.
+    const fs::path locales = FDir / "locales";
+    fs::create_directories(locales);
+    const std::string build = "localedef -i en_US -f CP1252 '" + (locales / "en_US.CP1252").string() + "' 2>/dev/null";
+    if (std::system(build.c_str()) != 0 && !fs::exists(locales / "en_US.CP1252"))
+        GTEST_SKIP() << "localedef cannot build en_US.CP1252 here";
+    ::setenv("LOCPATH", locales.c_str(), 1);
+    ::setenv("LC_ALL", "en_US.CP1252", 1);
+    lc::InitSystemLocale();
+    const std::string charset = lc::SystemCharset();
+    const std::string path = (FDir / "out.txt").string();
+    {
+        std::istringstream in("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 SimSun;}}\\f0 "
+                              "\\'d6\\'d0\\'ce\\'c4\\par caf\\u233?\\par}");
+        TqmFileTextSink sink(path);
+        lc::rtf::ConvertDocument(in, sink);
+        sink.Close();
+    }
+    ::setenv("LC_ALL", "C", 1);
+    ::unsetenv("LOCPATH");
+    lc::InitSystemLocale();
+    EXPECT_EQ(charset, "CP1252");
+    EXPECT_EQ(lc::ReadFileBytes(path), "??\r\ncaf\xE9");
 }
 
 TEST_F(FileTextSinkTest, PlainTextNamedRtfGetsCrLf) {
