@@ -2,23 +2,25 @@
 #include "rtf/qmRtfConvert.h"
 
 #include <benchmark/benchmark.h>
-
 #include <string>
 
 namespace {
 
 constexpr size_t kTargetSize = 4 * 1024 * 1024;
 
-const char* const kHeader = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"
-                            "{\\f1\\fnil\\fcharset134 SimSun;}}{\\colortbl;\\red0\\green0\\blue0;}\n";
+const char* const kHeader =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"
+    "{\\f1\\fnil\\fcharset134 SimSun;}}{\\colortbl;\\red0\\green0\\blue0;}\n";
 
 // Paragraphs of prose with the character formatting a word processor writes.
 std::string TextDocument() {
     std::string doc = kHeader;
     while (doc.size() < kTargetSize)
-        doc += "\\pard\\plain\\f0\\fs24 Lorem ipsum dolor sit amet, {\\b consectetur} adipiscing elit, sed do "
-               "eiusmod tempor incididunt ut labore et {\\i dolore magna} aliqua. Caf\\'e9 cr\\'e8me "
-               "\\ldblquote br\\'fbl\\'e9e\\rdblquote\\emdash ut enim ad minim veniam.\\par\n";
+        doc +=
+            "\\pard\\plain\\f0\\fs24 Lorem ipsum dolor sit amet, {\\b consectetur} adipiscing "
+            "elit, sed do "
+            "eiusmod tempor incididunt ut labore et {\\i dolore magna} aliqua. Caf\\'e9 cr\\'e8me "
+            "\\ldblquote br\\'fbl\\'e9e\\rdblquote\\emdash ut enim ad minim veniam.\\par\n";
     return doc + "}";
 }
 
@@ -26,8 +28,10 @@ std::string TextDocument() {
 std::string TableDocument() {
     std::string doc = kHeader;
     while (doc.size() < kTargetSize)
-        doc += "\\trowd\\trgaph108\\trleft-108\\clbrdrt\\brdrs\\brdrw10\\cellx2000\\clbrdrt\\brdrs\\brdrw10"
-               "\\cellx4000\\clbrdrt\\brdrs\\brdrw10\\cellx6000\\pard\\intbl\\ql Item 1042\\cell 17.50\\cell "
+        doc += "\\trowd\\trgaph108\\trleft-"
+               "108\\clbrdrt\\brdrs\\brdrw10\\cellx2000\\clbrdrt\\brdrs\\brdrw10"
+               "\\cellx4000\\clbrdrt\\brdrs\\brdrw10\\cellx6000\\pard\\intbl\\ql Item 1042\\cell "
+               "17.50\\cell "
                "{\\b paid}\\cell\\row\n";
     return doc + "}";
 }
@@ -37,7 +41,8 @@ std::string CjkDocument() {
     std::string doc = kHeader;
     doc += "\\f1\\uc2 ";
     while (doc.size() < kTargetSize)
-        doc += "\\u20013\\'d6\\'d0\\u25991\\'ce\\'c4\\'d6\\'d0\\'ce\\'c4\\'b2\\'e2\\'ca\\'d4\\'ce\\'c4\\'b1\\'be\\par\n";
+        doc += "\\u20013\\'d6\\'d0\\u25991\\'ce\\'c4\\'d6\\'d0\\'ce\\'c4\\'b2\\'e2\\'ca\\'d4\\'"
+               "ce\\'c4\\'b1\\'be\\par\n";
     return doc + "}";
 }
 
@@ -53,7 +58,8 @@ std::string PictureDocument() {
         doc += "Figure:{\\*\\shppict{\\pict\\pngblip\\picw100\\pich100 ";
         for (int i = 0; i < 256; ++i)
             doc += hexLine;
-        doc += "}}{\\nonshppict{\\pict\\wmetafile8\\bin" + std::to_string(binary.size()) + " " + binary + "}}\\par\n";
+        doc += "}}{\\nonshppict{\\pict\\wmetafile8\\bin" + std::to_string(binary.size()) + " " +
+               binary + "}}\\par\n";
     }
     return doc + "}";
 }
@@ -61,7 +67,8 @@ std::string PictureDocument() {
 void Run(benchmark::State& state, const std::string& doc) {
     for (auto _ : state)
         benchmark::DoNotOptimize(lc::rtf::ConvertToText(doc));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(doc.size()));
 }
 
 void BM_TextHeavy(benchmark::State& state) {

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     lc::InitSystemLocale();
     if (argc != 3 && !(argc == 4 && std::string(argv[1]) == "-r")) {
         std::cerr << "usage: rtf2text SOURCE TARGET\n"
-                     "       rtf2text -r FOLDER OUTFOLDER   (every *.rtf below FOLDER to OUTFOLDER/<name>.rtf.txt)\n";
+                     "       rtf2text -r FOLDER OUTFOLDER   (every *.rtf below FOLDER to "
+                     "OUTFOLDER/<name>.rtf.txt)\n";
         return 2;
     }
     int failures = 0;

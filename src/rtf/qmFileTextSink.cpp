@@ -28,7 +28,8 @@ TqmFileTextSink::TqmFileTextSink(const std::string& path, std::string charset)
     FFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (FFd < 0) {
         const int err = errno;
-        throw EFileError("Cannot create file \"" + path + "\". " + SystemReason(err), SystemReason(err));
+        throw EFileError("Cannot create file \"" + path + "\". " + SystemReason(err),
+                         SystemReason(err));
     }
 }
 

@@ -74,10 +74,17 @@ void TqmPlainTextDecoder::DecideEncoding() {
 void TqmPlainTextDecoder::Decode(std::string_view bytes, bool last) {
     switch (FEncoding) {
     case EEncoding::Utf16Le:
-    case EEncoding::Utf16Be: DecodeUtf16(bytes, last); break;
-    case EEncoding::Utf8: DecodeUtf8(bytes, last); break;
-    case EEncoding::System: DecodeSystem(bytes, last); break;
-    case EEncoding::Unknown: break;
+    case EEncoding::Utf16Be:
+        DecodeUtf16(bytes, last);
+        break;
+    case EEncoding::Utf8:
+        DecodeUtf8(bytes, last);
+        break;
+    case EEncoding::System:
+        DecodeSystem(bytes, last);
+        break;
+    case EEncoding::Unknown:
+        break;
     }
 }
 
@@ -91,7 +98,8 @@ void TqmPlainTextDecoder::DecodeUtf16(std::string_view bytes, bool last) {
         const auto hi = static_cast<unsigned char>(FCarry[le ? i + 1 : i]);
         const auto unit = static_cast<char16_t>(lo | (hi << 8));
         if (FHigh && unit >= 0xDC00 && unit <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(FHigh) - 0xD800) << 10) + (unit - 0xDC00));
+            AppendUtf8(out,
+                       0x10000 + ((static_cast<char32_t>(FHigh) - 0xD800) << 10) + (unit - 0xDC00));
             FHigh = 0;
             continue;
         }

@@ -34,8 +34,8 @@ private:
 
     ITextSink& FSink;
     EEncoding FEncoding = EEncoding::Unknown;
-    std::string FCarry;  // bytes of a character cut by a chunk end (or of a possible mark)
-    char16_t FHigh = 0;  // a UTF-16 high surrogate waiting for its low half
+    std::string FCarry; // bytes of a character cut by a chunk end (or of a possible mark)
+    char16_t FHigh = 0; // a UTF-16 high surrogate waiting for its low half
     bool FAfterCr = false;
     std::string FOut;
     struct TqmIconv;

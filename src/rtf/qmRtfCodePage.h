@@ -23,7 +23,9 @@ public:
 
     int Number() const { return FNumber; }
     // A symbol font's encoding (whose characters Word also writes as U+F020..U+F0FF).
-    bool IsSymbolFont() const { return FNumber == kCodePageSymbol || FNumber == kCodePageWingdings; }
+    bool IsSymbolFont() const {
+        return FNumber == kCodePageSymbol || FNumber == kCodePageWingdings;
+    }
     bool IsMultiByte() const { return FMultiByte; }
     // 1 for a byte that stands alone, 2..4 for a lead byte, 0 for a byte no sequence starts with.
     unsigned SequenceLength(uint8_t b) const { return FLength[b]; }

@@ -8,7 +8,9 @@ namespace lc::rtf {
 
 namespace {
 
-constexpr uint32_t Dest(EqmDestination d) { return static_cast<uint32_t>(d); }
+constexpr uint32_t Dest(EqmDestination d) {
+    return static_cast<uint32_t>(d);
+}
 
 // Words not listed here are ignored (their group's text is kept unless \* made it optional).
 constexpr TqmKeyword kKeywords[] = {
@@ -241,10 +243,8 @@ bool Less(std::string_view a, std::string_view b) {
 }
 
 constexpr TqmKeyword kSymbols[] = {
-    {"~", EqmAction::Character, 0x00A0},
-    {"_", EqmAction::Character, 0x2011},
-    {"-", EqmAction::Drop, 0},
-    {"|", EqmAction::Drop, 0},
+    {"~", EqmAction::Character, 0x00A0}, {"_", EqmAction::Character, 0x2011},
+    {"-", EqmAction::Drop, 0},           {"|", EqmAction::Drop, 0},
     {":", EqmAction::Drop, 0},
 };
 
@@ -255,8 +255,9 @@ const TqmKeyword* FindKeyword(std::string_view name) {
         return nullptr;
     const TqmRange r = kIndex[static_cast<size_t>(name[0] - 'a')];
     const TqmKeyword* const end = kKeywords + r.End;
-    const TqmKeyword* it = std::lower_bound(kKeywords + r.Begin, end, name,
-                                            [](const TqmKeyword& k, std::string_view n) { return Less(k.Name, n); });
+    const TqmKeyword* it =
+        std::lower_bound(kKeywords + r.Begin, end, name,
+                         [](const TqmKeyword& k, std::string_view n) { return Less(k.Name, n); });
     return it != end && it->Name == name ? it : nullptr;
 }
 

@@ -140,7 +140,8 @@ void TqmRtfReader::OnText(std::string_view bytes) {
     if (Ignoring())
         return;
     if (FSkip > 0) {
-        const size_t n = static_cast<size_t>(std::min<int64_t>(FSkip, static_cast<int64_t>(bytes.size())));
+        const size_t n =
+            static_cast<size_t>(std::min<int64_t>(FSkip, static_cast<int64_t>(bytes.size())));
         FSkip -= static_cast<int64_t>(n);
         bytes.remove_prefix(n);
     }
@@ -210,7 +211,9 @@ void TqmRtfReader::Emit(char32_t cp) {
 }
 
 // A multi-byte character cut short by something else is dropped.
-void TqmRtfReader::EndSequence() { FSequenceHave = 0; }
+void TqmRtfReader::EndSequence() {
+    FSequenceHave = 0;
+}
 
 void TqmRtfReader::Unicode(int32_t param) {
     FSkip = State().UnicodeSkip;
@@ -373,11 +376,21 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
     case EqmAction::Unicode:
         Unicode(param);
         return;
-    case EqmAction::Ansi: SetDocumentCodePage(kCodePageAnsi); return;
-    case EqmAction::Mac: SetDocumentCodePage(10000); return;
-    case EqmAction::Pc: SetDocumentCodePage(437); return;
-    case EqmAction::Pca: SetDocumentCodePage(850); return;
-    case EqmAction::AnsiCpg: SetDocumentCodePage(param); return;
+    case EqmAction::Ansi:
+        SetDocumentCodePage(kCodePageAnsi);
+        return;
+    case EqmAction::Mac:
+        SetDocumentCodePage(10000);
+        return;
+    case EqmAction::Pc:
+        SetDocumentCodePage(437);
+        return;
+    case EqmAction::Pca:
+        SetDocumentCodePage(850);
+        return;
+    case EqmAction::AnsiCpg:
+        SetDocumentCodePage(param);
+        return;
     case EqmAction::Deff:
         FDefaultFont = param;
         FCodePageFont = INT32_MIN;

@@ -72,7 +72,9 @@ constexpr char16_t kWingdings[0xE0] = {
 
 } // namespace
 
-char32_t WingdingsToUnicode(uint8_t b) { return b < 0x20 ? b : kWingdings[b - 0x20]; }
+char32_t WingdingsToUnicode(uint8_t b) {
+    return b < 0x20 ? b : kWingdings[b - 0x20];
+}
 
 char32_t SymbolToUnicode(uint8_t b) {
     if (b < 0x20)

@@ -49,7 +49,9 @@ void TqmRtfTextWriter::ParagraphMark() {
     ++FPendingParagraphs;
 }
 
-void TqmRtfTextWriter::LineBreak() { Text("\r\n"); }
+void TqmRtfTextWriter::LineBreak() {
+    Text("\r\n");
+}
 
 void TqmRtfTextWriter::CellEnd() {
     if (FPendingCell)

@@ -1,15 +1,13 @@
 // Target files: exact bytes in a Western code page, new files, failures and read errors.
-#include "rtf/qmFileTextSink.h"
-#include "rtf/qmRtfConvert.h"
-
 #include "platform/qmCodePage.h"
 #include "platform/qmFileSystem.h"
-
-#include <gtest/gtest.h>
+#include "rtf/qmFileTextSink.h"
+#include "rtf/qmRtfConvert.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <streambuf>
 
@@ -44,7 +42,8 @@ TEST_F(FileTextSinkTest, HelloWorldByteForByte) {
 }
 
 TEST_F(FileTextSinkTest, ChineseOnWesternCodePageGivesQuestionMarks) {
-    EXPECT_EQ(ConvertTo1252("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 SimSun;}{\\f1\\fcharset0 Arial;}}\\f0 "
+    EXPECT_EQ(ConvertTo1252("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 "
+                            "SimSun;}{\\f1\\fcharset0 Arial;}}\\f0 "
                             "\\'d6\\'d0\\'ce\\'c4 {\\f1 caf\\'e9}\\par}"),
               "?? caf\xE9");
     EXPECT_EQ(ConvertTo1252("{\\rtf1\\ansi\\uc1\\u20013?\\u25991?\\par}"), "??");
@@ -54,7 +53,8 @@ TEST_F(FileTextSinkTest, SystemCodePageOfAWesternLocale) {
     // A real CP1252 locale, built for the test, drives the sink's default charset.
     const fs::path locales = FDir / "locales";
     fs::create_directories(locales);
-    const std::string build = "localedef -i en_US -f CP1252 '" + (locales / "en_US.CP1252").string() + "' 2>/dev/null";
+    const std::string build =
+        "localedef -i en_US -f CP1252 '" + (locales / "en_US.CP1252").string() + "' 2>/dev/null";
     if (std::system(build.c_str()) != 0 && !fs::exists(locales / "en_US.CP1252"))
         GTEST_SKIP() << "localedef cannot build en_US.CP1252 here";
     ::setenv("LOCPATH", locales.c_str(), 1);
@@ -102,7 +102,8 @@ TEST_F(FileTextSinkTest, CannotCreateGivesTheSystemReason) {
         TqmFileTextSink sink(path);
         FAIL() << "no error";
     } catch (const lc::EFileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + path + "\". No such file or directory");
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create file \"" + path + "\". No such file or directory");
     }
 }
 

@@ -2,7 +2,6 @@
 #include "rtf/qmRtfConvert.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 using lc::rtf::ConvertToText;
@@ -27,7 +26,9 @@ TEST_P(RtfRuleTest, GivesTheText) {
     EXPECT_EQ(ConvertToText(Doc(GetParam().Rtf)), GetParam().Text);
 }
 
-std::string RowName(const testing::TestParamInfo<TqmCase>& info) { return info.param.Name; }
+std::string RowName(const testing::TestParamInfo<TqmCase>& info) {
+    return info.param.Name;
+}
 
 const char* const kFonts = "{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil\\fcharset2 Symbol;}"
                            "{\\f2\\fcharset204 Arial Cyr;}{\\f3\\fcharset128 MS Mincho;}}";
@@ -36,111 +37,147 @@ std::string WithFonts(const std::string& body) {
     return std::string("{\\rtf1\\ansi\\ansicpg1252\\deff0") + kFonts + body + "}";
 }
 
-INSTANTIATE_TEST_SUITE_P(Paragraphs, RtfRuleTest, testing::Values(
-    TqmCase{"FinalParagraphMarkNotWritten", "{\\rtf1\\ansi Hello\\par World\\par}", "Hello\r\nWorld"},
-    TqmCase{"LastParagraphWithoutMark", "{\\rtf1\\ansi Hello\\par World}", "Hello\r\nWorld"},
-    TqmCase{"TwoFinalMarksGiveOneLineEnd", "Hello\\par\\par", "Hello\r\n"},
-    TqmCase{"OnlyAParagraphMark", "\\par", ""},
-    TqmCase{"PageAndSectionBreaks", "A\\page B\\sect C\\par", "A\r\nB\r\nC"},
-    TqmCase{"BackslashBeforeLineEnd", "Hello\\\r\nWorld\\par", "Hello\r\nWorld"},
-    TqmCase{"SourceLineEndsAreNotText", "Hello\r\nWor\nld\\par", "HelloWorld"},
-    TqmCase{"LineBreakAndTab", "A\\line B\\tab C", "A\r\nB\tC"},
-    TqmCase{"LineBreakAtTheEndIsKept", "A\\line", "A\r\n"}),
+INSTANTIATE_TEST_SUITE_P(
+    Paragraphs, RtfRuleTest,
+    testing::Values(TqmCase{"FinalParagraphMarkNotWritten", "{\\rtf1\\ansi Hello\\par World\\par}",
+                            "Hello\r\nWorld"},
+                    TqmCase{"LastParagraphWithoutMark", "{\\rtf1\\ansi Hello\\par World}",
+                            "Hello\r\nWorld"},
+                    TqmCase{"TwoFinalMarksGiveOneLineEnd", "Hello\\par\\par", "Hello\r\n"},
+                    TqmCase{"OnlyAParagraphMark", "\\par", ""},
+                    TqmCase{"PageAndSectionBreaks", "A\\page B\\sect C\\par", "A\r\nB\r\nC"},
+                    TqmCase{"BackslashBeforeLineEnd", "Hello\\\r\nWorld\\par", "Hello\r\nWorld"},
+                    TqmCase{"SourceLineEndsAreNotText", "Hello\r\nWor\nld\\par", "HelloWorld"},
+                    TqmCase{"LineBreakAndTab", "A\\line B\\tab C", "A\r\nB\tC"},
+                    TqmCase{"LineBreakAtTheEndIsKept", "A\\line", "A\r\n"}),
     RowName);
 
-INSTANTIATE_TEST_SUITE_P(Characters, RtfRuleTest, testing::Values(
-    TqmCase{"SpecialCharacters",
-            "\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\~\\_\\zwj\\zwnj\\ltrmark\\rtlmark",
-            "\u2014\u2013\u2022\u2018\u2019\u201C\u201D\u00A0\u2011\u200D\u200C\u200E\u200F"},
-    TqmCase{"OptionalHyphenDropped", "op\\-tional", "optional"},
-    TqmCase{"HexZeroDropped", "A\\'00B", "AB"},
-    TqmCase{"EscapedSpecials", "\\{\\}\\\\", "{}\\"},
-    TqmCase{"LiteralTabIsATab", "A\tB", "A\tB"}),
+INSTANTIATE_TEST_SUITE_P(
+    Characters, RtfRuleTest,
+    testing::Values(
+        TqmCase{"SpecialCharacters",
+                "\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\~\\_"
+                "\\zwj\\zwnj\\ltrmark\\rtlmark",
+                "\u2014\u2013\u2022\u2018\u2019\u201C\u201D\u00A0\u2011\u200D\u200C\u200E\u200F"},
+        TqmCase{"OptionalHyphenDropped", "op\\-tional", "optional"},
+        TqmCase{"HexZeroDropped", "A\\'00B", "AB"},
+        TqmCase{"EscapedSpecials", "\\{\\}\\\\", "{}\\"},
+        TqmCase{"LiteralTabIsATab", "A\tB", "A\tB"}),
     RowName);
 
-INSTANTIATE_TEST_SUITE_P(Tables, RtfRuleTest, testing::Values(
-    TqmCase{"CellsByTabRowsByLineEnd",
+INSTANTIATE_TEST_SUITE_P(
+    Tables, RtfRuleTest,
+    testing::Values(
+        TqmCase{
+            "CellsByTabRowsByLineEnd",
             "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A1\\cell B1\\cell\\row"
             "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A2\\cell B2\\cell\\row\\pard After\\par",
             "A1\tB1\r\nA2\tB2\r\nAfter"},
-    TqmCase{"EmptyCellsKeepTheirPlaces", "\\intbl\\cell B\\cell\\cell\\row", "\tB\t"},
-    TqmCase{"ParagraphsInsideACell", "\\intbl A1a\\par A1b\\cell B1\\cell\\row", "A1a\r\nA1b\tB1"},
-    TqmCase{"NestedTableFlattened",
-            "\\intbl A\\cell\\itap2 X\\nestcell Y\\nestcell{\\*\\nesttableprops\\trowd\\cellx1\\cellx2\\nestrow}"
-            "{\\nonesttables\\par}\\cell\\row",
-            "A\tX\tY\r\n"}),
+        TqmCase{"EmptyCellsKeepTheirPlaces", "\\intbl\\cell B\\cell\\cell\\row", "\tB\t"},
+        TqmCase{"ParagraphsInsideACell", "\\intbl A1a\\par A1b\\cell B1\\cell\\row",
+                "A1a\r\nA1b\tB1"},
+        TqmCase{"NestedTableFlattened",
+                "\\intbl A\\cell\\itap2 X\\nestcell "
+                "Y\\nestcell{\\*\\nesttableprops\\trowd\\cellx1\\cellx2\\nestrow}"
+                "{\\nonesttables\\par}\\cell\\row",
+                "A\tX\tY\r\n"}),
     RowName);
 
-INSTANTIATE_TEST_SUITE_P(Destinations, RtfRuleTest, testing::Values(
-    TqmCase{"FieldResultNotInstruction",
-            "Click {\\field{\\*\\fldinst HYPERLINK \"http://x/\"}{\\fldrslt link}} here", "Click link here"},
-    TqmCase{"NestedFields", "{\\field{\\*\\fldinst A}{\\fldrslt x{\\field{\\fldinst B}{\\fldrslt y}}z}}", "xyz"},
-    TqmCase{"ListTextKept", "{\\listtext 1.\\tab}One\\par{\\listtext 2.\\tab}Two\\par", "1.\tOne\r\n2.\tTwo"},
-    TqmCase{"PnTextKeptPnSkipped",
-            WithFonts("{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}{\\pn\\pnlvlbody{\\pntxta .}}{\\pntext\\f1\\'b7\\tab}One"),
-            "\u2022\tOne"},
-    TqmCase{"HiddenTextDropped", "A{\\v hidden\\par}B\\v C\\v0 D", "ABD"},
-    TqmCase{"PictureIsOneSpace", "A{\\pict\\wmetafile8\\picw10 0100090000}B", "A B"},
-    TqmCase{"BinaryDataSkippedByLength", "A{\\pict\\bin6 }{x}\\}}B", "A B"},
-    TqmCase{"ObjectCountedOnceWithItsResult",
-            "A{\\object\\objemb{\\*\\objclass W}{\\*\\objdata 0105}{\\result{\\pict 00}}}B{\\object{\\result R}}C",
-            "A B C"},
-    TqmCase{"ShapePictureAlternativesCountedOnce",
-            "A{\\*\\shppict{\\pict\\pngblip 89}}{\\nonshppict{\\pict\\wmetafile8 01}}B", "A B"},
-    TqmCase{"DocumentPartsSkipped",
-            "{\\colortbl;\\red0;}{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}}{\\header H\\par}{\\footer F}"
-            "Body{\\footnote\\chftn Note}{\\*\\annotation C}{\\*\\bkmkstart b}.",
-            "Body."},
-    TqmCase{"UnknownOptionalDestinationSkipped", "A{\\*\\foo bar}B", "AB"},
-    TqmCase{"UnknownWordKeepsItsText", "A{\\foo bar}B", "AbarB"},
-    TqmCase{"StarInsideAGroupMeansNothing", "{\\b\\*\\cs7 text}", "text"},
-    TqmCase{"UprTakesTheUnicodeBranch", "{\\upr{[G]}{\\*\\ud{[\\uc0\\u915]}}}", "[\u0393]"}),
+INSTANTIATE_TEST_SUITE_P(
+    Destinations, RtfRuleTest,
+    testing::Values(
+        TqmCase{"FieldResultNotInstruction",
+                "Click {\\field{\\*\\fldinst HYPERLINK \"http://x/\"}{\\fldrslt link}} here",
+                "Click link here"},
+        TqmCase{"NestedFields",
+                "{\\field{\\*\\fldinst A}{\\fldrslt x{\\field{\\fldinst B}{\\fldrslt y}}z}}",
+                "xyz"},
+        TqmCase{"ListTextKept", "{\\listtext 1.\\tab}One\\par{\\listtext 2.\\tab}Two\\par",
+                "1.\tOne\r\n2.\tTwo"},
+        TqmCase{"PnTextKeptPnSkipped",
+                WithFonts("{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}{\\pn\\pnlvlbody{\\pntxta "
+                          ".}}{\\pntext\\f1\\'b7\\tab}One"),
+                "\u2022\tOne"},
+        TqmCase{"HiddenTextDropped", "A{\\v hidden\\par}B\\v C\\v0 D", "ABD"},
+        TqmCase{"PictureIsOneSpace", "A{\\pict\\wmetafile8\\picw10 0100090000}B", "A B"},
+        TqmCase{"BinaryDataSkippedByLength", "A{\\pict\\bin6 }{x}\\}}B", "A B"},
+        TqmCase{"ObjectCountedOnceWithItsResult",
+                "A{\\object\\objemb{\\*\\objclass W}{\\*\\objdata 0105}{\\result{\\pict "
+                "00}}}B{\\object{\\result R}}C",
+                "A B C"},
+        TqmCase{"ShapePictureAlternativesCountedOnce",
+                "A{\\*\\shppict{\\pict\\pngblip 89}}{\\nonshppict{\\pict\\wmetafile8 01}}B", "A B"},
+        TqmCase{"DocumentPartsSkipped",
+                "{\\colortbl;\\red0;}{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}}{\\header "
+                "H\\par}{\\footer F}"
+                "Body{\\footnote\\chftn Note}{\\*\\annotation C}{\\*\\bkmkstart b}.",
+                "Body."},
+        TqmCase{"UnknownOptionalDestinationSkipped", "A{\\*\\foo bar}B", "AB"},
+        TqmCase{"UnknownWordKeepsItsText", "A{\\foo bar}B", "AbarB"},
+        TqmCase{"StarInsideAGroupMeansNothing", "{\\b\\*\\cs7 text}", "text"},
+        TqmCase{"UprTakesTheUnicodeBranch", "{\\upr{[G]}{\\*\\ud{[\\uc0\\u915]}}}", "[\u0393]"}),
     RowName);
 
-INSTANTIATE_TEST_SUITE_P(Structure, RtfRuleTest, testing::Values(
-    TqmCase{"TextAfterClosingBraceIgnored", "{\\rtf1 Hello\\par} trailing}}", "Hello"},
-    TqmCase{"TruncatedDocumentKeepsItsText", "{\\rtf1\\ansi Hello\\par World\\par", "Hello\r\nWorld"},
-    TqmCase{"UnbalancedInnerGroup", "{\\rtf1\\ansi Hello {\\b bold\\par World}", "Hello bold\r\nWorld"},
-    TqmCase{"BlanksAndMarkBeforeSignature", "\xEF\xBB\xBF \r\n\t{\\rtf1 Hi}", "Hi"},
-    TqmCase{"CutOffControlWord", "{\\rtf1 Hello\\pa", "Hello"}),
+INSTANTIATE_TEST_SUITE_P(
+    Structure, RtfRuleTest,
+    testing::Values(TqmCase{"TextAfterClosingBraceIgnored", "{\\rtf1 Hello\\par} trailing}}",
+                            "Hello"},
+                    TqmCase{"TruncatedDocumentKeepsItsText", "{\\rtf1\\ansi Hello\\par World\\par",
+                            "Hello\r\nWorld"},
+                    TqmCase{"UnbalancedInnerGroup", "{\\rtf1\\ansi Hello {\\b bold\\par World}",
+                            "Hello bold\r\nWorld"},
+                    TqmCase{"BlanksAndMarkBeforeSignature", "\xEF\xBB\xBF \r\n\t{\\rtf1 Hi}", "Hi"},
+                    TqmCase{"CutOffControlWord", "{\\rtf1 Hello\\pa", "Hello"}),
     RowName);
 
-INSTANTIATE_TEST_SUITE_P(CodePages, RtfRuleTest, testing::Values(
-    TqmCase{"Ansi1252ByDefault", "caf\\'e9 \\'93q\\'94 \\'80", "caf\u00E9 \u201Cq\u201D \u20AC"},
-    TqmCase{"RawEightBitBytes", "caf\xE9", "caf\u00E9"},
-    TqmCase{"AnsiCpg", "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'c1}", "\u0410\u0411"},
-    TqmCase{"FontCharsetOverridesDocument", WithFonts("\\f2 \\'c0\\f0 \\'c0"), "\u0410\u00C0"},
-    TqmCase{"CpgSupersedesCharset", "{\\rtf1{\\fonttbl{\\f0\\fcharset0\\cpg1251 X;}}\\f0\\'c0}", "\u0410"},
-    TqmCase{"DefaultFont", "{\\rtf1\\deff1{\\fonttbl{\\f0 A;}{\\f1\\fcharset204 B;}}\\'c0}", "\u0410"},
-    TqmCase{"PlainReturnsToDefaultFont",
-            "{\\rtf1\\deff2{\\fonttbl{\\f0 A;}{\\f2\\fcharset204 B;}}\\f0\\'c0\\plain\\'c0}", "\u00C0\u0410"},
-    TqmCase{"FontTableWithoutGroups", "{\\rtf1{\\fonttbl\\f0\\fnil A;\\f1\\fcharset204 B;}\\f1\\'c0}", "\u0410"},
-    TqmCase{"Mac", "{\\rtf1\\mac caf\\'8e}", "caf\u00E9"},
-    TqmCase{"Pc", "{\\rtf1\\pc caf\\'82}", "caf\u00E9"},
-    TqmCase{"Pca", "{\\rtf1\\pca \\'d5}", "\u0131"},
-    TqmCase{"Utf8CodePage", "{\\rtf1\\ansi\\ansicpg65001 \\'e4\\'b8\\'ad}", "\u4E2D"},
-    TqmCase{"DoubleByteEscapes", WithFonts("\\f3 \\'82\\'a0"), "\u3042"},
-    TqmCase{"DoubleByteEscapeThenLiteral", WithFonts("\\f3 \\'82`\\'95\\\\"), "\uFF21\u8868"},
-    TqmCase{"DoubleByte936", "{\\rtf1\\ansi\\ansicpg936 \\'d6\\'d0}", "\u4E2D"},
-    TqmCase{"DoubleByte949", "{\\rtf1\\ansi\\ansicpg949 \\'c7\\'d1}", "\uD55C"},
-    TqmCase{"DoubleByte950", "{\\rtf1\\ansi\\ansicpg950 \\'a4\\'a4}", "\u4E2D"},
-    TqmCase{"ByteThatCannotBeATrailStartsAnew", "{\\rtf1\\ansi\\ansicpg950 \\'a9 x}", "\uFFFD x"},
-    TqmCase{"SymbolFontToRealCharacters", WithFonts("{\\f1\\'b7 a}{\\f1\\u-3913?}"), "\u2022 \u03B1\u2022"},
-    TqmCase{"WingdingsBullets",
+INSTANTIATE_TEST_SUITE_P(
+    CodePages, RtfRuleTest,
+    testing::Values(
+        TqmCase{"Ansi1252ByDefault", "caf\\'e9 \\'93q\\'94 \\'80",
+                "caf\u00E9 \u201Cq\u201D \u20AC"},
+        TqmCase{"RawEightBitBytes", "caf\xE9", "caf\u00E9"},
+        TqmCase{"AnsiCpg", "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'c1}", "\u0410\u0411"},
+        TqmCase{"FontCharsetOverridesDocument", WithFonts("\\f2 \\'c0\\f0 \\'c0"), "\u0410\u00C0"},
+        TqmCase{"CpgSupersedesCharset", "{\\rtf1{\\fonttbl{\\f0\\fcharset0\\cpg1251 X;}}\\f0\\'c0}",
+                "\u0410"},
+        TqmCase{"DefaultFont", "{\\rtf1\\deff1{\\fonttbl{\\f0 A;}{\\f1\\fcharset204 B;}}\\'c0}",
+                "\u0410"},
+        TqmCase{"PlainReturnsToDefaultFont",
+                "{\\rtf1\\deff2{\\fonttbl{\\f0 A;}{\\f2\\fcharset204 B;}}\\f0\\'c0\\plain\\'c0}",
+                "\u00C0\u0410"},
+        TqmCase{"FontTableWithoutGroups",
+                "{\\rtf1{\\fonttbl\\f0\\fnil A;\\f1\\fcharset204 B;}\\f1\\'c0}", "\u0410"},
+        TqmCase{"Mac", "{\\rtf1\\mac caf\\'8e}", "caf\u00E9"},
+        TqmCase{"Pc", "{\\rtf1\\pc caf\\'82}", "caf\u00E9"},
+        TqmCase{"Pca", "{\\rtf1\\pca \\'d5}", "\u0131"},
+        TqmCase{"Utf8CodePage", "{\\rtf1\\ansi\\ansicpg65001 \\'e4\\'b8\\'ad}", "\u4E2D"},
+        TqmCase{"DoubleByteEscapes", WithFonts("\\f3 \\'82\\'a0"), "\u3042"},
+        TqmCase{"DoubleByteEscapeThenLiteral", WithFonts("\\f3 \\'82`\\'95\\\\"), "\uFF21\u8868"},
+        TqmCase{"DoubleByte936", "{\\rtf1\\ansi\\ansicpg936 \\'d6\\'d0}", "\u4E2D"},
+        TqmCase{"DoubleByte949", "{\\rtf1\\ansi\\ansicpg949 \\'c7\\'d1}", "\uD55C"},
+        TqmCase{"DoubleByte950", "{\\rtf1\\ansi\\ansicpg950 \\'a4\\'a4}", "\u4E2D"},
+        TqmCase{"ByteThatCannotBeATrailStartsAnew", "{\\rtf1\\ansi\\ansicpg950 \\'a9 x}",
+                "\uFFFD x"},
+        TqmCase{"SymbolFontToRealCharacters", WithFonts("{\\f1\\'b7 a}{\\f1\\u-3913?}"),
+                "\u2022 \u03B1\u2022"},
+        TqmCase{
+            "WingdingsBullets",
             "{\\rtf1{\\fonttbl{\\f0\\fcharset2{\\*\\panose 05}Wingdings;}}\\f0\\'a7\\u-3880?\\'fc}",
             "\u25AA\u27A2\u2713"}),
     RowName);
 
-INSTANTIATE_TEST_SUITE_P(Unicode, RtfRuleTest, testing::Values(
-    TqmCase{"SkipOne", "\\uc1\\u1055?\\u1088?.", "\u041F\u0440."},
-    TqmCase{"NegativeValue", "\\u-32768?", "\u8000"},
-    TqmCase{"SkipNone", "\\uc0\\u1055\\u1088 x", "\u041F\u0440x"},
-    TqmCase{"SkipTwo", "\\uc2\\u1055??x", "\u041Fx"},
-    TqmCase{"HexFallback", "{\\rtf1\\ansi\\ansicpg1251\\uc1\\u1055\\'cf!}", "\u041F!"},
-    TqmCase{"ControlSymbolFallback", "\\uc1\\u160\\~x", "\u00A0x"},
-    TqmCase{"SkipCountPerGroup", "\\uc2{\\uc1\\u1055?}\\u1088??", "\u041F\u0440"},
-    TqmCase{"SurrogatePair", "\\u-10179?\\u-8704?", "\U0001F600"},
-    TqmCase{"LoneSurrogate", "\\u-10179?x", "\uFFFDx"}),
+INSTANTIATE_TEST_SUITE_P(
+    Unicode, RtfRuleTest,
+    testing::Values(TqmCase{"SkipOne", "\\uc1\\u1055?\\u1088?.", "\u041F\u0440."},
+                    TqmCase{"NegativeValue", "\\u-32768?", "\u8000"},
+                    TqmCase{"SkipNone", "\\uc0\\u1055\\u1088 x", "\u041F\u0440x"},
+                    TqmCase{"SkipTwo", "\\uc2\\u1055??x", "\u041Fx"},
+                    TqmCase{"HexFallback", "{\\rtf1\\ansi\\ansicpg1251\\uc1\\u1055\\'cf!}",
+                            "\u041F!"},
+                    TqmCase{"ControlSymbolFallback", "\\uc1\\u160\\~x", "\u00A0x"},
+                    TqmCase{"SkipCountPerGroup", "\\uc2{\\uc1\\u1055?}\\u1088??", "\u041F\u0440"},
+                    TqmCase{"SurrogatePair", "\\u-10179?\\u-8704?", "\U0001F600"},
+                    TqmCase{"LoneSurrogate", "\\u-10179?x", "\uFFFDx"}),
     RowName);
 
 } // namespace

@@ -2,13 +2,12 @@
 #include "rtf/qmFileTextSink.h"
 #include "rtf/qmRtfConvert.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iostream>
 #include <regex>
 
@@ -102,10 +101,11 @@ TEST_F(RtfFidelityTest, CorpusConvertsAndAgreesWithReferences) {
         int MinExact;
         double MinMean;
     };
-    for (const TqmOracle& oracle : {TqmOracle{"richedit-wine", 150, 0.85}, TqmOracle{"libreoffice", 0, 0.93}}) {
+    for (const TqmOracle& oracle :
+         {TqmOracle{"richedit-wine", 150, 0.85}, TqmOracle{"libreoffice", 0, 0.93}}) {
         const fs::path reference = SharedDir() / "corpus" / "oracle" / oracle.Name;
-        const std::string report =
-            RunCommand("python3 '" + tool.string() + "' '" + FOut.string() + "' '" + reference.string() + "' --worst 5");
+        const std::string report = RunCommand("python3 '" + tool.string() + "' '" + FOut.string() +
+                                              "' '" + reference.string() + "' --worst 5");
         std::cout << "[" << oracle.Name << "]\n" << report;
         const TqmAgreement a = Parse(report);
         EXPECT_GT(a.Files, 300) << oracle.Name;

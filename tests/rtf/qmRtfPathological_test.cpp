@@ -1,10 +1,9 @@
 // Hostile and broken input: every case must give a result without crashing or hanging.
 #include "rtf/qmRtfConvert.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <future>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 
@@ -41,26 +40,34 @@ struct TqmCase {
 
 class PathologicalTest : public testing::TestWithParam<TqmCase> {};
 
-TEST_P(PathologicalTest, GivesTheText) { EXPECT_EQ(ConvertGuarded(GetParam().Bytes), GetParam().Text); }
+TEST_P(PathologicalTest, GivesTheText) {
+    EXPECT_EQ(ConvertGuarded(GetParam().Bytes), GetParam().Text);
+}
 
-INSTANTIATE_TEST_SUITE_P(BadInput, PathologicalTest, testing::Values(
-    TqmCase{"TruncatedInHexEscape", "{\\rtf1 A\\'4", "A"},
-    TqmCase{"TruncatedAfterBackslash", "{\\rtf1 A\\", "A"},
-    TqmCase{"BinLongerThanFile", "{\\rtf1 A{\\pict\\bin999999999 xyz", "A "},
-    TqmCase{"BinHugeParameter", "{\\rtf1 A\\bin99999999999999999999 xyz}", "A"},
-    TqmCase{"BinNegative", "{\\rtf1 A\\bin-5 x}", "Ax"},
-    TqmCase{"HugeParameters",
-            "{\\rtf1\\ansicpg-99999999999\\uc99999999999 x{\\f-2147483648\\u99999999999 y}z}", "x\uFFFFz"},
-    TqmCase{"HugeSkipEndsWithItsGroup", "{\\rtf1{\\uc2147483647\\u65 abc}d}", "Ad"},
-    TqmCase{"LongControlWord", "{\\rtf1 a\\" + std::string(100000, 'x') + "123 b}", "ab"},
-    TqmCase{"InvalidHexEscapes", "{\\rtf1 a\\'zz\\'g1\\'}", "azzg1"},
-    TqmCase{"NulBytes", std::string("{\\rtf1 A\0B\\'00C}", 16), "ABC"},
-    TqmCase{"ExtraClosingBraces", "{\\rtf1 A}}}}}}}", "A"},
-    TqmCase{"DanglingLeadByte", "{\\rtf1\\ansicpg932 \\'82\\par x\\'82}", "\r\nx"},
-    TqmCase{"DeepNesting", "{\\rtf1 " + Repeat("{", 100000) + "deep" + Repeat("}", 100000) + " end}", "deep end"},
-    TqmCase{"DeepNestingNeverClosed", "{\\rtf1 " + Repeat("{", 100000) + "deep", "deep"},
-    TqmCase{"DeepNestingWithChanges",
-            "{\\rtf1 " + Repeat("{\\f1{\\f2 ", 50000) + "x" + Repeat("}", 100000) + "y}", "xy"}),
+INSTANTIATE_TEST_SUITE_P(
+    BadInput, PathologicalTest,
+    testing::Values(
+        TqmCase{"TruncatedInHexEscape", "{\\rtf1 A\\'4", "A"},
+        TqmCase{"TruncatedAfterBackslash", "{\\rtf1 A\\", "A"},
+        TqmCase{"BinLongerThanFile", "{\\rtf1 A{\\pict\\bin999999999 xyz", "A "},
+        TqmCase{"BinHugeParameter", "{\\rtf1 A\\bin99999999999999999999 xyz}", "A"},
+        TqmCase{"BinNegative", "{\\rtf1 A\\bin-5 x}", "Ax"},
+        TqmCase{"HugeParameters",
+                "{\\rtf1\\ansicpg-99999999999\\uc99999999999 x{\\f-2147483648\\u99999999999 y}z}",
+                "x\uFFFFz"},
+        TqmCase{"HugeSkipEndsWithItsGroup", "{\\rtf1{\\uc2147483647\\u65 abc}d}", "Ad"},
+        TqmCase{"LongControlWord", "{\\rtf1 a\\" + std::string(100000, 'x') + "123 b}", "ab"},
+        TqmCase{"InvalidHexEscapes", "{\\rtf1 a\\'zz\\'g1\\'}", "azzg1"},
+        TqmCase{"NulBytes", std::string("{\\rtf1 A\0B\\'00C}", 16), "ABC"},
+        TqmCase{"ExtraClosingBraces", "{\\rtf1 A}}}}}}}", "A"},
+        TqmCase{"DanglingLeadByte", "{\\rtf1\\ansicpg932 \\'82\\par x\\'82}", "\r\nx"},
+        TqmCase{"DeepNesting",
+                "{\\rtf1 " + Repeat("{", 100000) + "deep" + Repeat("}", 100000) + " end}",
+                "deep end"},
+        TqmCase{"DeepNestingNeverClosed", "{\\rtf1 " + Repeat("{", 100000) + "deep", "deep"},
+        TqmCase{"DeepNestingWithChanges",
+                "{\\rtf1 " + Repeat("{\\f1{\\f2 ", 50000) + "x" + Repeat("}", 100000) + "y}",
+                "xy"}),
     [](const testing::TestParamInfo<TqmCase>& info) { return std::string(info.param.Name); });
 
 TEST(PathologicalRandomTest, RandomBytesNeverCrash) {

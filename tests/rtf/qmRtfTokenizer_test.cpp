@@ -2,7 +2,6 @@
 #include "rtf/qmRtfTokenizer.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 using lc::rtf::IRtfListener;
@@ -51,8 +50,7 @@ std::string Tokens(std::string_view input, size_t piece) {
 
 TEST(RtfTokenizerTest, SplitsEveryKindOfToken) {
     const std::string rtf = "{\\rtf1\\ansi\\li-20 Hi\r\nthere\\'e9\\~{\\*\\x}\\bin3 a}b\\par}";
-    EXPECT_EQ(Tokens(rtf, rtf.size()),
-              "{[rtf1][ansi][li-20]\"Hithere\"'233'<~>{<*>[x]}#3[par]}");
+    EXPECT_EQ(Tokens(rtf, rtf.size()), "{[rtf1][ansi][li-20]\"Hithere\"'233'<~>{<*>[x]}#3[par]}");
 }
 
 TEST(RtfTokenizerTest, ChunkBoundariesChangeNothing) {
@@ -63,7 +61,8 @@ TEST(RtfTokenizerTest, ChunkBoundariesChangeNothing) {
 }
 
 TEST(RtfTokenizerTest, ParametersAreClampedAndLongWordsDropped) {
-    EXPECT_EQ(Tokens("\\u99999999999999999999 \\f-99999999999999", 64), "[u2147483647][f-2147483648]");
+    EXPECT_EQ(Tokens("\\u99999999999999999999 \\f-99999999999999", 64),
+              "[u2147483647][f-2147483648]");
     EXPECT_EQ(Tokens("\\" + std::string(40, 'a') + " x", 64), "\"x\"");
     EXPECT_EQ(Tokens("\\li- x", 64), "[li]\" x\"");
 }
