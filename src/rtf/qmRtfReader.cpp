@@ -155,13 +155,24 @@ void TqmRtfReader::OnText(std::string_view bytes) {
             Byte(static_cast<uint8_t>(c));
         return;
     }
-    // The common case: a single-byte code page, decoded by table in one pass.
+    // The common case: a single-byte code page. Runs of plain ASCII pass in one piece (all
+    // but the symbol fonts keep ASCII as it is), other bytes go through the table.
+    const bool asciiKept = !page.IsSymbolFont();
     FScratch.clear();
-    for (const char c : bytes) {
-        const auto b = static_cast<uint8_t>(c);
-        if (b >= 0x20 && b < 0x80 && !page.IsSymbolFont())
-            FScratch += c;
-        else if (b >= 0x20 || b == '\t')
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const char* run = p;
+        if (asciiKept)
+            while (p < end && static_cast<unsigned char>(*p) >= 0x20 &&
+                   static_cast<unsigned char>(*p) < 0x80)
+                ++p;
+        if (p > run) {
+            FScratch.append(run, static_cast<size_t>(p - run));
+            continue;
+        }
+        const auto b = static_cast<uint8_t>(*p++);
+        if (b >= 0x20 || b == '\t')
             FScratch += page.Utf8(b);
     }
     FWriter.Text(FScratch);
