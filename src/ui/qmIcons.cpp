@@ -2,6 +2,7 @@
 // icon theme and looks the same on every desktop.
 #include "ui/qmIcons.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -167,10 +168,20 @@ QPixmap Render(TqmImage image, int size) {
     return pixmap;
 }
 
+QHash<int, QIcon>& IconCache() {
+    static QHash<int, QIcon> cache;
+    return cache;
+}
+
+void ClearIconCache() { IconCache().clear(); }
+
 } // namespace
 
 QIcon ImageListIcon(TqmImage image) {
-    static QHash<int, QIcon> cache;
+    QHash<int, QIcon>& cache = IconCache();
+    if (cache.isEmpty())
+        // Pixmaps must go while the application object still exists.
+        qAddPostRoutine(ClearIconCache);
     const int key = static_cast<int>(image);
     auto found = cache.constFind(key);
     if (found != cache.constEnd())

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QTimer>
+#include <QTreeView>
 
 namespace lc {
 namespace {
@@ -36,6 +37,17 @@ void TqmScreenshotTour::Shoot(QWidget& widget, const char* name) {
     widget.grab().save(QDir(FFolder).filePath(QLatin1String(name)));
 }
 
+void TqmScreenshotTour::ShowFirstFailure() {
+    TqmFileListModel& list = FForm.ListModel();
+    for (int row = 0; row < list.rowCount(); ++row)
+        if (list.Row(row).Status == 2) {
+            const QModelIndex index = list.index(row, 1);
+            FForm.lViewer->scrollTo(index, QAbstractItemView::PositionAtCenter);
+            FForm.lViewer->setCurrentIndex(index);
+            return;
+        }
+}
+
 void TqmScreenshotTour::Step() {
     int next = kPauseMs;
     switch (FStep++) {
@@ -47,7 +59,7 @@ void TqmScreenshotTour::Step() {
         Shoot(FForm, "2-listed.png");
         FForm.aConvert->trigger();
         // Soon after the start, while the converters are at work.
-        next = 150;
+        next = 30;
         break;
     case 2:
         FForm.ListModel().Flush();
@@ -58,6 +70,7 @@ void TqmScreenshotTour::Step() {
             --FStep; // wait for the run to end
             break;
         }
+        ShowFirstFailure();
         Shoot(FForm, "4-after.png");
         break;
     case 4:

@@ -25,6 +25,8 @@ public:
 private:
     void Step();
     void Shoot(QWidget& widget, const char* name);
+    // Scrolls the list to the first failed row, if any, so that the picture shows one.
+    void ShowFirstFailure();
 
     TqmFrmMain& FForm;
     TqmFrmAbout& FAbout;

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,6 +34,7 @@ private slots:
     void dropSeveralFiles();
     void dropOnBoxesAndElsewhere();
     void filesButtonListsChosenFiles();
+    void folderButtonsAndDoubleClick();
     void recentMenuGreysMissingProjects();
     void viewAndSourceMenuItems();
 };
@@ -209,6 +211,26 @@ void FileListTest::filesButtonListsChosenFiles() {
     // Several files leave the Source box as it was.
     QCOMPARE(form.eSource->text(), QString::fromStdString(world.Path("in/?.rtf")));
     QCOMPARE(form.eTarget->text(), QString::fromStdString(world.Path("in/")));
+}
+
+void FileListTest::folderButtonsAndDoubleClick() {
+    TqmUiWorld world;
+    ForceDirectories(world.Path("in"));
+    ForceDirectories(world.Path("chosen"));
+    TqmFrmMain& form = world.ShownForm();
+    // A cancelled browser keeps the Source's folder and puts the mask behind it again.
+    form.eSource->setText(QString::fromStdString(world.Path("in/old.rtf")));
+    WhenDialogOpens([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+    QTest::mouseClick(form.bSource, Qt::LeftButton);
+    QCOMPARE(form.eSource->text(), QString::fromStdString(world.Path("in/*.rtf")));
+    QCOMPARE(form.eTarget->text(), QString::fromStdString(world.Path("in/")));
+
+    // A double-click on the Target box browses for the target folder.
+    WhenDialogOpens([&world](QWidget* dialog) {
+        TypeIntoFileDialog(dialog, QString::fromStdString(world.Path("chosen")));
+    });
+    QTest::mouseDClick(form.eTarget, Qt::LeftButton);
+    QCOMPARE(form.eTarget->text(), QString::fromStdString(world.Path("chosen/")));
 }
 
 void FileListTest::recentMenuGreysMissingProjects() {

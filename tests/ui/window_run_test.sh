@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The whole program's window run, unattended: a RunAndClose project converts, writes its log
+# and closes with exit code 0; PureConsole with a web source runs the window unseen the same way.
+# Usage: window_run_test.sh PROGRAM
+set -euo pipefail
+program="$(realpath "$1")"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Links the program hands to the desktop are written down instead of opened.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\necho "$1" >> "%s/links"\n' "$work" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
+
+# The program keeps its side files beside itself: run a copy in the scratch folder.
+cp "$program" "$work/lumetra-converter"
+mkdir -p "$work/in" "$work/out"
+for name in one two; do
+  printf '{\\rtf1\\ansi %s\\par}' "$name" > "$work/in/$name.rtf"
+done
+
+run() { # project lines -> exit code of the window run
+  printf '%s' "$1" > "$work/run.batch-korvane"
+  timeout 120 "$work/lumetra-converter" "$work/run.batch-korvane"
+}
+
+run "RunAndClose=True"$'\r\n'"Source=$work/in/*.rtf"$'\r\n'"Target=$work/out/"$'\r\n'"LogFile=$work/close.log"$'\r\n' \
+  || fail "RunAndClose: exit code $?"
+[ "$(grep -c '^\[Success\] => ' "$work/close.log")" = 2 ] || fail "RunAndClose log: $(cat "$work/close.log")"
+[ -f "$work/out/one.txt" ] && [ -f "$work/out/two.txt" ] || fail "RunAndClose: no text files"
+
+run "PureConsole=True"$'\r\n'"Source=http://localhost/none.rtf"$'\r\n'"Target=$work/out/"$'\r\n'"LogFile=$work/web.log"$'\r\n' \
+  || fail "PureConsole with a web source: exit code $?"
+grep -q '^\[Failure\] => http://localhost/none.rtf => ' "$work/web.log" || fail "web log: $(cat "$work/web.log")"
+# The failed run's report asks for the error page; the opener is not waited for.
+for _ in $(seq 50); do grep -q 'a=err&e=' "$work/links" 2>/dev/null && break; sleep 0.1; done
+grep -q 'a=err&e=' "$work/links" || fail "no error report link"
+
+echo "3 passed, 0 failed"
