@@ -421,6 +421,9 @@ const TqmCodePage& TqmRtfReader::CurrentCodePage() {
             cp = CharsetToCodePage(it->second.Charset, FDocumentCodePage);
         if (cp == kCodePageSymbol && it->second.Name.starts_with("Wingdings"))
             cp = kCodePageWingdings;
+        // A charset the platform cannot decode (some Mac scripts) reads best as the document.
+        if (!IsKnownCodePage(cp))
+            cp = FDocumentCodePage;
     }
     FCodePage = &CodePage(cp);
     FCodePageFont = font;
