@@ -1,12 +1,15 @@
 // Code page tables built through iconv, one byte (or byte pair) at a time, and cached.
 #include "rtf/qmRtfCodePage.h"
 
+#include "platform/qmText.h"
 #include "rtf/qmRtfSymbol.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <map>
 #include <mutex>
+#include <string>
 
 namespace lc::rtf {
 
@@ -133,33 +136,15 @@ char32_t DecodeOne(iconv_t cd, const uint8_t* in, size_t size, bool& incomplete)
     return produced == 1 ? out[0] : 0;
 }
 
+// Records a byte's character and its UTF-8 form (none for an invalid byte).
 void SetSingle(std::array<char32_t, 256>& single, std::array<std::array<char, 4>, 256>& utf8,
                std::array<uint8_t, 256>& size, uint8_t b, char32_t cp) {
     single[b] = cp;
-    if (cp == TqmCodePage::kInvalid) {
-        size[b] = 0;
-        return;
-    }
-    auto& u = utf8[b];
-    if (cp < 0x80) {
-        u[0] = static_cast<char>(cp);
-        size[b] = 1;
-    } else if (cp < 0x800) {
-        u[0] = static_cast<char>(0xC0 | (cp >> 6));
-        u[1] = static_cast<char>(0x80 | (cp & 0x3F));
-        size[b] = 2;
-    } else if (cp < 0x10000) {
-        u[0] = static_cast<char>(0xE0 | (cp >> 12));
-        u[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        u[2] = static_cast<char>(0x80 | (cp & 0x3F));
-        size[b] = 3;
-    } else {
-        u[0] = static_cast<char>(0xF0 | (cp >> 18));
-        u[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        u[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        u[3] = static_cast<char>(0x80 | (cp & 0x3F));
-        size[b] = 4;
-    }
+    std::string u;
+    if (cp != TqmCodePage::kInvalid)
+        AppendUtf8(u, cp);
+    std::copy(u.begin(), u.end(), utf8[b].begin());
+    size[b] = static_cast<uint8_t>(u.size());
 }
 
 } // namespace
