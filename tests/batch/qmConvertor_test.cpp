@@ -121,6 +121,17 @@ TEST(ChainTest, ThreeThreadsConvertTenItemsOnceAndFinishLast) {
     }
 }
 
+TEST(ChainTest, NoThreadsAskedForStillConvertsEveryItemOnOne) {
+    TProjectScope project;
+    TScratch dir;
+    project.Get().SetOption("ThreadsCount", "0");
+    TqmBatch batch;
+    AddItems(batch, dir, 4);
+    RunChain(batch, dir.Path("out/"));
+    EXPECT_EQ(project.Log.TimesConverted, std::vector<int>(5, 1));
+    EXPECT_EQ(batch.SuccessCount(), 5);
+}
+
 TEST(ChainTest, EmptyBatchEndsEveryMemberWithoutResults) {
     TProjectScope project;
     TScratch dir;
