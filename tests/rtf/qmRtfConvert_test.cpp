@@ -181,3 +181,19 @@ INSTANTIATE_TEST_SUITE_P(
     RowName);
 
 } // namespace
+
+namespace {
+
+// Documents are read in 64 KB chunks; a double-byte character cut at any byte of a chunk end
+// must still come out whole.
+TEST(RtfStreamingTest, DoubleByteCharacterAcrossChunkEnds) {
+    const std::string head = "{\\rtf1\\ansi\\ansicpg932 ";
+    const std::string tail = "\\'82\\'a0\\'82`}";
+    for (size_t cut = 0; cut <= tail.size(); ++cut) {
+        const size_t pad = 64 * 1024 - head.size() - cut;
+        const std::string text = ConvertToText(head + std::string(pad, 'x') + tail);
+        EXPECT_EQ(text, std::string(pad, 'x') + "\u3042\uFF21") << "cut after " << cut;
+    }
+}
+
+} // namespace
