@@ -27,17 +27,18 @@ time_each() {
         "$@" "$f" "$out/$i.txt" 2>/dev/null || true
     done < "$list"
     end=$(date +%s.%N)
-    echo "$end - $start" | bc
+    awk "BEGIN { print $end - $start }"
 }
 
 ours() { "$driver" "$1" "$2"; }
-theirs() { unrtf --text "$1" > "$2"; }
+# unrtf writes the pictures it meets into the working folder: keep them in the scratch folder.
+theirs() { (cd "$out" && unrtf --text "$1") > "$2"; }
 
 t_ours=$(time_each ours)
 t_unrtf=$(time_each theirs)
 start=$(date +%s.%N)
 "$driver" -r "$corpus" "$out/all" 2>/dev/null || true
-t_all=$(echo "$(date +%s.%N) - $start" | bc)
+t_all=$(awk "BEGIN { print $(date +%s.%N) - $start }")
 
 printf 'rtf2text, one process per file : %6.2f s\n' "$t_ours"
 printf 'unrtf --text, one per file      : %6.2f s\n' "$t_unrtf"
