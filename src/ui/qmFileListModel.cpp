@@ -140,16 +140,18 @@ void TqmFileListModel::Apply(const TqmRowUpdate& update, std::vector<TqmRow>& ad
     const int known = existing + static_cast<int>(added.size());
     const int status = ClampStatus(update.Status);
     if (update.Index < known) {
+        // An item's own report that arrives after its result carries nothing newer: the
+        // status it read may even predate the conversion.
+        if (!update.HasResult)
+            return;
         TqmRow& row = update.Index < existing
                           ? FRows[static_cast<size_t>(update.Index)]
                           : added[static_cast<size_t>(update.Index - existing)];
         --FCounts[row.Status];
         row.Status = status;
         ++FCounts[row.Status];
-        if (update.HasResult) {
-            row.FileName = QString::fromStdString(update.FileName);
-            row.Result = FirstLine(update.Message);
-        }
+        row.FileName = QString::fromStdString(update.FileName);
+        row.Result = FirstLine(update.Message);
         if (update.Index < existing) {
             firstChanged = firstChanged < 0 ? update.Index : std::min(firstChanged, update.Index);
             lastChanged = std::max(lastChanged, update.Index);

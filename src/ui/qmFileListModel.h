@@ -15,13 +15,14 @@ namespace lc {
 struct TqmRowUpdate {
     uint64_t Generation = 0; // the batch the update belongs to
     int Index = 0;
-    int Status = 0;          // 0 waiting or converting, 1 success, 2 failure
+    int Status = 0;          // 0 waiting or converting, 1 success, 2 failure (results only)
     std::string FileName;
     std::string Message;
     bool HasResult = false;  // a converter's result: sets the Result column too
 };
 
-// Columns "@" (status image), "File Name", "Result". Updates may be posted from any thread;
+// Columns "@" (status image), "File Name", "Result". An item's report makes its row (image 0);
+// its result sets the image and the Result column. Updates may be posted from any thread;
 // they are applied on the GUI thread in the order they were posted, coalesced on a short timer
 // so that a batch of 100,000 files does not flood the view. Updates of an earlier generation
 // (a batch that has since been replaced) are dropped.

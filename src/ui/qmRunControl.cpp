@@ -22,8 +22,9 @@
 namespace lc {
 namespace {
 
-// The row of `node` as the list should show it; the item's fields are read under the batch's
-// lock, as the converter that owns the item writes them under it.
+// The row of `node` as the list should show it. A result's fields are read under the batch's
+// lock, as the converter that owns the item writes them under it; an item's own report needs
+// only what never changes.
 void PostRow(TqmFileListModel& list, uint64_t generation, TqmBatch& batch, const TqmNode& node,
              bool withResult) {
     TqmRowUpdate update;
@@ -31,11 +32,10 @@ void PostRow(TqmFileListModel& list, uint64_t generation, TqmBatch& batch, const
     update.Index = node.Index;
     update.FileName = node.FileName;
     update.HasResult = withResult;
-    {
+    if (withResult) {
         const TqmLockedList locked = batch.LockList();
         update.Status = node.Status;
-        if (withResult)
-            update.Message = node.Message;
+        update.Message = node.Message;
     }
     list.Post(std::move(update));
 }

@@ -102,7 +102,7 @@ void FileListTest::resultOvertakingItsItem() {
     const uint64_t generation = list.NewGeneration();
     list.Post(Update(generation, 0, 0));
     list.Post(Update(generation, 1, 2, true)); // the converter was quicker than the search
-    list.Post(Update(generation, 1, 2));
+    list.Post(Update(generation, 1, 0));       // ... and the search's report comes late
     list.Flush();
     QCOMPARE(list.rowCount(), 2);
     QCOMPARE(list.Row(1).Status, 2);

@@ -131,7 +131,13 @@ void RunControlTest::pauseAndContinue() {
 void RunControlTest::stopDropsBatchAndConvertSearchesAgain() {
     TqmUiWorld world;
     WriteDocuments(world, 800);
+    WriteDocuments(world, 200, "byhand/");
     TqmFrmMain& form = world.ShownForm();
+    QStringList dropped;
+    for (int i = 0; i < 200; ++i)
+        dropped << QString::fromStdString(world.Path("byhand/doc" + std::to_string(i) + ".rtf"));
+    DropFiles(form, form.lViewer, dropped);
+    QCOMPARE(ListRows(form).size(), 200);
     form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
     form.eTarget->setText(QString::fromStdString(world.Path("out/")));
     form.aConvert->trigger();
@@ -139,8 +145,9 @@ void RunControlTest::stopDropsBatchAndConvertSearchesAgain() {
     QVERIFY(form.RunControl().Stopped());
     WaitIdle(form);
     QVERIFY(!form.RunControl().Batch());
-    QVERIFY(form.ListModel().rowCount() > 0); // the list stays as the run left it
+    QCOMPARE(ListRows(form).size(), 200); // the list stays as the run left it
 
+    // The dropped batch is gone: Convert searches the Source afresh.
     form.aConvert->trigger();
     WaitIdle(form);
     QCOMPARE(form.ListModel().rowCount(), 800);
