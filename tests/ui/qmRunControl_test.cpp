@@ -26,6 +26,7 @@ class RunControlTest : public QObject {
 private slots:
     void initTestCase() { QuietOffscreenWarnings(); }
     void stateTableThroughWholeRun();
+    void failedItemsAreReported();
     void pauseAndContinue();
     void stopDropsBatchAndConvertSearchesAgain();
     void targetRules_data();
@@ -98,6 +99,24 @@ void RunControlTest::stateTableThroughWholeRun() {
     QCOMPARE(world.Counter("F"), std::string("0"));
     QVERIFY(world.Links().empty());
     QVERIFY(form.findChild<QStatusBar*>()->findChild<QLabel*>("lStatus")->text().contains("Converted: 5"));
+}
+
+void RunControlTest::failedItemsAreReported() {
+    TqmUiWorld world("IsOverwrite=True");
+    WriteDocuments(world, 3);
+    ForceDirectories(world.Path("out/doc1.txt")); // a folder where a text file should go
+    TqmFrmMain& form = world.ShownForm();
+    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
+    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
+    form.aConvert->trigger();
+    WaitIdle(form);
+    QCOMPARE(CountStatus(form, 1), 2);
+    QCOMPARE(CountStatus(form, 2), 1);
+    QCOMPARE(world.Counter("F"), std::string("1"));
+    const auto links = world.Links();
+    QCOMPARE(links.size(), size_t(1));
+    QVERIFY2(links[0].find("/net/?a=err&e=") != std::string::npos, links[0].c_str());
+    QVERIFY(form.findChild<QLabel*>("lStatus")->text().contains("Failed: 1"));
 }
 
 void RunControlTest::pauseAndContinue() {
