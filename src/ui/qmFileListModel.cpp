@@ -4,12 +4,16 @@
 #include "ui/qmIcons.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace lc {
 namespace {
 
 // Long enough to gather a search's burst into one view update, short enough to feel live.
 constexpr int kFlushDelayMs = 40;
+// A tick applies at most this many updates, so that a burst of 100,000 never freezes the
+// window for long; the rest follows on the next ticks.
+constexpr size_t kUpdatesPerTick = 20000;
 
 int ClampStatus(int status) { return status == 1 || status == 2 ? status : 0; }
 
@@ -23,7 +27,7 @@ QString FirstLine(const std::string& message) {
 TqmFileListModel::TqmFileListModel(QObject* parent) : QAbstractTableModel(parent) {
     FTimer.setSingleShot(true);
     FTimer.setInterval(kFlushDelayMs);
-    connect(&FTimer, &QTimer::timeout, this, &TqmFileListModel::Flush);
+    connect(&FTimer, &QTimer::timeout, this, [this] { Apply(kUpdatesPerTick); });
 }
 
 int TqmFileListModel::rowCount(const QModelIndex& parent) const {
@@ -105,13 +109,22 @@ void TqmFileListModel::Post(TqmRowUpdate update) {
             &FTimer, [this] { if (!FTimer.isActive()) FTimer.start(); }, Qt::QueuedConnection);
 }
 
-void TqmFileListModel::Flush() {
+void TqmFileListModel::Flush() { Apply(std::numeric_limits<size_t>::max()); }
+
+void TqmFileListModel::Apply(size_t limit) {
     std::vector<TqmRowUpdate> updates;
     uint64_t generation;
     {
         std::lock_guard guard(FLock);
         updates.swap(FPending);
         generation = FGeneration;
+        if (updates.size() > limit) {
+            // The rest waits for the next tick, ahead of anything posted since.
+            FPending.insert(FPending.begin(), std::make_move_iterator(updates.begin() + limit),
+                            std::make_move_iterator(updates.end()));
+            updates.resize(limit);
+            FTimer.start();
+        }
     }
     if (updates.empty())
         return;

@@ -47,7 +47,7 @@ public:
     uint64_t Generation() const;
     // Thread-safe.
     void Post(TqmRowUpdate update);
-    // Applies everything posted so far. GUI thread only; also run by the timer.
+    // Applies everything posted so far. GUI thread only.
     void Flush();
 
     const TqmRow& Row(int row) const { return FRows[static_cast<size_t>(row)]; }
@@ -59,6 +59,8 @@ signals:
     void RowsChanged();
 
 private:
+    // Applies up to `limit` of the posted updates, oldest first.
+    void Apply(size_t limit);
     void Apply(const TqmRowUpdate& update, std::vector<TqmRow>& added, int& firstChanged,
                int& lastChanged);
 
