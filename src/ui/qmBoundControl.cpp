@@ -2,7 +2,6 @@
 #include "ui/qmBoundControl.h"
 
 #include <QMetaEnum>
-
 #include <deque>
 #include <memory>
 

@@ -5,7 +5,6 @@
 
 #include <QMetaProperty>
 #include <QPointer>
-
 #include <optional>
 #include <vector>
 

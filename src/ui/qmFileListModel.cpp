@@ -15,7 +15,9 @@ constexpr int kFlushDelayMs = 40;
 // window for long; the rest follows on the next ticks.
 constexpr size_t kUpdatesPerTick = 20000;
 
-int ClampStatus(int status) { return status == 1 || status == 2 ? status : 0; }
+int ClampStatus(int status) {
+    return status == 1 || status == 2 ? status : 0;
+}
 
 } // namespace
 
@@ -59,8 +61,7 @@ QVariant TqmFileListModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-QVariant TqmFileListModel::headerData(int section, Qt::Orientation orientation,
-                                      int role) const {
+QVariant TqmFileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     switch (section) {
@@ -106,10 +107,17 @@ void TqmFileListModel::Post(TqmRowUpdate update) {
     // One wake-up per burst: the timer then takes everything that arrived meanwhile.
     if (first)
         QMetaObject::invokeMethod(
-            &FTimer, [this] { if (!FTimer.isActive()) FTimer.start(); }, Qt::QueuedConnection);
+            &FTimer,
+            [this] {
+                if (!FTimer.isActive())
+                    FTimer.start();
+            },
+            Qt::QueuedConnection);
 }
 
-void TqmFileListModel::Flush() { Apply(std::numeric_limits<size_t>::max()); }
+void TqmFileListModel::Flush() {
+    Apply(std::numeric_limits<size_t>::max());
+}
 
 void TqmFileListModel::Apply(size_t limit) {
     std::vector<TqmRowUpdate> updates;
@@ -157,9 +165,8 @@ void TqmFileListModel::Apply(const TqmRowUpdate& update, std::vector<TqmRow>& ad
         // status it read may even predate the conversion.
         if (!update.HasResult)
             return;
-        TqmRow& row = update.Index < existing
-                          ? FRows[static_cast<size_t>(update.Index)]
-                          : added[static_cast<size_t>(update.Index - existing)];
+        TqmRow& row = update.Index < existing ? FRows[static_cast<size_t>(update.Index)]
+                                              : added[static_cast<size_t>(update.Index - existing)];
         --FCounts[row.Status];
         row.Status = status;
         ++FCounts[row.Status];

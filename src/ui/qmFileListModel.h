@@ -3,7 +3,6 @@
 
 #include <QAbstractTableModel>
 #include <QTimer>
-
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -15,10 +14,10 @@ namespace lc {
 struct TqmRowUpdate {
     uint64_t Generation = 0; // the batch the update belongs to
     int Index = 0;
-    int Status = 0;          // 0 waiting or converting, 1 success, 2 failure (results only)
+    int Status = 0; // 0 waiting or converting, 1 success, 2 failure (results only)
     std::string FileName;
     std::string Message;
-    bool HasResult = false;  // a converter's result: sets the Result column too
+    bool HasResult = false; // a converter's result: sets the Result column too
 };
 
 // Columns "@" (status image), "File Name", "Result". An item's report makes its row (image 0);

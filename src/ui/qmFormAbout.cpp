@@ -9,8 +9,7 @@
 namespace lc {
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& place, int pixelSize,
-                  bool bold) {
+QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& place, int pixelSize, bool bold) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(place);

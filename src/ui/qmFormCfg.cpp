@@ -62,9 +62,8 @@ void TqmFrmCfg::showEvent(QShowEvent* event) {
     TqmFrmMain::Guarded([this] {
         Project->UpdateOptions(false);
         // The box shows line feeds; the options' own CR LF would show up as stray characters.
-        txtCfg->setPlainText(
-            QString::fromStdString(Project->OptionsText()).replace(QLatin1String("\r\n"),
-                                                                   QLatin1String("\n")));
+        txtCfg->setPlainText(QString::fromStdString(Project->OptionsText())
+                                 .replace(QLatin1String("\r\n"), QLatin1String("\n")));
     });
 }
 
@@ -74,6 +73,8 @@ void TqmFrmCfg::btnOkClick() {
     accept();
 }
 
-void TqmFrmCfg::btnHelpClick() { ProductInfo->OpenWebLink("h", "", ""); }
+void TqmFrmCfg::btnHelpClick() {
+    ProductInfo->OpenWebLink("h", "", "");
+}
 
 } // namespace lc

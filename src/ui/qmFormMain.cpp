@@ -26,15 +26,13 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <exception>
 
 namespace lc {
 namespace {
 
-QAction* MakeAction(QObject* owner, const char* name, const QString& caption,
-                    const QString& hint) {
+QAction* MakeAction(QObject* owner, const char* name, const QString& caption, const QString& hint) {
     auto* action = new QAction(caption, owner);
     action->setObjectName(QLatin1String(name));
     if (!hint.isEmpty()) {
@@ -132,8 +130,8 @@ void TqmFrmMain::CreateActions() {
     aStop = MakeAction(this, "aStop", tr("Sto&p"), {});
     aOpen = MakeAction(this, "aOpen", tr("&Open"), tr("Open a batch project"));
     aNew = MakeAction(this, "aNew", tr("&New"), tr("New a batch project"));
-    aConfig = MakeAction(this, "aConfig", tr("Config"),
-                         tr("Config the options of the batch project"));
+    aConfig =
+        MakeAction(this, "aConfig", tr("Config"), tr("Config the options of the batch project"));
     aSave = MakeAction(this, "aSave", tr("Sa&ve"), tr("Save the batch project"));
     aSaveAs = MakeAction(this, "aSaveAs", tr("Save &As"), tr("Save the batch project as ..."));
     aUpdate = MakeAction(this, "aUpdate", tr("Check &Update"), {});
@@ -149,11 +147,10 @@ void TqmFrmMain::CreateActions() {
     aSearchConvert->setVisible(false);
 
     const std::pair<QAction*, TqmImage> images[] = {
-        {aOpen, TqmImage::Open},         {aNew, TqmImage::New},
-        {aConfig, TqmImage::Config},     {aSave, TqmImage::Save},
-        {aSaveAs, TqmImage::SaveAs},     {aUpdate, TqmImage::Update},
-        {aHelp, TqmImage::Help},         {aHomePage, TqmImage::HomePage},
-        {aSupports, TqmImage::Supports}, {aAbout, TqmImage::About}};
+        {aOpen, TqmImage::Open},  {aNew, TqmImage::New},           {aConfig, TqmImage::Config},
+        {aSave, TqmImage::Save},  {aSaveAs, TqmImage::SaveAs},     {aUpdate, TqmImage::Update},
+        {aHelp, TqmImage::Help},  {aHomePage, TqmImage::HomePage}, {aSupports, TqmImage::Supports},
+        {aAbout, TqmImage::About}};
     for (const auto& [action, image] : images) {
         action->setIcon(ImageListIcon(image));
         // Tool buttons drop the '&' of their caption; the action keeps the accelerator.
@@ -161,9 +158,8 @@ void TqmFrmMain::CreateActions() {
     }
 
     auto bind = [this](QAction* action, void (TqmFrmMain::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] {
-            Guarded([this, handler] { (this->*handler)(); });
-        });
+        connect(action, &QAction::triggered, this,
+                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     };
     bind(aOpen, &TqmFrmMain::aOpenExecute);
     bind(aNew, &TqmFrmMain::aNewExecute);
@@ -177,9 +173,8 @@ void TqmFrmMain::CreateActions() {
     bind(aAbout, &TqmFrmMain::aAboutExecute);
     bind(aView, &TqmFrmMain::aViewExecute);
     auto bindRun = [this](QAction* action, void (TqmRunControl::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] {
-            Guarded([this, handler] { ((*FRun).*handler)(); });
-        });
+        connect(action, &QAction::triggered, this,
+                [this, handler] { Guarded([this, handler] { ((*FRun).*handler)(); }); });
     };
     bindRun(aSearch, &TqmRunControl::aSearchExecute);
     bindRun(aConvert, &TqmRunControl::aConvertExecute);
@@ -224,7 +219,8 @@ void TqmFrmMain::CreateSourceTargetRows(QFrame* pAction) {
     rows->setContentsMargins(6, 6, 6, 6);
     rows->setSpacing(4);
 
-    eSource = new TqmDoubleClickEdit("eSource", [this] { Guarded([this] { bSourceFileClick(); }); });
+    eSource =
+        new TqmDoubleClickEdit("eSource", [this] { Guarded([this] { bSourceFileClick(); }); });
     eTarget = new TqmDoubleClickEdit("eTarget", [this] { Guarded([this] { bTargetClick(); }); });
     auto* lSource = new QLabel(tr("&Source"));
     auto* lTarget = new QLabel(tr("&Target"));
@@ -245,15 +241,15 @@ void TqmFrmMain::CreateSourceTargetRows(QFrame* pAction) {
                 [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
         return b;
     };
-    bSource = button("bSource", tr("Folder"),
-                     tr("Choose a folder and click \"Search\" to list files"),
-                     &TqmFrmMain::bSourceClick);
+    bSource =
+        button("bSource", tr("Folder"), tr("Choose a folder and click \"Search\" to list files"),
+               &TqmFrmMain::bSourceClick);
     bSourceFile = button("bSourceFile", tr("Files"),
                          tr("Choose file(s) and click \"Convert\" to convert them"),
                          &TqmFrmMain::bSourceFileClick);
-    bTarget = button("bTarget", tr("Folder"),
-                     tr("Choose a target folder to save the converted file(s)"),
-                     &TqmFrmMain::bTargetClick);
+    bTarget =
+        button("bTarget", tr("Folder"), tr("Choose a target folder to save the converted file(s)"),
+               &TqmFrmMain::bTargetClick);
     cSubdir = new QCheckBox(tr("Su&b folders"));
     cSubdir->setObjectName(QStringLiteral("cSubdir"));
     cSubdir->setLayoutDirection(Qt::RightToLeft); // the box sits right of its caption
@@ -290,8 +286,8 @@ void TqmFrmMain::CreateSourceTargetRows(QFrame* pAction) {
     auto* sourceRow = new QHBoxLayout(pSource);
     sourceRow->setContentsMargins(0, 0, 0, 0);
     sourceRow->setSpacing(4);
-    for (QWidget* w : std::initializer_list<QWidget*>{lSource, eSource, bSource, bSourceFile,
-                                                      cSubdir, bSearch})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lSource, eSource, bSource, bSourceFile, cSubdir, bSearch})
         sourceRow->addWidget(w, w == eSource ? 1 : 0);
 
     auto* pTarget = new QWidget;
@@ -300,8 +296,8 @@ void TqmFrmMain::CreateSourceTargetRows(QFrame* pAction) {
     auto* targetRow = new QHBoxLayout(pTarget);
     targetRow->setContentsMargins(0, 0, 0, 0);
     targetRow->setSpacing(4);
-    for (QWidget* w : std::initializer_list<QWidget*>{lTarget, eTarget, bTarget, bView,
-                                                      bSearchConvert, bCreate})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lTarget, eTarget, bTarget, bView, bSearchConvert, bCreate})
         targetRow->addWidget(w, w == eTarget ? 1 : 0);
 
     rows->addWidget(pSource);
@@ -399,8 +395,8 @@ void TqmFrmMain::CreateMenus() {
 }
 
 void TqmFrmMain::SetTabOrder() {
-    const QWidget* order[] = {eSource, bSource, bSourceFile, cSubdir, bSearch, eTarget,
-                              bTarget, bSearchConvert, bCreate, bView, lViewer};
+    const QWidget* order[] = {eSource, bSource,        bSourceFile, cSubdir, bSearch, eTarget,
+                              bTarget, bSearchConvert, bCreate,     bView,   lViewer};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
 }
@@ -420,10 +416,8 @@ void TqmFrmMain::UpdateStatusLine() {
     const int found = FList->rowCount();
     const int converted = FList->CountOf(1);
     const int failed = FList->CountOf(2);
-    FStatusText->setText(tr("Found: %1    Converted: %2    Failed: %3")
-                             .arg(found)
-                             .arg(converted)
-                             .arg(failed));
+    FStatusText->setText(
+        tr("Found: %1    Converted: %2    Failed: %3").arg(found).arg(converted).arg(failed));
     const bool running = FRun->State() != TqmRunState::Idle;
     // A new batch would pull the items from under the converters: offered again when idle.
     bSourceFile->setEnabled(!running);
@@ -477,16 +471,22 @@ void TqmFrmMain::aSaveAsExecute() {
     UpdateTitle();
 }
 
-void TqmFrmMain::aUpdateExecute() { ProductInfo->OpenWebLink("download", "", ""); }
+void TqmFrmMain::aUpdateExecute() {
+    ProductInfo->OpenWebLink("download", "", "");
+}
 
 void TqmFrmMain::aHelpExecute() {
     ProductInfo->OpenWebLink("h", "", "");
     ProductInfo->AddCounter("H", 0, 1);
 }
 
-void TqmFrmMain::aHomePageExecute() { ProductInfo->OpenWebLink("", "", ""); }
+void TqmFrmMain::aHomePageExecute() {
+    ProductInfo->OpenWebLink("", "", "");
+}
 
-void TqmFrmMain::aSupportsExecute() { ProductInfo->OpenWebLink("supports", "", ""); }
+void TqmFrmMain::aSupportsExecute() {
+    ProductInfo->OpenWebLink("supports", "", "");
+}
 
 void TqmFrmMain::aAboutExecute() {
     if (FAbout)

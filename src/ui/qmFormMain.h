@@ -4,7 +4,6 @@
 #include "ui/qmFormBase.h"
 
 #include <QMainWindow>
-
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,13 +1,12 @@
 // The main window's file handling: Source and Target buttons, dropped files, the list's menus
 // and the list export.
-#include "ui/qmFormMain.h"
-
 #include "platform/qmCodePage.h"
 #include "platform/qmFileSystem.h"
 #include "platform/qmOpener.h"
 #include "platform/qmText.h"
 #include "project/qmProject.h"
 #include "ui/qmFileListModel.h"
+#include "ui/qmFormMain.h"
 #include "ui/qmRunControl.h"
 #include "ui/qmShellDialogs.h"
 
@@ -20,13 +19,14 @@
 #include <QMimeData>
 #include <QTreeView>
 #include <QUrl>
-
 #include <algorithm>
 
 namespace lc {
 namespace {
 
-std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
+std::string Text(const QLineEdit* box) {
+    return box->text().toStdString();
+}
 
 // Blanks and control characters off both ends, as a pasted or dialog-made path may carry them.
 std::string TrimControls(const std::string& text) {
@@ -71,7 +71,9 @@ QStringList DroppedNames(const QMimeData* mime) {
 
 } // namespace
 
-void TqmFrmMain::NewBatch() { FRun->NewBatch(); }
+void TqmFrmMain::NewBatch() {
+    FRun->NewBatch();
+}
 
 void TqmFrmMain::PutItem(const std::string& fileName) {
     SuggestTarget(ExtractFilePath(fileName));
@@ -92,8 +94,7 @@ void TqmFrmMain::ExportList(const std::string& fileName) {
         const auto& item = FList->Row(row);
         text += "[";
         text += StatusWord(item.Status);
-        text += "] => " + item.FileName.toStdString() + " => " + item.Result.toStdString() +
-                "\r\n";
+        text += "] => " + item.FileName.toStdString() + " => " + item.Result.toStdString() + "\r\n";
     }
     WriteFileBytes(fileName, Utf8ToSystem(text));
 }
@@ -155,7 +156,7 @@ void TqmFrmMain::bSourceFileClick() {
 }
 
 void TqmFrmMain::DropFiles(const QStringList& names, QWidget* target) {
-    QLineEdit* box = IsWithin(target, eSource) ? eSource
+    QLineEdit* box = IsWithin(target, eSource)   ? eSource
                      : IsWithin(target, eTarget) ? eTarget
                                                  : nullptr;
     const bool onList = IsWithin(target, lViewer);
@@ -208,7 +209,8 @@ void TqmFrmMain::pm2Popup() {
     for (const std::string& entry : Project->RecentProjects) {
         const QString path = QString::fromStdString(entry);
         // The caption is the path itself: an '&' in it is no accelerator.
-        QAction* item = pm2->addAction(QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+        QAction* item =
+            pm2->addAction(QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
         item->setEnabled(FileExists(entry));
         connect(item, &QAction::triggered, this,
                 [this, path] { Guarded([this, path] { RecentClick(path); }); });

@@ -7,7 +7,9 @@ namespace lc {
 
 TqmGuiDispatcher::TqmGuiDispatcher(QObject* parent) : QObject(parent) {}
 
-TqmGuiDispatcher::~TqmGuiDispatcher() { Close(); }
+TqmGuiDispatcher::~TqmGuiDispatcher() {
+    Close();
+}
 
 bool TqmGuiDispatcher::RunOnMainThread(const std::function<void()>& call) {
     if (QThread::currentThread() == thread()) {

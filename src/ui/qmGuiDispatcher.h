@@ -4,7 +4,6 @@
 #include "platform/qmDispatcher.h"
 
 #include <QObject>
-
 #include <condition_variable>
 #include <deque>
 #include <memory>

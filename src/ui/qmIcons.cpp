@@ -85,7 +85,8 @@ void Paint(QPainter& p, TqmImage image) {
     case TqmImage::Open: {
         p.setPen(Pen(kFolder.darker(150)));
         p.setBrush(kFolder.darker(115));
-        p.drawPolygon(QPolygonF({{1.5, 3.5}, {6, 3.5}, {7.5, 5}, {13.5, 5}, {13.5, 13.5}, {1.5, 13.5}}));
+        p.drawPolygon(
+            QPolygonF({{1.5, 3.5}, {6, 3.5}, {7.5, 5}, {13.5, 5}, {13.5, 13.5}, {1.5, 13.5}}));
         p.setBrush(kFolder);
         p.drawPolygon(QPolygonF({{3.5, 7.5}, {15, 7.5}, {13.5, 13.5}, {1.5, 13.5}}));
         break;
@@ -173,7 +174,9 @@ QHash<int, QIcon>& IconCache() {
     return cache;
 }
 
-void ClearIconCache() { IconCache().clear(); }
+void ClearIconCache() {
+    IconCache().clear();
+}
 
 } // namespace
 
@@ -233,7 +236,8 @@ QPixmap ProductPicture(int size) {
 
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xff, 0xd0, 0x30));
-    p.drawPolygon(QPolygonF({{40, 100}, {62, 100}, {62, 92}, {80, 108}, {62, 124}, {62, 116}, {40, 116}}));
+    p.drawPolygon(
+        QPolygonF({{40, 100}, {62, 100}, {62, 92}, {80, 108}, {62, 124}, {62, 116}, {40, 116}}));
     return pixmap;
 }
 

@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QStatusBar>
-
 #include <exception>
 
 namespace lc {
@@ -40,7 +39,9 @@ void PostRow(TqmFileListModel& list, uint64_t generation, TqmBatch& batch, const
     list.Post(std::move(update));
 }
 
-bool HasWildcard(const std::string& text) { return text.find_first_of("?*") != std::string::npos; }
+bool HasWildcard(const std::string& text) {
+    return text.find_first_of("?*") != std::string::npos;
+}
 
 // Where ':' separates a drive or a scheme, a first ':' after position 10 cannot be a folder.
 bool ColonTestFails(const std::string& text) {
@@ -172,11 +173,10 @@ void TqmRunControl::StartConverters() {
     FForm.aSearch->setEnabled(false);
 
     const uint64_t generation = FList.Generation();
-    FConvertor = CreateConvertors(
-        *FBatch, FForm.eTarget->text().toStdString(),
-        [list = &FList, generation](TqmBatch& batch, TqmNode& node) {
-            PostRow(*list, generation, batch, node, true);
-        });
+    FConvertor = CreateConvertors(*FBatch, FForm.eTarget->text().toStdString(),
+                                  [list = &FList, generation](TqmBatch& batch, TqmNode& node) {
+                                      PostRow(*list, generation, batch, node, true);
+                                  });
     FThreadsLeft = FConvertor->ChainLength;
     FConvertor->SetOnFinish(
         [alive = std::weak_ptr<TqmRunControl*>(FAlive)] {

@@ -3,7 +3,6 @@
 
 #include <QObject>
 #include <QString>
-
 #include <memory>
 
 namespace lc {
@@ -19,8 +18,7 @@ class TqmScreenshotTour final : public QObject {
 public:
     TqmScreenshotTour(TqmFrmMain& form, TqmFrmAbout& about, QString folder);
     // Null unless LC_SCREENSHOT names a folder.
-    static std::unique_ptr<TqmScreenshotTour> FromEnvironment(TqmFrmMain& form,
-                                                              TqmFrmAbout& about);
+    static std::unique_ptr<TqmScreenshotTour> FromEnvironment(TqmFrmMain& form, TqmFrmAbout& about);
 
 private:
     void Step();

@@ -10,9 +10,13 @@
 namespace lc {
 namespace {
 
-QWidget* DialogOwner() { return QApplication::activeWindow(); }
+QWidget* DialogOwner() {
+    return QApplication::activeWindow();
+}
 
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+QString FromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // The dialog opens in the folder part of `fileName` with the name part in its name box.
 void StartAt(QFileDialog& dialog, const QString& fileName) {
@@ -32,7 +36,8 @@ QString QtFilter(const std::string& filter) {
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString description = parts[i].trimmed();
-        const QString patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)
+        const QString patterns = parts[i + 1]
+                                     .split(QLatin1Char(';'), Qt::SkipEmptyParts)
                                      .join(QLatin1Char(' '))
                                      .trimmed();
         // Qt takes the patterns from the last parentheses; a description that already ends

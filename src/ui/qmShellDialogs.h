@@ -4,7 +4,6 @@
 #include "project/qmProject.h"
 
 #include <QString>
-
 #include <string>
 
 class QWidget;

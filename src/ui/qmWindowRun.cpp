@@ -9,7 +9,6 @@
 #include "ui/qmShellDialogs.h"
 
 #include <QApplication>
-
 #include <memory>
 
 namespace lc {

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QTest>
-
 #include <cstring>
 #include <vector>
 

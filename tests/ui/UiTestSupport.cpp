@@ -16,7 +16,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
-
 #include <mutex>
 
 namespace lc {
@@ -83,7 +82,9 @@ TqmFrmMain& TqmUiWorld::ShownForm() {
     return form;
 }
 
-void TqmUiWorld::DestroyForm() { FForm.reset(); }
+void TqmUiWorld::DestroyForm() {
+    FForm.reset();
+}
 
 std::string TqmUiWorld::Path(const std::string& name) const {
     if (name.empty())

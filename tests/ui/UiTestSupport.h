@@ -12,10 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QObject>
-#include <QTreeView>
 #include <QStringList>
 #include <QTemporaryDir>
-
+#include <QTreeView>
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,6 +1,5 @@
 // The binding of window controls to options over Qt properties, alone and through the window.
 #include "UiTestSupport.h"
-
 #include "ui/qmBoundControl.h"
 
 #include <QCheckBox>
@@ -43,19 +42,61 @@ void BindingTest::propertyKinds_data() {
     QTest::addColumn<QString>("written");  // the text given to SetValue
     QTest::addColumn<QString>("readBack"); // GetValue after the write
 
-    QTest::newRow("text") << "edit" << "Text" << "before" << "after" << "after";
-    QTest::newRow("text, name in other case") << "edit" << "tEXT" << "before" << "x" << "x";
-    QTest::newRow("text emptied") << "edit" << "Text" << "before" << "" << "";
-    QTest::newRow("boolean") << "check" << "Checked" << "True" << "false" << "False";
-    QTest::newRow("boolean, empty is False") << "check" << "Checked" << "True" << "" << "False";
-    QTest::newRow("boolean, 1 names nothing") << "check" << "Checked" << "True" << "1" << "True";
-    QTest::newRow("enumeration") << "edit" << "EchoMode" << "Normal" << "password"
+    QTest::newRow("text") << "edit"
+                          << "Text"
+                          << "before"
+                          << "after"
+                          << "after";
+    QTest::newRow("text, name in other case") << "edit"
+                                              << "tEXT"
+                                              << "before"
+                                              << "x"
+                                              << "x";
+    QTest::newRow("text emptied") << "edit"
+                                  << "Text"
+                                  << "before"
+                                  << ""
+                                  << "";
+    QTest::newRow("boolean") << "check"
+                             << "Checked"
+                             << "True"
+                             << "false"
+                             << "False";
+    QTest::newRow("boolean, empty is False") << "check"
+                                             << "Checked"
+                                             << "True"
+                                             << ""
+                                             << "False";
+    QTest::newRow("boolean, 1 names nothing") << "check"
+                                              << "Checked"
+                                              << "True"
+                                              << "1"
+                                              << "True";
+    QTest::newRow("enumeration") << "edit"
+                                 << "EchoMode"
+                                 << "Normal"
+                                 << "password"
                                  << "Password";
-    QTest::newRow("enumeration, unknown name") << "edit" << "EchoMode" << "Normal" << "Secret"
+    QTest::newRow("enumeration, unknown name") << "edit"
+                                               << "EchoMode"
+                                               << "Normal"
+                                               << "Secret"
                                                << "Normal";
-    QTest::newRow("integer is not written") << "edit" << "maxLength" << "300" << "5" << "300";
-    QTest::newRow("other kinds read empty") << "edit" << "geometry" << "" << "1,2,3,4" << "";
-    QTest::newRow("unknown property") << "check" << "Text2" << "" << "x" << "";
+    QTest::newRow("integer is not written") << "edit"
+                                            << "maxLength"
+                                            << "300"
+                                            << "5"
+                                            << "300";
+    QTest::newRow("other kinds read empty") << "edit"
+                                            << "geometry"
+                                            << ""
+                                            << "1,2,3,4"
+                                            << "";
+    QTest::newRow("unknown property") << "check"
+                                      << "Text2"
+                                      << ""
+                                      << "x"
+                                      << "";
 }
 
 void BindingTest::propertyKinds() {
@@ -88,23 +129,25 @@ void BindingTest::bindingHasNameHintAndList() {
 }
 
 void BindingTest::projectThroughWindow_data() {
-    QTest::addColumn<QString>("project");  // default project lines
-    QTest::addColumn<QString>("source");   // eSource after loading
-    QTest::addColumn<bool>("subdir");      // cSubdir after loading
-    QTest::addColumn<QString>("target");   // eTarget after loading
-    QTest::addColumn<QString>("options");  // the options after the controls went back
+    QTest::addColumn<QString>("project"); // default project lines
+    QTest::addColumn<QString>("source");  // eSource after loading
+    QTest::addColumn<bool>("subdir");     // cSubdir after loading
+    QTest::addColumn<QString>("target");  // eTarget after loading
+    QTest::addColumn<QString>("options"); // the options after the controls went back
 
-    QTest::newRow("old long key moves to the short one")
-        << "eSource.Text=/in/a.rtf" << "/in/a.rtf" << false << ""
-        << "Source=/in/a.rtf\r\nSubdir=False\r\n";
-    QTest::newRow("empty short key reads the long one")
-        << "Source=\r\neTarget.Text=/out/" << "" << false << "/out/"
-        << "Subdir=False\r\nTarget=/out/\r\n";
-    QTest::newRow("check box with the value 1 stays as it is")
-        << "Subdir=1" << "" << false << "" << "Subdir=False\r\n";
+    QTest::newRow("old long key moves to the short one") << "eSource.Text=/in/a.rtf"
+                                                         << "/in/a.rtf" << false << ""
+                                                         << "Source=/in/a.rtf\r\nSubdir=False\r\n";
+    QTest::newRow("empty short key reads the long one") << "Source=\r\neTarget.Text=/out/"
+                                                        << "" << false << "/out/"
+                                                        << "Subdir=False\r\nTarget=/out/\r\n";
+    QTest::newRow("check box with the value 1 stays as it is") << "Subdir=1"
+                                                               << "" << false << ""
+                                                               << "Subdir=False\r\n";
     QTest::newRow("short keys")
-        << "Source=/in/*.rtf\r\nSubdir=true\r\nTarget=/out/\r\nThreadsCount=2" << "/in/*.rtf"
-        << true << "/out/" << "Source=/in/*.rtf\r\nSubdir=True\r\nTarget=/out/\r\nThreadsCount=2\r\n";
+        << "Source=/in/*.rtf\r\nSubdir=true\r\nTarget=/out/\r\nThreadsCount=2"
+        << "/in/*.rtf" << true << "/out/"
+        << "Source=/in/*.rtf\r\nSubdir=True\r\nTarget=/out/\r\nThreadsCount=2\r\n";
 }
 
 void BindingTest::projectThroughWindow() {
@@ -136,7 +179,9 @@ void BindingTest::newProjectClearsControls() {
 
 } // namespace
 
-std::unique_ptr<QObject> MakeBindingTest() { return std::make_unique<BindingTest>(); }
+std::unique_ptr<QObject> MakeBindingTest() {
+    return std::make_unique<BindingTest>();
+}
 
 } // namespace lc
 

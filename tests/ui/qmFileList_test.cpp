@@ -1,6 +1,5 @@
 // The file list: rows fed from several threads, drops, the Files button, menus and the export.
 #include "UiTestSupport.h"
-
 #include "platform/qmFileSystem.h"
 #include "ui/qmFileListModel.h"
 #include "ui/qmRunControl.h"
@@ -15,7 +14,6 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
-
 #include <thread>
 
 namespace lc {
@@ -200,7 +198,8 @@ void FileListTest::filesButtonListsChosenFiles() {
         auto* files = qobject_cast<QFileDialog*>(dialog);
         QVERIFY(files);
         QCOMPARE(files->fileMode(), QFileDialog::ExistingFiles);
-        QCOMPARE(files->directory().absolutePath() + "/", QString::fromStdString(world.Path("in/")));
+        QCOMPARE(files->directory().absolutePath() + "/",
+                 QString::fromStdString(world.Path("in/")));
         auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QCOMPARE(name->text(), QStringLiteral("*.rtf"));
         name->setText(QStringLiteral("\"a.rtf\" \"b.rtf\""));
@@ -243,8 +242,8 @@ void FileListTest::recentMenuGreysMissingProjects() {
     emit form.pm2->aboutToShow();
     const QList<QAction*> items = form.pm2->actions();
     QCOMPARE(items.size(), 2);
-    QCOMPARE(items[0]->text(), QString::fromStdString("gone && lost.batch-korvane").prepend(
-                                   QString::fromStdString(world.Path(""))));
+    QCOMPARE(items[0]->text(), QString::fromStdString("gone && lost.batch-korvane")
+                                   .prepend(QString::fromStdString(world.Path(""))));
     QVERIFY(!items[0]->isEnabled());
     QVERIFY(items[1]->isEnabled());
     items[1]->trigger();
@@ -268,14 +267,16 @@ void FileListTest::viewAndSourceMenuItems() {
     item("ViewSource1")->trigger();
     item("OpenSource1")->trigger();
     item("ViewOutput1")->trigger();
-    QCOMPARE(world.Links(), (std::vector<std::string>{world.Path("in/"), a.toStdString(),
-                                                      world.Path("in/")}));
+    QCOMPARE(world.Links(),
+             (std::vector<std::string>{world.Path("in/"), a.toStdString(), world.Path("in/")}));
     QCOMPARE(item("ViewOutput1")->text(), QStringLiteral("View  Output"));
 }
 
 } // namespace
 
-std::unique_ptr<QObject> MakeFileListTest() { return std::make_unique<FileListTest>(); }
+std::unique_ptr<QObject> MakeFileListTest() {
+    return std::make_unique<FileListTest>();
+}
 
 } // namespace lc
 

@@ -1,6 +1,5 @@
 // The main window's caption, actions, help links, the options editor and the about box.
 #include "UiTestSupport.h"
-
 #include "platform/qmFileSystem.h"
 #include "ui/qmFormAbout.h"
 #include "ui/qmFormCfg.h"
@@ -46,9 +45,8 @@ void MainWindowTest::titleFollowsProject() {
     QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - None"));
 
     const std::string saved = world.Path("first.batch-korvane");
-    WhenDialogOpens([&saved](QWidget* dialog) {
-        TypeIntoFileDialog(dialog, QString::fromStdString(saved));
-    });
+    WhenDialogOpens(
+        [&saved](QWidget* dialog) { TypeIntoFileDialog(dialog, QString::fromStdString(saved)); });
     form.aSaveAs->trigger();
     QCOMPARE(form.windowTitle(), QString::fromStdString("Lumetra Converter - " + saved));
     QVERIFY(FileExists(saved));
@@ -63,22 +61,54 @@ void MainWindowTest::actions_data() {
     QTest::addColumn<QString>("hint");
     QTest::addColumn<bool>("icon");
 
-    QTest::newRow("aConvert") << "aConvert" << "&Convert" << "Convert the file(s) instantly" << false;
-    QTest::newRow("aStop") << "aStop" << "Sto&p" << "" << false;
-    QTest::newRow("aOpen") << "aOpen" << "&Open" << "Open a batch project" << true;
-    QTest::newRow("aNew") << "aNew" << "&New" << "New a batch project" << true;
-    QTest::newRow("aConfig") << "aConfig" << "Config" << "Config the options of the batch project" << true;
-    QTest::newRow("aSave") << "aSave" << "Sa&ve" << "Save the batch project" << true;
-    QTest::newRow("aSaveAs") << "aSaveAs" << "Save &As" << "Save the batch project as ..." << true;
-    QTest::newRow("aUpdate") << "aUpdate" << "Check &Update" << "" << true;
-    QTest::newRow("aHelp") << "aHelp" << "&Help" << "" << true;
-    QTest::newRow("aHomePage") << "aHomePage" << "Home" << "" << true;
-    QTest::newRow("aSupports") << "aSupports" << "Support" << "Send us e-mail for support" << true;
-    QTest::newRow("aAbout") << "aAbout" << "About" << "" << true;
-    QTest::newRow("aSearch") << "aSearch" << "Search" << "Search files from the source folder" << false;
-    QTest::newRow("aView") << "aView" << "View" << "View the convert result" << false;
-    QTest::newRow("aSearchConvert") << "aSearchConvert" << "Start" << "" << false;
-    QTest::newRow("aPause") << "aPause" << "Pause" << "" << false;
+    QTest::newRow("aConvert") << "aConvert"
+                              << "&Convert"
+                              << "Convert the file(s) instantly" << false;
+    QTest::newRow("aStop") << "aStop"
+                           << "Sto&p"
+                           << "" << false;
+    QTest::newRow("aOpen") << "aOpen"
+                           << "&Open"
+                           << "Open a batch project" << true;
+    QTest::newRow("aNew") << "aNew"
+                          << "&New"
+                          << "New a batch project" << true;
+    QTest::newRow("aConfig") << "aConfig"
+                             << "Config"
+                             << "Config the options of the batch project" << true;
+    QTest::newRow("aSave") << "aSave"
+                           << "Sa&ve"
+                           << "Save the batch project" << true;
+    QTest::newRow("aSaveAs") << "aSaveAs"
+                             << "Save &As"
+                             << "Save the batch project as ..." << true;
+    QTest::newRow("aUpdate") << "aUpdate"
+                             << "Check &Update"
+                             << "" << true;
+    QTest::newRow("aHelp") << "aHelp"
+                           << "&Help"
+                           << "" << true;
+    QTest::newRow("aHomePage") << "aHomePage"
+                               << "Home"
+                               << "" << true;
+    QTest::newRow("aSupports") << "aSupports"
+                               << "Support"
+                               << "Send us e-mail for support" << true;
+    QTest::newRow("aAbout") << "aAbout"
+                            << "About"
+                            << "" << true;
+    QTest::newRow("aSearch") << "aSearch"
+                             << "Search"
+                             << "Search files from the source folder" << false;
+    QTest::newRow("aView") << "aView"
+                           << "View"
+                           << "View the convert result" << false;
+    QTest::newRow("aSearchConvert") << "aSearchConvert"
+                                    << "Start"
+                                    << "" << false;
+    QTest::newRow("aPause") << "aPause"
+                            << "Pause"
+                            << "" << false;
 }
 
 void MainWindowTest::actions() {
@@ -115,11 +145,18 @@ void MainWindowTest::helpLinks_data() {
     QTest::addColumn<QString>("link");    // how the opened link begins
     QTest::addColumn<QString>("counter"); // the H counter afterwards
 
-    QTest::newRow("help") << "aHelp" << "" << "1";
-    QTest::newRow("update") << "aUpdate" << "http://www.example.com/en/korvane/download.htm?" << "";
-    QTest::newRow("home") << "aHomePage" << "http://www.example.com?p=korvane" << "";
-    QTest::newRow("support") << "aSupports" << "mailto:support@example.com?subject=Support "
-                                               "required for Lumetra Converter 2020.12.1025.1642"
+    QTest::newRow("help") << "aHelp"
+                          << ""
+                          << "1";
+    QTest::newRow("update") << "aUpdate"
+                            << "http://www.example.com/en/korvane/download.htm?"
+                            << "";
+    QTest::newRow("home") << "aHomePage"
+                          << "http://www.example.com?p=korvane"
+                          << "";
+    QTest::newRow("support") << "aSupports"
+                             << "mailto:support@example.com?subject=Support "
+                                "required for Lumetra Converter 2020.12.1025.1642"
                              << "";
 }
 
@@ -147,8 +184,9 @@ void MainWindowTest::optionsEditorRoundTrip() {
         first = qobject_cast<TqmFrmCfg*>(dialog);
         QVERIFY(first);
         // The bound controls went into the options before the text was shown.
-        QCOMPARE(first->txtCfg->toPlainText(),
-                 QStringLiteral("Source=/in/*.rtf\nThreadsCount=2\nSubdir=False\nTarget=/typed/\n"));
+        QCOMPARE(
+            first->txtCfg->toPlainText(),
+            QStringLiteral("Source=/in/*.rtf\nThreadsCount=2\nSubdir=False\nTarget=/typed/\n"));
         first->txtCfg->setPlainText(
             QStringLiteral("Source=/other/*.rtf\neTarget.Text=/long/\nRunAndClose=False"));
         QTest::mouseClick(first->btnOk, Qt::LeftButton);
@@ -258,7 +296,9 @@ void MainWindowTest::aboutShowsTitleAndClosesOnKeyOrClick() {
 
 } // namespace
 
-std::unique_ptr<QObject> MakeMainWindowTest() { return std::make_unique<MainWindowTest>(); }
+std::unique_ptr<QObject> MakeMainWindowTest() {
+    return std::make_unique<MainWindowTest>();
+}
 
 } // namespace lc
 

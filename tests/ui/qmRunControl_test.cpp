@@ -1,7 +1,6 @@
 // Runs from the window: the state table, pause, stop, unattended runs, the target rules, the
 // hand-over of the converters' end, and a stress loop of starts, stops and closes.
 #include "UiTestSupport.h"
-
 #include "platform/qmFileSystem.h"
 #include "ui/qmActionButton.h"
 #include "ui/qmFileListModel.h"
@@ -13,7 +12,6 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
-
 #include <thread>
 
 namespace lc {
@@ -50,9 +48,10 @@ void WriteDocuments(TqmUiWorld& world, int count, const std::string& folder = "i
 QString RunButtons(TqmFrmMain& form) {
     // A hidden button's enabled state does not matter (Qt also reports it as disabled).
     auto state = [](QWidget* button) {
-        return QStringLiteral("%1%2")
-            .arg(button->isHidden() ? "hidden:" : button->isEnabled() ? "on:" : "off:",
-                 static_cast<QPushButton*>(button)->text());
+        return QStringLiteral("%1%2").arg(button->isHidden()    ? "hidden:"
+                                          : button->isEnabled() ? "on:"
+                                                                : "off:",
+                                          static_cast<QPushButton*>(button)->text());
     };
     return QStringLiteral("search %1 | create %2 | start %3")
         .arg(state(form.bSearch), state(form.bCreate), state(form.bSearchConvert));
@@ -78,7 +77,8 @@ void RunControlTest::stateTableThroughWholeRun() {
 
     QTest::mouseClick(form.bCreate, Qt::LeftButton);
     QCOMPARE(form.RunControl().State(), TqmRunState::Running);
-    QCOMPARE(RunButtons(form), QStringLiteral("search off:Search | create on:Pause | start on:Sto&p"));
+    QCOMPARE(RunButtons(form),
+             QStringLiteral("search off:Search | create on:Pause | start on:Sto&p"));
     QVERIFY(!form.aConvert->isEnabled() && !form.aSearchConvert->isEnabled());
     QCOMPARE(form.eTarget->text(), QString::fromStdString(world.Path("out/")));
     QCOMPARE(QString::fromStdString(Project->Target()), form.eTarget->text());
@@ -98,7 +98,8 @@ void RunControlTest::stateTableThroughWholeRun() {
     QCOMPARE(world.Counter("S"), std::string("5"));
     QCOMPARE(world.Counter("F"), std::string("0"));
     QVERIFY(world.Links().empty());
-    QVERIFY(form.findChild<QStatusBar*>()->findChild<QLabel*>("lStatus")->text().contains("Converted: 5"));
+    QVERIFY(form.findChild<QStatusBar*>()->findChild<QLabel*>("lStatus")->text().contains(
+        "Converted: 5"));
 }
 
 void RunControlTest::failedItemsAreReported() {
@@ -216,8 +217,8 @@ void RunControlTest::runAndCloseWritesLogAndCloses() {
     TqmUiWorld world;
     WriteDocuments(world, 3);
     const std::string log = world.Path("run.log");
-    std::string project = option.toStdString() + "\r\nSource=" + world.Path("in/*.rtf") +
-                          "\r\nLogFile=" + log;
+    std::string project =
+        option.toStdString() + "\r\nSource=" + world.Path("in/*.rtf") + "\r\nLogFile=" + log;
     if (withTarget)
         project += "\r\nTarget=" + world.Path("out/");
     world.WriteDefaultProject(project);
@@ -234,16 +235,17 @@ void RunControlTest::runAndCloseWritesLogAndCloses() {
     QCOMPARE(lines.size(), 4);
     QVERIFY(lines.last().isEmpty());
     for (int i = 0; i < 3; ++i)
-        QVERIFY2(lines[i].startsWith("[Success] => " + QString::fromStdString(world.Path("in/doc"))),
-                 qPrintable(lines[i]));
+        QVERIFY2(
+            lines[i].startsWith("[Success] => " + QString::fromStdString(world.Path("in/doc"))),
+            qPrintable(lines[i]));
 }
 
 void RunControlTest::unwritableLogKeepsWindowOpen() {
     TqmUiWorld world;
     WriteDocuments(world, 2);
-    world.WriteDefaultProject(
-                   "RunAndClose=True\r\nSource=" + world.Path("in/*.rtf") + "\r\nTarget=" +
-                       world.Path("out/") + "\r\nLogFile=" + world.Path("no/such/folder/x.log"));
+    world.WriteDefaultProject("RunAndClose=True\r\nSource=" + world.Path("in/*.rtf") +
+                              "\r\nTarget=" + world.Path("out/") +
+                              "\r\nLogFile=" + world.Path("no/such/folder/x.log"));
     TqmFrmMain& form = world.ShownForm();
     QTRY_VERIFY_WITH_TIMEOUT(world.Counter("A") == "2", kRunTimeoutMs);
     WaitIdle(form);
@@ -254,9 +256,8 @@ void RunControlTest::unwritableLogKeepsWindowOpen() {
 void RunControlTest::daemonStoppedAfterSecondRound() {
     TqmUiWorld world;
     WriteDocuments(world, 20);
-    world.WriteDefaultProject(
-                   "Daemon=30\r\nSource=" + world.Path("in/*.rtf") + "\r\nTarget=" +
-                       world.Path("out/") + "\r\nIsOverwrite=True");
+    world.WriteDefaultProject("Daemon=30\r\nSource=" + world.Path("in/*.rtf") +
+                              "\r\nTarget=" + world.Path("out/") + "\r\nIsOverwrite=True");
     TqmFrmMain& form = world.Form();
     // Stop the second round as soon as it has started.
     int rounds = 0;
@@ -365,7 +366,9 @@ void RunControlTest::startStopCloseStress() {
 
 } // namespace
 
-std::unique_ptr<QObject> MakeRunControlTest() { return std::make_unique<RunControlTest>(); }
+std::unique_ptr<QObject> MakeRunControlTest() {
+    return std::make_unique<RunControlTest>();
+}
 
 } // namespace lc
 

@@ -1,6 +1,5 @@
 // The folder browser and the open and save dialogs over Qt's file dialog.
 #include "UiTestSupport.h"
-
 #include "platform/qmFileSystem.h"
 #include "ui/qmShellDialogs.h"
 
@@ -37,13 +36,15 @@ QFileDialog* FileDialog(QWidget* dialog) {
 void ShellDialogsTest::filters_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("qt");
-    QTest::newRow("one pair") << "Log File|*.log" << "Log File (*.log)";
-    QTest::newRow("pattern already shown")
-        << "Rich Text Format (*.rtf)|*.rtf" << "Rich Text Format (*.rtf)";
+    QTest::newRow("one pair") << "Log File|*.log"
+                              << "Log File (*.log)";
+    QTest::newRow("pattern already shown") << "Rich Text Format (*.rtf)|*.rtf"
+                                           << "Rich Text Format (*.rtf)";
     QTest::newRow("two pairs, several patterns")
         << "Lumetra Project|*.batch-korvane|Documents|*.rtf;*.txt"
         << "Lumetra Project (*.batch-korvane);;Documents (*.rtf *.txt)";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void ShellDialogsTest::filters() {
@@ -104,7 +105,8 @@ void ShellDialogsTest::openCancelled() {
 
 void ShellDialogsTest::saveAddsExtensionAndAsksBeforeReplacing() {
     TqmUiWorld world;
-    WhenDialogOpens([](QWidget* dialog) { TypeIntoFileDialog(FileDialog(dialog), QStringLiteral("fresh")); });
+    WhenDialogOpens(
+        [](QWidget* dialog) { TypeIntoFileDialog(FileDialog(dialog), QStringLiteral("fresh")); });
     std::string name = world.Path("");
     QVERIFY(SaveFileDialog("Log File|*.log", ".log", name));
     QCOMPARE(name, world.Path("fresh.log"));
@@ -114,11 +116,13 @@ void ShellDialogsTest::saveAddsExtensionAndAsksBeforeReplacing() {
     bool asked = false;
     WhenDialogOpens([&](QWidget* dialog) {
         QFileDialog* files = FileDialog(dialog);
-        WhenDialogOpens([&, files](QWidget* question) {
-            asked = qobject_cast<QMessageBox*>(question) != nullptr;
-            QTest::keyClick(question, Qt::Key_Escape);
-            QTimer::singleShot(50, files, [files] { files->reject(); });
-        }, files);
+        WhenDialogOpens(
+            [&, files](QWidget* question) {
+                asked = qobject_cast<QMessageBox*>(question) != nullptr;
+                QTest::keyClick(question, Qt::Key_Escape);
+                QTimer::singleShot(50, files, [files] { files->reject(); });
+            },
+            files);
         TypeIntoFileDialog(files, QStringLiteral("old.log"));
     });
     name = world.Path("");
@@ -129,7 +133,9 @@ void ShellDialogsTest::saveAddsExtensionAndAsksBeforeReplacing() {
 
 } // namespace
 
-std::unique_ptr<QObject> MakeShellDialogsTest() { return std::make_unique<ShellDialogsTest>(); }
+std::unique_ptr<QObject> MakeShellDialogsTest() {
+    return std::make_unique<ShellDialogsTest>();
+}
 
 } // namespace lc
 
