@@ -24,7 +24,7 @@ public:
     void SetValue(const std::string& propName, const std::string& value) override;
     void Release() override { FPropList.reset(); }
 
-    // True once the property list has been built (the design's positive Tag).
+    // True once the property list has been built; Release() forgets it.
     bool HasPropList() const { return FPropList.has_value(); }
 
 private:
