@@ -27,9 +27,18 @@ bool TqmGuiDispatcher::RunOnMainThread(const std::function<void()>& call) {
     // The wake-up only asks the GUI thread to look at the queue; when the event loop is gone
     // the call is still served by Pump() or cancelled by Close().
     QMetaObject::invokeMethod(this, &TqmGuiDispatcher::Pump, Qt::QueuedConnection);
-    std::unique_lock guard(FLock);
-    FDone.wait(guard, [&job] { return job->Done; });
+    std::unique_lock guard(job->Lock);
+    job->Finished.wait(guard, [&job] { return job->Done; });
     return job->Ran;
+}
+
+void TqmGuiDispatcher::Finish(TqmCall& call, bool ran) {
+    {
+        std::lock_guard guard(call.Lock);
+        call.Done = true;
+        call.Ran = ran;
+    }
+    call.Finished.notify_all();
 }
 
 void TqmGuiDispatcher::Pump() {
@@ -50,24 +59,19 @@ void TqmGuiDispatcher::Pump() {
             // handlers report their own errors.
             ran = false;
         }
-        {
-            std::lock_guard guard(FLock);
-            job->Done = true;
-            job->Ran = ran;
-        }
-        FDone.notify_all();
+        Finish(*job, ran);
     }
 }
 
 void TqmGuiDispatcher::Close() {
+    std::deque<std::shared_ptr<TqmCall>> cancelled;
     {
         std::lock_guard guard(FLock);
         FClosed = true;
-        for (const auto& job : FQueue)
-            job->Done = true;
-        FQueue.clear();
+        cancelled.swap(FQueue);
     }
-    FDone.notify_all();
+    for (const auto& job : cancelled)
+        Finish(*job, false);
 }
 
 } // namespace lc

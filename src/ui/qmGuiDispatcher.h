@@ -26,14 +26,18 @@ public:
     void Close();
 
 private:
+    // One waiting caller. It waits on the call's own lock, so that once the call is done the
+    // caller touches nothing of the dispatcher any more.
     struct TqmCall {
         std::function<void()> Call;
+        std::mutex Lock;
+        std::condition_variable Finished;
         bool Done = false;
         bool Ran = false;
     };
+    static void Finish(TqmCall& call, bool ran);
 
-    std::mutex FLock;
-    std::condition_variable FDone;
+    std::mutex FLock; // guards the two fields below
     std::deque<std::shared_ptr<TqmCall>> FQueue;
     bool FClosed = false;
 };

@@ -16,7 +16,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <algorithm>
+#include <chrono>
 #include <exception>
+#include <thread>
 
 namespace lc {
 namespace {
@@ -69,11 +72,20 @@ TqmRunControl::TqmRunControl(TqmFrmMain& form, TqmGuiDispatcher& dispatcher)
 
 TqmRunControl::~TqmRunControl() {
     FClosing = true;
+    FDestroying = true;
+    FDaemonTimer.stop();
+    if (FConvertor) {
+        if (FBatch)
+            FBatch->Terminate();
+        FConvertor->StopChain();
+        // Each member ends after its current item and hands its end over to this thread, which
+        // must keep serving those hand-overs while it waits.
+        while (FMembersLeft > 0) {
+            FDispatcher.Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     FAlive.reset();
-    if (FBatch)
-        FBatch->Terminate();
-    // Releasing the chain stops its threads and waits for them; one that is handing its end
-    // over to this thread is let go and finds the run control gone when its call comes up.
     FConvertor.reset();
     FBatch.reset();
 }
@@ -178,6 +190,7 @@ void TqmRunControl::StartConverters() {
                                       PostRow(*list, generation, batch, node, true);
                                   });
     FThreadsLeft = FConvertor->ChainLength;
+    FMembersLeft = std::max(FConvertor->ChainLength, 1);
     FConvertor->SetOnFinish(
         [alive = std::weak_ptr<TqmRunControl*>(FAlive)] {
             // Runs on this thread; the run control may have gone while the call was queued.
@@ -227,7 +240,9 @@ void TqmRunControl::aStopExecute() {
 }
 
 void TqmRunControl::OnFinish() {
-    if (--FThreadsLeft > 0)
+    --FMembersLeft;
+    // While the window goes, only the count matters.
+    if (FDestroying || --FThreadsLeft > 0)
         return;
     // Every member has ended (or is returning from this very call): the chain can go.
     FConvertor.reset();

@@ -23,7 +23,8 @@ class TqmRunControl final : public QObject {
     Q_OBJECT
 public:
     TqmRunControl(TqmFrmMain& form, TqmGuiDispatcher& dispatcher);
-    // Stops a run in progress and waits for its converter threads before the batch goes.
+    // Stops a run in progress and waits for its converter threads, serving their hand-overs
+    // meanwhile, before the batch goes.
     ~TqmRunControl() override;
 
     TqmRunState State() const { return FState; }
@@ -67,6 +68,8 @@ private:
     std::unique_ptr<TqmBatch> FBatch;
     TqmConvertorChain FConvertor;
     int FThreadsLeft = 0;
+    int FMembersLeft = 0; // converter threads that have not raised OnFinish yet
+    bool FDestroying = false;
     bool FStopped = false;
     int FStopTag = 0; // 1 after Stop, 0 after Pause and once a stopped run has ended
     bool FClosing = false;
