@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real window under a virtual X server, lets it search and convert copies of the
 # documents in samples/, and saves pictures of it (before, listed, during and after the run,
-# and the about box): scripts/screenshot.sh [FOLDER] (default out/screenshots).
+# the about box and the options editor): scripts/screenshot.sh [FOLDER] (default out/screenshots).
 # LC_BUILD_DIR names an existing build folder to use instead of building the release preset.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

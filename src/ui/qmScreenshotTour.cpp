@@ -7,6 +7,8 @@
 #include "ui/qmRunControl.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QPixmap>
 #include <QTimer>
@@ -80,6 +82,15 @@ void TqmScreenshotTour::Step() {
             FAbout.accept();
         });
         FForm.aAbout->trigger();
+        break;
+    case 5:
+        QTimer::singleShot(kPauseMs, this, [this] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                Shoot(*dialog, "6-config.png");
+                dialog->reject();
+            }
+        });
+        FForm.aConfig->trigger();
         break;
     default:
         FForm.close();

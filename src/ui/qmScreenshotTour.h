@@ -11,8 +11,8 @@ class TqmFrmAbout;
 class TqmFrmMain;
 
 // Started by LC_SCREENSHOT=<folder>: once the window shows, it lists the project's Source,
-// converts it, saves 1-start.png, 2-listed.png, 3-running.png, 4-after.png and 5-about.png
-// into the folder, and closes the window.
+// converts it, saves 1-start.png, 2-listed.png, 3-running.png, 4-after.png, 5-about.png and
+// 6-config.png into the folder, and closes the window.
 class TqmScreenshotTour final : public QObject {
     Q_OBJECT
 public:
