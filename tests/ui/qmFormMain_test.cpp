@@ -134,6 +134,23 @@ void MainWindowTest::toolBarOrder() {
              QStringLiteral("aOpen aNew aConfig aSave aSaveAs | aUpdate | aHelp aHomePage "
                             "aSupports aAbout"));
     QCOMPARE(form.tbOpen->menu(), form.pm2);
+    // Tab order: the Source row, then the Target row (View last), then the list; what Tab
+    // can reach is what counts (hidden Start is passed over).
+    auto reachable = [](const QWidget* w) {
+        return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    };
+    QList<const QWidget*> expected;
+    for (const QWidget* w : std::initializer_list<const QWidget*>{
+             form.eSource, form.bSource, form.bSourceFile, form.cSubdir, form.bSearch, form.eTarget,
+             form.bTarget, form.bSearchConvert, form.bCreate, form.bView, form.lViewer})
+        if (reachable(w))
+            expected << w;
+    QList<const QWidget*> walked{expected.first()};
+    for (const QWidget* w = expected.first()->nextInFocusChain();
+         w != expected.first() && walked.size() < expected.size(); w = w->nextInFocusChain())
+        if (reachable(w) && w->window() == &form && !form.ToolBar->isAncestorOf(w))
+            walked << w;
+    QCOMPARE(walked, expected);
     // Idle: Convert on its button, Start hidden, Search offered.
     QCOMPARE(form.bCreate->text(), QStringLiteral("&Convert"));
     QVERIFY(!form.bSearchConvert->isVisible());
