@@ -26,6 +26,14 @@ ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
 
 echo "== fuzzing (short, fixed time)"
 for f in scripts/fuzz-*.sh; do
-  [ -e "$f" ] && bash "$f" "${LC_FUZZ_SECONDS:-60}"
+  [ -e "$f" ] || continue
+  log="build/$(basename "$f" .sh).log"
+  # The fuzzer reports every new input; keep that in a log and show its end only on failure.
+  if ! bash "$f" "${LC_FUZZ_SECONDS:-60}" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "$f failed; the whole output is in $log" >&2
+    exit 1
+  fi
+  grep -E '^(stat::number_of_executed_units|Done )' "$log" | sed "s|^|$(basename "$f" .sh): |" || true
 done
 echo "all tests passed"
