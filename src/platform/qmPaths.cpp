@@ -28,10 +28,8 @@ std::string FallbackFolder() {
 }
 
 std::string BesideProgram(const std::string& path) {
-    std::string folder = ExtractFilePath(path);
-    if (folder.empty())
-        folder = ".";
-    if (::access(folder.c_str(), W_OK) == 0)
+    const std::string folder = ExtractFilePath(path);
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0)
         return path;
     return FallbackFolder() + ExtractFileName(path);
 }
