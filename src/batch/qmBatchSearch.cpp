@@ -28,6 +28,16 @@ char FoldAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Names without regard to ASCII case, then byte by byte so that the order is total.
+bool NameOrder(const std::string& a, const std::string& b) {
+    const auto folded = [](char x, char y) { return FoldAscii(x) < FoldAscii(y); };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded))
+        return true;
+    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded))
+        return false;
+    return a < b;
+}
+
 // The directory-entry wildcard test: '*' any run, '?' zero or one character, letters without
 // regard to case. '?' is as loose as in the file-name filter, so this pre-selection never
 // drops a name that the filter would take. Runs the mask as a small automaton over the name,
@@ -90,6 +100,7 @@ public:
 
     // `folder` ends with the delimiter, or is empty for the current folder.
     void SearchFolder(const std::string& folder, bool recurse) {
+        std::vector<std::string> files;
         std::vector<std::string> subfolders;
         {
             const std::unique_ptr<DIR, TqmDirCloser> dir(
@@ -109,11 +120,20 @@ public:
                     continue;
                 const Kind kind = KindOf(::dirfd(dir.get()), *entry);
                 if (kind == Kind::File && Takes(name))
-                    FBatch.AddFile(folder + std::string(name));
+                    files.emplace_back(name);
                 // Hidden folders are never searched, whatever SkipHidden says.
                 else if (kind == Kind::Folder && recurse && name[0] != '.')
                     subfolders.emplace_back(name);
             }
+        }
+        // The directory hands its entries out in no useful order; users read the list (and
+        // compare runs) by name, so each folder's files and subfolders are taken sorted.
+        std::sort(files.begin(), files.end(), NameOrder);
+        std::sort(subfolders.begin(), subfolders.end(), NameOrder);
+        for (const std::string& file : files) {
+            if (FStop.stop_requested())
+                return;
+            FBatch.AddFile(folder + file);
         }
         // The folder is closed before descending, so deep trees hold one handle at a time.
         for (const std::string& sub : subfolders) {

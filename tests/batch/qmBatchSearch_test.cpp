@@ -111,6 +111,15 @@ INSTANTIATE_TEST_SUITE_P(
         TSearchCase{"MissingFolder", "none/*.rtf", true, "", "", {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+TEST(SearchOrderTest, EachFolderIsTakenByName) {
+    TProjectScope project;
+    TScratch dir;
+    for (const char* name : {"b.rtf", "C.rtf", "a.rtf", "z/x.rtf", "M/y.rtf", "k/w.rtf"})
+        dir.Write(name);
+    EXPECT_EQ(Search(dir, "*.rtf", true),
+              (std::vector<std::string>{"a.rtf", "b.rtf", "C.rtf", "k/w.rtf", "M/y.rtf", "z/x.rtf"}));
+}
+
 TEST(SearchLinksTest, FolderCyclesEndAndEachFileComesOnce) {
     TProjectScope project;
     TScratch dir;
