@@ -21,10 +21,17 @@ class TqmDocumentConverter {
 public:
     explicit TqmDocumentConverter(ITextSink& sink) : FSink(sink) {}
 
-    // False once the rest of the input cannot change the text.
+    // False once the rest of the input can change neither the text nor the result.
     bool Feed(std::string_view chunk) {
-        if (FTokenizer)
-            return FTokenizer->Feed(chunk);
+        if (FEnded)
+            return ScanTrailing(chunk);
+        if (FTokenizer) {
+            const size_t used = FTokenizer->Feed(chunk);
+            if (!FReader->Done())
+                return true;
+            FEnded = true;
+            return ScanTrailing(chunk.substr(used));
+        }
         if (FPlain) {
             FPlain->Feed(chunk);
             return true;
@@ -33,6 +40,8 @@ public:
         FHead.append(chunk);
         return Decide(false);
     }
+
+    const TqmConvertResult& Result() const { return FResult; }
 
     void Finish() {
         if (!FTokenizer && !FPlain)
@@ -56,14 +65,26 @@ private:
             FWriter = std::make_unique<TqmRtfTextWriter>(FSink);
             FReader = std::make_unique<TqmRtfReader>(*FWriter);
             FTokenizer = std::make_unique<TqmRtfTokenizer>(*FReader);
-            return FTokenizer->Feed(std::string_view(head).substr(d.RtfStart));
+            return Feed(std::string_view(head).substr(d.RtfStart));
         }
         FPlain = std::make_unique<TqmPlainTextDecoder>(FSink);
         FPlain->Feed(head);
         return true;
     }
 
+    // Bytes after the closing brace are read only until one is more than a blank.
+    bool ScanTrailing(std::string_view rest) {
+        for (const char c : rest)
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0') {
+                FResult.TrailingContent = true;
+                return false;
+            }
+        return true;
+    }
+
     ITextSink& FSink;
+    TqmConvertResult FResult;
+    bool FEnded = false;
     std::string FHead;
     std::unique_ptr<TqmRtfTextWriter> FWriter;
     std::unique_ptr<TqmRtfReader> FReader;
@@ -79,7 +100,7 @@ public:
 
 } // namespace
 
-void ConvertDocument(std::istream& in, ITextSink& out) {
+TqmConvertResult ConvertDocument(std::istream& in, ITextSink& out) {
     TqmDocumentConverter converter(out);
     std::vector<char> buffer(kChunkSize);
     while (in) {
@@ -98,6 +119,7 @@ void ConvertDocument(std::istream& in, ITextSink& out) {
     if (in.bad())
         throw ELoadError();
     converter.Finish();
+    return converter.Result();
 }
 
 std::string ConvertToText(std::string_view bytes) {

@@ -22,11 +22,18 @@ public:
     ELoadError() : std::runtime_error("Failed to Load Stream") {}
 };
 
+// What a conversion noticed beyond the text it wrote.
+struct TqmConvertResult {
+    // The RTF document's closing brace was followed by more than blanks (spaces, TABs, line
+    // ends, NUL padding): bytes the reader did not convert. Always false for plain text.
+    bool TrailingContent = false;
+};
+
 // Streams `in` through the reader: bytes whose first non-blank characters (after an optional
 // UTF-8 byte-order mark) are "{\rtf" are read as RTF, anything else as plain text by its
 // byte-order mark or in the system code page. Malformed RTF still gives its text; only a
 // read error throws ELoadError. Exceptions of the sink pass through.
-void ConvertDocument(std::istream& in, ITextSink& out);
+TqmConvertResult ConvertDocument(std::istream& in, ITextSink& out);
 
 // The whole UTF-8 text of a document held in memory.
 std::string ConvertToText(std::string_view bytes);

@@ -79,9 +79,9 @@ void TqmRtfTokenizer::EndWord() {
     FListener.OnControlWord(name, FHasParam, param);
 }
 
-bool TqmRtfTokenizer::Feed(std::string_view chunk) {
+size_t TqmRtfTokenizer::Feed(std::string_view chunk) {
     if (FListener.Done())
-        return false;
+        return 0;
     const char* p = chunk.data();
     const char* const end = p + chunk.size();
     while (p < end) {
@@ -99,7 +99,7 @@ bool TqmRtfTokenizer::Feed(std::string_view chunk) {
                 ++p;
                 // Only a closing brace can end the document.
                 if (FListener.Done())
-                    return false;
+                    return static_cast<size_t>(p - chunk.data());
             } else {
                 p += ScanText(p, end);
             }
@@ -196,7 +196,7 @@ bool TqmRtfTokenizer::Feed(std::string_view chunk) {
         }
         }
     }
-    return true;
+    return chunk.size();
 }
 
 void TqmRtfTokenizer::Finish() {

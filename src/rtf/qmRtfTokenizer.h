@@ -37,8 +37,9 @@ public:
 
     explicit TqmRtfTokenizer(IRtfListener& listener) : FListener(listener) {}
 
-    // Consumes the chunk; returns false once the listener is done (more input is pointless).
-    bool Feed(std::string_view chunk);
+    // Consumes the chunk up to the end of the document; returns how many bytes it took (all of
+    // them unless the listener became done, after which more input is pointless).
+    size_t Feed(std::string_view chunk);
     // Ends the input: a control word cut off by the end is still delivered.
     void Finish();
 

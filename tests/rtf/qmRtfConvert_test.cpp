@@ -2,6 +2,7 @@
 #include "rtf/qmRtfConvert.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 
 using lc::rtf::ConvertToText;
@@ -26,9 +27,14 @@ TEST_P(RtfRuleTest, GivesTheText) {
     EXPECT_EQ(ConvertToText(Doc(GetParam().Rtf)), GetParam().Text);
 }
 
-std::string RowName(const testing::TestParamInfo<TqmCase>& info) {
+template <class TRow> std::string RowName(const testing::TestParamInfo<TRow>& info) {
     return info.param.Name;
 }
+
+class TqmNullSink : public lc::rtf::ITextSink {
+public:
+    void Write(std::string_view) override {}
+};
 
 const char* const kFonts = "{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil\\fcharset2 Symbol;}"
                            "{\\f2\\fcharset204 Arial Cyr;}{\\f3\\fcharset128 MS Mincho;}}";
@@ -50,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TqmCase{"SourceLineEndsAreNotText", "Hello\r\nWor\nld\\par", "HelloWorld"},
                     TqmCase{"LineBreakAndTab", "A\\line B\\tab C", "A\r\nB\tC"},
                     TqmCase{"LineBreakAtTheEndIsKept", "A\\line", "A\r\n"}),
-    RowName);
+    RowName<TqmCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, RtfRuleTest,
@@ -63,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         TqmCase{"HexZeroDropped", "A\\'00B", "AB"},
         TqmCase{"EscapedSpecials", "\\{\\}\\\\", "{}\\"},
         TqmCase{"LiteralTabIsATab", "A\tB", "A\tB"}),
-    RowName);
+    RowName<TqmCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, RtfRuleTest,
@@ -81,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Y\\nestcell{\\*\\nesttableprops\\trowd\\cellx1\\cellx2\\nestrow}"
                 "{\\nonesttables\\par}\\cell\\row",
                 "A\tX\tY\r\n"}),
-    RowName);
+    RowName<TqmCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Destinations, RtfRuleTest,
@@ -116,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         TqmCase{"UnknownWordKeepsItsText", "A{\\foo bar}B", "AbarB"},
         TqmCase{"StarInsideAGroupMeansNothing", "{\\b\\*\\cs7 text}", "text"},
         TqmCase{"UprTakesTheUnicodeBranch", "{\\upr{[G]}{\\*\\ud{[\\uc0\\u915]}}}", "[\u0393]"}),
-    RowName);
+    RowName<TqmCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Structure, RtfRuleTest,
@@ -128,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "Hello bold\r\nWorld"},
                     TqmCase{"BlanksAndMarkBeforeSignature", "\xEF\xBB\xBF \r\n\t{\\rtf1 Hi}", "Hi"},
                     TqmCase{"CutOffControlWord", "{\\rtf1 Hello\\pa", "Hello"}),
-    RowName);
+    RowName<TqmCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     CodePages, RtfRuleTest,
@@ -164,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
             "WingdingsBullets",
             "{\\rtf1{\\fonttbl{\\f0\\fcharset2{\\*\\panose 05}Wingdings;}}\\f0\\'a7\\u-3880?\\'fc}",
             "\u25AA\u27A2\u2713"}),
-    RowName);
+    RowName<TqmCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Unicode, RtfRuleTest,
@@ -178,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TqmCase{"SkipCountPerGroup", "\\uc2{\\uc1\\u1055?}\\u1088??", "\u041F\u0440"},
                     TqmCase{"SurrogatePair", "\\u-10179?\\u-8704?", "\U0001F600"},
                     TqmCase{"LoneSurrogate", "\\u-10179?x", "\uFFFDx"}),
-    RowName);
+    RowName<TqmCase>);
 
 } // namespace
 
@@ -195,5 +201,37 @@ TEST(RtfStreamingTest, DoubleByteCharacterAcrossChunkEnds) {
         EXPECT_EQ(text, std::string(pad, 'x') + "\u3042\uFF21") << "cut after " << cut;
     }
 }
+
+} // namespace
+
+namespace {
+
+struct TqmTrailingCase {
+    const char* Name;
+    std::string Bytes;
+    bool Trailing;
+};
+
+class RtfTrailingTest : public testing::TestWithParam<TqmTrailingCase> {};
+
+// The text stays the same either way; only the result tells what followed the document.
+TEST_P(RtfTrailingTest, ReportsContentAfterTheClosingBrace) {
+    std::istringstream in(GetParam().Bytes);
+    TqmNullSink sink;
+    EXPECT_EQ(lc::rtf::ConvertDocument(in, sink).TrailingContent, GetParam().Trailing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trailing, RtfTrailingTest,
+    testing::Values(TqmTrailingCase{"NothingAfter", "{\\rtf1 Hi}", false},
+                    TqmTrailingCase{"BlanksAndPaddingAfter",
+                                    std::string("{\\rtf1 Hi}\r\n \t\0\0", 16), false},
+                    TqmTrailingCase{"TextAfter", "{\\rtf1 Hi} more", true},
+                    TqmTrailingCase{"SecondDocumentAfter", "{\\rtf1 A}{\\rtf1 B}", true},
+                    TqmTrailingCase{"TextInALaterChunk",
+                                    "{\\rtf1 Hi}" + std::string(200 * 1024, ' ') + "x", true},
+                    TqmTrailingCase{"Truncated", "{\\rtf1 Hi", false},
+                    TqmTrailingCase{"PlainText", "Hi} there", false}),
+    RowName<TqmTrailingCase>);
 
 } // namespace
