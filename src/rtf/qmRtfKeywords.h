@@ -28,6 +28,9 @@ enum class EqmAction : uint8_t {
     Row,
     Plain,
     Hidden,
+    Pard,    // paragraph properties back to their defaults
+    InTable, // \intbl: the paragraph is in a table cell
+    Itap,    // \itapN: the paragraph's table nesting depth
     Font,
     Uc,
     Unicode,

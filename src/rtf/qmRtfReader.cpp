@@ -172,8 +172,13 @@ void TqmRtfReader::OnText(std::string_view bytes) {
             continue;
         }
         const auto b = static_cast<uint8_t>(*p++);
-        if (b >= 0x20 || b == '\t')
+        if (b == '\t' && State().InCell) {
+            FWriter.Text(FScratch);
+            FScratch.clear();
+            FWriter.CellSpace();
+        } else if (b >= 0x20 || b == '\t') {
             FScratch += page.Utf8(b);
+        }
     }
     FWriter.Text(FScratch);
 }
@@ -218,7 +223,11 @@ void TqmRtfReader::Emit(char32_t cp) {
         FHighSurrogate = 0;
         FWriter.Char(TqmCodePage::kInvalid);
     }
-    FWriter.Char(cp);
+    // A TAB inside a cell would read as the next cell.
+    if (cp == '\t' && State().InCell)
+        FWriter.CellSpace();
+    else
+        FWriter.Char(cp);
 }
 
 // A multi-byte character cut short by something else is dropped.
@@ -350,7 +359,9 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
         if (!Writing())
             return;
         EndSequence();
-        if (k.Action == EqmAction::Par)
+        if (s.InCell && (k.Action == EqmAction::Par || k.Action == EqmAction::Line))
+            FWriter.CellSpace();
+        else if (k.Action == EqmAction::Par)
             FWriter.ParagraphMark();
         else if (k.Action == EqmAction::Line)
             FWriter.LineBreak();
@@ -366,6 +377,18 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
         return;
     case EqmAction::Hidden:
         s.Hidden = !hasParam || param != 0;
+        Change(s);
+        return;
+    case EqmAction::Pard:
+        s.InCell = false;
+        Change(s);
+        return;
+    case EqmAction::InTable:
+        s.InCell = true;
+        Change(s);
+        return;
+    case EqmAction::Itap:
+        s.InCell = hasParam && param > 0;
         Change(s);
         return;
     case EqmAction::Font:

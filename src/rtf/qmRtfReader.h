@@ -42,6 +42,8 @@ private:
         int32_t Font = -1; // -1: the document's default font
         int32_t UnicodeSkip = 1;
         bool Hidden = false;
+        // In a table cell, where paragraph ends, line breaks and TABs separate words only.
+        bool InCell = false;
         bool operator==(const TqmGroupState&) const = default;
     };
     // A state and how many more nested groups share it unchanged.

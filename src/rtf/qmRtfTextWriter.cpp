@@ -10,7 +10,7 @@ namespace {
 constexpr size_t kBlockSize = 64 * 1024;
 } // namespace
 
-void TqmRtfTextWriter::FlushPending() {
+void TqmRtfTextWriter::WritePending() {
     for (; FPendingParagraphs > 0; --FPendingParagraphs) {
         FBuffer += "\r\n";
         Spill();
@@ -18,6 +18,10 @@ void TqmRtfTextWriter::FlushPending() {
     if (FPendingCell) {
         FBuffer += '\t';
         FPendingCell = false;
+    }
+    if (FPendingSpace) {
+        FBuffer += ' ';
+        FPendingSpace = false;
     }
 }
 
@@ -33,12 +37,14 @@ void TqmRtfTextWriter::Text(std::string_view utf8) {
         return;
     FlushPending();
     FBuffer += utf8;
+    FAtCellStart = false;
     Spill();
 }
 
 void TqmRtfTextWriter::Char(char32_t cp) {
     FlushPending();
     AppendUtf8(FBuffer, cp);
+    FAtCellStart = false;
     Spill();
 }
 
@@ -46,21 +52,34 @@ void TqmRtfTextWriter::ParagraphMark() {
     // Held-back marks keep their order: a cell separator already waiting goes first.
     if (FPendingCell)
         FlushPending();
+    FPendingSpace = false;
+    FAtCellStart = true;
     ++FPendingParagraphs;
 }
 
 void TqmRtfTextWriter::LineBreak() {
     Text("\r\n");
+    FAtCellStart = true;
+}
+
+void TqmRtfTextWriter::CellSpace() {
+    // A space the text already ends with serves.
+    if (!FAtCellStart && (FBuffer.empty() || FBuffer.back() != ' '))
+        FPendingSpace = true;
 }
 
 void TqmRtfTextWriter::CellEnd() {
+    FPendingSpace = false;
     if (FPendingCell)
         FlushPending();
     FPendingCell = true;
+    FAtCellStart = true;
 }
 
 void TqmRtfTextWriter::RowEnd() {
+    FPendingSpace = false;
     FPendingCell = false;
+    FAtCellStart = true;
     ++FPendingParagraphs;
 }
 
@@ -68,6 +87,7 @@ void TqmRtfTextWriter::Finish() {
     if (FPendingParagraphs > 0)
         --FPendingParagraphs;
     FPendingCell = false;
+    FPendingSpace = false;
     FlushPending();
     if (!FBuffer.empty())
         FSink.Write(FBuffer);

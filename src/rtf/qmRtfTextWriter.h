@@ -21,19 +21,29 @@ public:
     void Char(char32_t cp);
     void ParagraphMark();
     void LineBreak();
+    // A paragraph end, line break or TAB inside a table cell: one space between words (runs
+    // of them give one), none at the cell's start or end.
+    void CellSpace();
     void CellEnd();
     void RowEnd();
     // Writes what is held back (but the final paragraph mark) and hands everything over.
     void Finish();
 
 private:
-    void FlushPending();
+    void FlushPending() {
+        if (FPendingParagraphs > 0 || FPendingCell || FPendingSpace)
+            WritePending();
+    }
+    void WritePending();
     void Spill();
 
     ITextSink& FSink;
     std::string FBuffer;
     size_t FPendingParagraphs = 0;
     bool FPendingCell = false;
+    bool FPendingSpace = false;
+    // Nothing written since the last cell, row or paragraph end.
+    bool FAtCellStart = true;
 };
 
 } // namespace lc::rtf

@@ -80,8 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
             "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A2\\cell B2\\cell\\row\\pard After\\par",
             "A1\tB1\r\nA2\tB2\r\nAfter"},
         TqmCase{"EmptyCellsKeepTheirPlaces", "\\intbl\\cell B\\cell\\cell\\row", "\tB\t"},
-        TqmCase{"ParagraphsInsideACell", "\\intbl A1a\\par A1b\\cell B1\\cell\\row",
-                "A1a\r\nA1b\tB1"},
+        TqmCase{"ParagraphsInsideACellAreSpaces", "\\intbl L1\\par L2\\cell R\\cell\\row",
+                "L1 L2\tR"},
+        TqmCase{"ParagraphMarkBeforeCellEndDropped",
+                "\\intbl{Right\\par}\\cell{Left\\par}\\cell\\row\\pard After",
+                "Right\tLeft\r\nAfter"},
+        TqmCase{
+            "BreaksAndTabsInACellGiveOneSpace",
+            "\\pard\\intbl\\par A\\line\\tab\\par B \\tab C\tD\\'09E\\par\\line\\cell F\\cell\\row",
+            "A B C D E\tF"},
+        TqmCase{"CellStateEndsWithTheGroup", "{\\intbl A\\cell\\row}B\\par C", "A\r\nB\r\nC"},
+        TqmCase{"PardEndsTheCell", "\\intbl A\\cell\\row\\pard B\\par C", "A\r\nB\r\nC"},
+        TqmCase{"ItapZeroEndsTheCell", "\\itap1 A\\cell\\row\\itap0 B\\par C", "A\r\nB\r\nC"},
         TqmCase{"NestedTableFlattened",
                 "\\intbl A\\cell\\itap2 X\\nestcell "
                 "Y\\nestcell{\\*\\nesttableprops\\trowd\\cellx1\\cellx2\\nestrow}"
