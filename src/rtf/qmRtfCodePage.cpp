@@ -155,10 +155,9 @@ public:
     static std::unique_ptr<TqmCodePage> Build(int number) {
         auto page = std::make_unique<TqmCodePage>();
         page->FNumber = number;
-        if (number == kCodePageSymbol || number == kCodePageWingdings) {
-            const auto map = number == kCodePageSymbol ? SymbolToUnicode : WingdingsToUnicode;
+        if (const EqmSymbolFont font = page->SymbolFont(); font != EqmSymbolFont::None) {
             for (unsigned b = 0; b < 256; ++b)
-                Set(*page, static_cast<uint8_t>(b), map(static_cast<uint8_t>(b)));
+                Set(*page, static_cast<uint8_t>(b), SymbolToUnicode(font, static_cast<uint8_t>(b)));
             return page;
         }
         if (number == kCodePageUtf8) {

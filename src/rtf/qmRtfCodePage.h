@@ -1,6 +1,8 @@
 // Byte-to-Unicode tables for the code pages an RTF document can name, built once per process.
 #pragma once
 
+#include "rtf/qmRtfSymbol.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -10,9 +12,13 @@ namespace lc::rtf {
 
 // Windows code page numbers that need special handling.
 inline constexpr int kCodePageAnsi = 1252;
-inline constexpr int kCodePageSymbol = 42;    // the Symbol font's own encoding
-inline constexpr int kCodePageWingdings = 43; // not a Windows number: Wingdings' own encoding
+inline constexpr int kCodePageSymbol = 42; // the Symbol font's own encoding
 inline constexpr int kCodePageUtf8 = 65001;
+
+// The encoding of a symbol font: Symbol's is 42, the others follow it (not Windows numbers).
+constexpr int SymbolFontCodePage(EqmSymbolFont font) {
+    return kCodePageSymbol - 1 + static_cast<int>(font);
+}
 
 // One code page's decoding: a table for single bytes and, for multi-byte code pages, the
 // length of the sequence each lead byte starts. Immutable once built, so threads share it.
@@ -23,8 +29,11 @@ public:
 
     int Number() const { return FNumber; }
     // A symbol font's encoding (whose characters Word also writes as U+F020..U+F0FF).
-    bool IsSymbolFont() const {
-        return FNumber == kCodePageSymbol || FNumber == kCodePageWingdings;
+    bool IsSymbolFont() const { return SymbolFont() != EqmSymbolFont::None; }
+    EqmSymbolFont SymbolFont() const {
+        const int n = FNumber - kCodePageSymbol + 1;
+        return n >= 1 && n <= static_cast<int>(kSymbolFontCount) ? static_cast<EqmSymbolFont>(n)
+                                                                 : EqmSymbolFont::None;
     }
     bool IsMultiByte() const { return FMultiByte; }
     // 1 for a byte that stands alone, 2..4 for a lead byte, 0 for a byte no sequence starts with.

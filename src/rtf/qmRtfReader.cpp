@@ -11,7 +11,8 @@ bool IsTextDestination(EqmDestination d) {
     return d == EqmDestination::Text || d == EqmDestination::Ud;
 }
 
-constexpr size_t kFontNameLength = 16;
+// Long enough for every symbol font's name ("ITC Zapf Dingbats").
+constexpr size_t kFontNameLength = 32;
 
 } // namespace
 
@@ -240,8 +241,12 @@ void TqmRtfReader::Unicode(int32_t param) {
     EndSequence();
     if (!Writing())
         return;
-    // Negative values stand for code units above 32767.
-    char32_t cp = static_cast<char32_t>(param < 0 ? param + 65536 : param) & 0xFFFF;
+    // Negative values stand for code units above 32767; there are none above 65535.
+    if (param > 0xFFFF || param < -0x10000) {
+        Emit(TqmCodePage::kInvalid);
+        return;
+    }
+    char32_t cp = static_cast<char32_t>(param < 0 ? param + 65536 : param);
     if (cp >= 0xD800 && cp <= 0xDBFF) {
         if (FHighSurrogate)
             FWriter.Char(TqmCodePage::kInvalid);
@@ -442,8 +447,10 @@ const TqmCodePage& TqmRtfReader::CurrentCodePage() {
             cp = it->second.CodePage;
         else if (it->second.Charset >= 0)
             cp = CharsetToCodePage(it->second.Charset, FDocumentCodePage);
-        if (cp == kCodePageSymbol && it->second.Name.starts_with("Wingdings"))
-            cp = kCodePageWingdings;
+        // A symbol font is known by its name, whatever charset the writer gave it.
+        if (const EqmSymbolFont symbol = SymbolFontByName(it->second.Name);
+            symbol != EqmSymbolFont::None)
+            cp = SymbolFontCodePage(symbol);
         // A charset the platform cannot decode (some Mac scripts) reads best as the document.
         if (!IsKnownCodePage(cp))
             cp = FDocumentCodePage;

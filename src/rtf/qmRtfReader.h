@@ -54,7 +54,7 @@ private:
     struct TqmFont {
         int32_t Charset = -1;
         int32_t CodePage = 0;
-        std::string Name; // its start only, enough to tell Wingdings from Symbol
+        std::string Name; // its start only, enough to tell the symbol fonts apart
         bool NameDone = false;
     };
 

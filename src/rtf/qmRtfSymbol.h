@@ -1,14 +1,36 @@
-// The Symbol and Wingdings fonts' encodings mapped to real Unicode characters.
+// The symbol fonts (Symbol, Wingdings, Webdings, Zapf Dingbats, ...) mapped to real Unicode.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace lc::rtf {
 
-// The character a byte of the standard Symbol encoding draws (0xB7 is the bullet U+2022);
-// bytes the encoding leaves undefined give U+FFFD.
-char32_t SymbolToUnicode(uint8_t b);
-// The same for Wingdings, which Word uses for list bullets (0xA7 is the small square U+25AA).
-char32_t WingdingsToUnicode(uint8_t b);
+// The fonts whose bytes draw pictures and signs instead of the letters of a code page.
+enum class EqmSymbolFont : uint8_t {
+    None,
+    Symbol,
+    Wingdings,
+    Wingdings2,
+    Wingdings3,
+    Webdings,
+    ZapfDingbats,
+};
+
+inline constexpr size_t kSymbolFontCount = 6;
+// Bytes 0x20..0xFF: below that a symbol font has only control characters.
+inline constexpr size_t kSymbolFontRange = 0xE0;
+
+// Each symbol font's characters, in EqmSymbolFont order after None; U+FFFD where the font
+// draws something Unicode has no character for.
+extern const char32_t kSymbolFontTables[kSymbolFontCount][kSymbolFontRange];
+
+// The symbol font a font table names ("Wingdings 2", "ITC Zapf Dingbats", "Monotype Sorts",
+// any case, blanks around ignored), or None.
+EqmSymbolFont SymbolFontByName(std::string_view name);
+
+// The character byte `b` of `font` draws; bytes below 0x20 stay as they are.
+char32_t SymbolToUnicode(EqmSymbolFont font, uint8_t b);
 
 } // namespace lc::rtf

@@ -179,7 +179,31 @@ INSTANTIATE_TEST_SUITE_P(
         TqmCase{
             "WingdingsBullets",
             "{\\rtf1{\\fonttbl{\\f0\\fcharset2{\\*\\panose 05}Wingdings;}}\\f0\\'a7\\u-3880?\\'fc}",
-            "\u25AA\u27A2\u2713"}),
+            "\u25AA\u2B9A\u2713"}),
+    RowName<TqmCase>);
+
+// Symbol fonts are known by name, whatever their charset; each maps with its own table.
+std::string SymbolFonts(const std::string& body) {
+    return "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}{\\f1 Symbol;}{\\f2\\fcharset0 Wingdings 2;}"
+           "{\\f3 Wingdings 3;}{\\f4 Webdings;}{\\f5 ITC Zapf Dingbats;}{\\f6 zapf dingbats ;}"
+           "{\\f7\\fcharset2 Monotype Sorts;}}" +
+           body + "}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SymbolFonts, RtfRuleTest,
+    testing::Values(
+        TqmCase{"SymbolByNameWithoutCharset", SymbolFonts("\\f1\\'b7 a"), "\u2022 \u03B1"},
+        TqmCase{"ZapfDingbatsByAnyOfItsNames", SymbolFonts("\\f5\\'33\\f6\\'34\\f7\\'a8"),
+                "\u2713\u2714\u2663"},
+        TqmCase{"WingdingsWebdings", SymbolFonts("\\f2\\'50\\f3\\'67\\f4\\'61"),
+                "\U0001F5F8\U0001F852\u2714"},
+        TqmCase{"PrivateUseValueThroughTheFontTable", SymbolFonts("{\\f1\\u-3913?}{\\f5\\u-4045?}"),
+                "\u2022\u2713"},
+        TqmCase{"PrivateUseValueKeptOutsideSymbolFonts", SymbolFonts("\\f0\\u-3913?"), "\uF0B7"},
+        TqmCase{"NoUnicodeEquivalent", SymbolFonts("\\f1\\'f0\\'ff\\f5\\'f0\\f2\\'fa"),
+                "\uFFFD\uFFFD\uFFFD\uFFFD"},
+        TqmCase{"UnicodeAboveTheBmpIsInvalid", "\\u70000?x", "\uFFFDx"}),
     RowName<TqmCase>);
 
 INSTANTIATE_TEST_SUITE_P(

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         TqmCase{"BinNegative", "{\\rtf1 A\\bin-5 x}", "Ax"},
         TqmCase{"HugeParameters",
                 "{\\rtf1\\ansicpg-99999999999\\uc99999999999 x{\\f-2147483648\\u99999999999 y}z}",
-                "x\uFFFFz"},
+                "x\uFFFDz"},
         TqmCase{"HugeSkipEndsWithItsGroup", "{\\rtf1{\\uc2147483647\\u65 abc}d}", "Ad"},
         TqmCase{"LongControlWord", "{\\rtf1 a\\" + std::string(100000, 'x') + "123 b}", "ab"},
         TqmCase{"InvalidHexEscapes", "{\\rtf1 a\\'zz\\'g1\\'}", "azzg1"},
