@@ -31,9 +31,9 @@ public:
     // A symbol font's encoding (whose characters Word also writes as U+F020..U+F0FF).
     bool IsSymbolFont() const { return SymbolFont() != EqmSymbolFont::None; }
     EqmSymbolFont SymbolFont() const {
-        const int n = FNumber - kCodePageSymbol + 1;
-        return n >= 1 && n <= static_cast<int>(kSymbolFontCount) ? static_cast<EqmSymbolFont>(n)
-                                                                 : EqmSymbolFont::None;
+        if (FNumber < kCodePageSymbol || FNumber >= kCodePageSymbol + int{kSymbolFontCount})
+            return EqmSymbolFont::None;
+        return static_cast<EqmSymbolFont>(FNumber - kCodePageSymbol + 1);
     }
     bool IsMultiByte() const { return FMultiByte; }
     // 1 for a byte that stands alone, 2..4 for a lead byte, 0 for a byte no sequence starts with.
