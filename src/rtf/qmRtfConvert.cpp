@@ -48,7 +48,7 @@ public:
             Decide(true);
         if (FTokenizer) {
             FTokenizer->Finish();
-            FWriter->Finish();
+            FReader->Finish();
         } else {
             FPlain->Finish();
         }

@@ -15,6 +15,7 @@ enum class EqmDestination : uint8_t {
     Object,    // one space for the object and its result, the rest skipped
     Upr,       // the ANSI alternative of \ud: skipped except for its \ud group
     Ud,        // the Unicode alternative inside \upr: text
+    Note,      // a footnote or endnote: text written after the body
 };
 
 // What a control word does.
@@ -28,9 +29,11 @@ enum class EqmAction : uint8_t {
     Row,
     Plain,
     Hidden,
-    Pard,    // paragraph properties back to their defaults
-    InTable, // \intbl: the paragraph is in a table cell
-    Itap,    // \itapN: the paragraph's table nesting depth
+    Pard,     // paragraph properties back to their defaults
+    InTable,  // \intbl: the paragraph is in a table cell
+    Itap,     // \itapN: the paragraph's table nesting depth
+    NoteMark, // \chftn: an automatic note number
+    EndNote,  // \ftnalt: the note is an endnote
     Font,
     Uc,
     Unicode,

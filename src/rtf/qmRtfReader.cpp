@@ -174,14 +174,14 @@ void TqmRtfReader::OnText(std::string_view bytes) {
         }
         const auto b = static_cast<uint8_t>(*p++);
         if (b == '\t' && State().InCell) {
-            FWriter.Text(FScratch);
+            Out().Text(FScratch);
             FScratch.clear();
-            FWriter.CellSpace();
+            Out().WordSpace();
         } else if (b >= 0x20 || b == '\t') {
             FScratch += page.Utf8(b);
         }
     }
-    FWriter.Text(FScratch);
+    Out().Text(FScratch);
 }
 
 void TqmRtfReader::Byte(uint8_t b) {
@@ -222,13 +222,13 @@ void TqmRtfReader::Emit(char32_t cp) {
     if (FHighSurrogate) {
         // A high surrogate not followed by its low half.
         FHighSurrogate = 0;
-        FWriter.Char(TqmCodePage::kInvalid);
+        Out().Char(TqmCodePage::kInvalid);
     }
     // A TAB inside a cell would read as the next cell.
     if (cp == '\t' && State().InCell)
-        FWriter.CellSpace();
+        Out().WordSpace();
     else
-        FWriter.Char(cp);
+        Out().Char(cp);
 }
 
 // A multi-byte character cut short by something else is dropped.
@@ -249,13 +249,13 @@ void TqmRtfReader::Unicode(int32_t param) {
     char32_t cp = static_cast<char32_t>(param < 0 ? param + 65536 : param);
     if (cp >= 0xD800 && cp <= 0xDBFF) {
         if (FHighSurrogate)
-            FWriter.Char(TqmCodePage::kInvalid);
+            Out().Char(TqmCodePage::kInvalid);
         FHighSurrogate = static_cast<char16_t>(cp);
         return;
     }
     if (cp >= 0xDC00 && cp <= 0xDFFF) {
         if (!FHighSurrogate) {
-            FWriter.Char(TqmCodePage::kInvalid);
+            Out().Char(TqmCodePage::kInvalid);
             return;
         }
         cp = 0x10000 + ((static_cast<char32_t>(FHighSurrogate) - 0xD800) << 10) + (cp - 0xDC00);
@@ -288,7 +288,12 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
         return;
     case EqmDestination::Text:
     case EqmDestination::Ud:
+    case EqmDestination::Note:
         break;
+    }
+    if (d == EqmDestination::Note) {
+        StartNote(s);
+        return;
     }
     if ((d == EqmDestination::Picture || d == EqmDestination::Object) && Writing()) {
         EndSequence();
@@ -296,6 +301,54 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
     }
     s.Destination = d == EqmDestination::Ud ? EqmDestination::Text : d;
     Change(s);
+}
+
+void TqmRtfReader::StartNote(TqmGroupState s) {
+    // Notes of hidden text or inside notes are not the document's notes.
+    if (!Writing() || s.Note != EqmNote::None) {
+        s.Destination = EqmDestination::Skip;
+        Change(s);
+        return;
+    }
+    EndSequence();
+    FNoteNumber = FBodyMarkWaiting ? FNoteCount : 0;
+    FBodyMarkWaiting = false;
+    s.Note = EqmNote::Foot;
+    s.InCell = false;
+    Change(s);
+    FFootnotes.NewParagraph();
+}
+
+// In the body a mark numbers the next note; in a note it repeats that note's number.
+void TqmRtfReader::NoteMark() {
+    if (!Writing())
+        return;
+    EndSequence();
+    int32_t n = 0;
+    if (State().Note == EqmNote::None) {
+        n = ++FNoteCount;
+        FBodyMarkWaiting = true;
+    } else {
+        if (FNoteNumber == 0)
+            FNoteNumber = ++FNoteCount;
+        n = FNoteNumber;
+    }
+    Out().Text("[" + std::to_string(n) + "]");
+    // Notes often start their text right after the mark.
+    if (State().Note != EqmNote::None)
+        Out().WordSpace();
+}
+
+void TqmRtfReader::Finish() {
+    EndSequence();
+    FFootnotes.Finish();
+    FEndnotes.Finish();
+    std::string notes = std::move(FFootnoteText.Text);
+    if (!notes.empty() && !FEndnoteText.Text.empty())
+        notes += "\r\n";
+    notes += FEndnoteText.Text;
+    FWriter.Appendix(notes);
+    FWriter.Finish();
 }
 
 void TqmRtfReader::DefineFont(EqmAction a, int32_t param) {
@@ -365,15 +418,15 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
             return;
         EndSequence();
         if (s.InCell && (k.Action == EqmAction::Par || k.Action == EqmAction::Line))
-            FWriter.CellSpace();
+            Out().WordSpace();
         else if (k.Action == EqmAction::Par)
-            FWriter.ParagraphMark();
+            Out().ParagraphMark();
         else if (k.Action == EqmAction::Line)
-            FWriter.LineBreak();
+            Out().LineBreak();
         else if (k.Action == EqmAction::Cell)
-            FWriter.CellEnd();
+            Out().CellEnd();
         else
-            FWriter.RowEnd();
+            Out().RowEnd();
         return;
     case EqmAction::Plain:
         s.Hidden = false;
@@ -383,6 +436,16 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
     case EqmAction::Hidden:
         s.Hidden = !hasParam || param != 0;
         Change(s);
+        return;
+    case EqmAction::NoteMark:
+        NoteMark();
+        return;
+    case EqmAction::EndNote:
+        if (s.Note == EqmNote::Foot) {
+            s.Note = EqmNote::End;
+            Change(s);
+            FEndnotes.NewParagraph();
+        }
         return;
     case EqmAction::Pard:
         s.InCell = false;

@@ -35,7 +35,19 @@ public:
     bool WantsText() const override;
     bool Done() const override { return FDone; }
 
+    // Ends the document: the notes follow the body, and everything goes to the writer.
+    void Finish();
+
 private:
+    enum class EqmNote : uint8_t { None, Foot, End };
+
+    // Collects the text of one kind of note until the body is done.
+    class TqmNoteSink : public ITextSink {
+    public:
+        void Write(std::string_view utf8) override { Text.append(utf8); }
+        std::string Text;
+    };
+
     // What a group inherits from its parent and loses at its closing brace.
     struct TqmGroupState {
         EqmDestination Destination = EqmDestination::Text;
@@ -44,6 +56,8 @@ private:
         bool Hidden = false;
         // In a table cell, where paragraph ends, line breaks and TABs separate words only.
         bool InCell = false;
+        // Inside a footnote or endnote, whose text is written after the body.
+        EqmNote Note = EqmNote::None;
         bool operator==(const TqmGroupState&) const = default;
     };
     // A state and how many more nested groups share it unchanged.
@@ -66,7 +80,21 @@ private:
     bool Writing() const;
     bool ConsumeSkipped();
 
+    // The writer the current group's text goes to: the body's or a note kind's.
+    TqmRtfTextWriter& Out() {
+        switch (State().Note) {
+        case EqmNote::Foot:
+            return FFootnotes;
+        case EqmNote::End:
+            return FEndnotes;
+        case EqmNote::None:
+            break;
+        }
+        return FWriter;
+    }
     void SetDestination(EqmDestination d);
+    void StartNote(TqmGroupState s);
+    void NoteMark();
     void DoAction(const TqmKeyword& k, bool hasParam, int32_t param);
     void DefineFont(EqmAction a, int32_t param);
     void AddFontName(std::string_view text);
@@ -79,6 +107,14 @@ private:
     void EndSequence();
 
     TqmRtfTextWriter& FWriter;
+    TqmNoteSink FFootnoteText;
+    TqmNoteSink FEndnoteText;
+    TqmRtfTextWriter FFootnotes{FFootnoteText};
+    TqmRtfTextWriter FEndnotes{FEndnoteText};
+    // Automatic note marks so far; a mark in the body waits for its note to take its number.
+    int32_t FNoteCount = 0;
+    int32_t FNoteNumber = 0;
+    bool FBodyMarkWaiting = false;
     std::vector<TqmStackEntry> FStack;
     bool FDone = false;
     bool FStarPending = false;

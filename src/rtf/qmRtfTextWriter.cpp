@@ -35,16 +35,23 @@ void TqmRtfTextWriter::Spill() {
 void TqmRtfTextWriter::Text(std::string_view utf8) {
     if (utf8.empty())
         return;
+    // A space of its own serves for a pending one.
+    if (FPendingSpace && utf8.front() == ' ')
+        FPendingSpace = false;
     FlushPending();
     FBuffer += utf8;
     FAtCellStart = false;
+    FWritten = true;
     Spill();
 }
 
 void TqmRtfTextWriter::Char(char32_t cp) {
+    if (FPendingSpace && cp == ' ')
+        FPendingSpace = false;
     FlushPending();
     AppendUtf8(FBuffer, cp);
     FAtCellStart = false;
+    FWritten = true;
     Spill();
 }
 
@@ -62,7 +69,7 @@ void TqmRtfTextWriter::LineBreak() {
     FAtCellStart = true;
 }
 
-void TqmRtfTextWriter::CellSpace() {
+void TqmRtfTextWriter::WordSpace() {
     // A space the text already ends with serves.
     if (!FAtCellStart && (FBuffer.empty() || FBuffer.back() != ' '))
         FPendingSpace = true;
@@ -81,6 +88,20 @@ void TqmRtfTextWriter::RowEnd() {
     FPendingCell = false;
     FAtCellStart = true;
     ++FPendingParagraphs;
+}
+
+void TqmRtfTextWriter::NewParagraph() {
+    FPendingCell = FPendingSpace = false;
+    FPendingParagraphs = FWritten ? 1 : 0;
+    FAtCellStart = true;
+}
+
+void TqmRtfTextWriter::Appendix(std::string_view utf8) {
+    if (utf8.empty())
+        return;
+    FPendingCell = FPendingSpace = false;
+    FPendingParagraphs = FWritten ? 2 : 0;
+    Text(utf8);
 }
 
 void TqmRtfTextWriter::Finish() {

@@ -21,11 +21,17 @@ public:
     void Char(char32_t cp);
     void ParagraphMark();
     void LineBreak();
-    // A paragraph end, line break or TAB inside a table cell: one space between words (runs
-    // of them give one), none at the cell's start or end.
-    void CellSpace();
+    // One space between words, such as a paragraph end, line break or TAB inside a table cell
+    // gives: none at the start of a cell or paragraph, none where the text already has one,
+    // and none at a cell's end.
+    void WordSpace();
     void CellEnd();
     void RowEnd();
+    // Starts a paragraph of its own after whatever was written, however many marks that ended
+    // with (each note starts one).
+    void NewParagraph();
+    // Ends the body: `utf8` follows after one blank line (or alone when the body is empty).
+    void Appendix(std::string_view utf8);
     // Writes what is held back (but the final paragraph mark) and hands everything over.
     void Finish();
 
@@ -44,6 +50,7 @@ private:
     bool FPendingSpace = false;
     // Nothing written since the last cell, row or paragraph end.
     bool FAtCellStart = true;
+    bool FWritten = false;
 };
 
 } // namespace lc::rtf

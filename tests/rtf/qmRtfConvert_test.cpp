@@ -126,12 +126,33 @@ INSTANTIATE_TEST_SUITE_P(
         TqmCase{"DocumentPartsSkipped",
                 "{\\colortbl;\\red0;}{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}}{\\header "
                 "H\\par}{\\footer F}"
-                "Body{\\footnote\\chftn Note}{\\*\\annotation C}{\\*\\bkmkstart b}.",
+                "Body{\\*\\annotation C}{\\*\\bkmkstart b}.",
                 "Body."},
         TqmCase{"UnknownOptionalDestinationSkipped", "A{\\*\\foo bar}B", "AB"},
         TqmCase{"UnknownWordKeepsItsText", "A{\\foo bar}B", "AbarB"},
         TqmCase{"StarInsideAGroupMeansNothing", "{\\b\\*\\cs7 text}", "text"},
         TqmCase{"UprTakesTheUnicodeBranch", "{\\upr{[G]}{\\*\\ud{[\\uc0\\u915]}}}", "[\u0393]"}),
+    RowName<TqmCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, RtfRuleTest,
+    testing::Values(
+        TqmCase{"FootnotesAfterTheBody",
+                "One{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} First note.\\par} two"
+                "\\chftn{\\footnote{\\chftn}Second\\par note.\\par} end.\\par",
+                "One[1] two[2] end.\r\n\r\n[1] First note.\r\n[2] Second\r\nnote."},
+        TqmCase{"EndnotesAfterFootnotes",
+                "A\\chftn{\\footnote\\ftnalt\\chftn  End.}B\\chftn{\\footnote\\chftn  Foot.}",
+                "A[1]B[2]\r\n\r\n[2] Foot.\r\n[1] End."},
+        TqmCase{"LiteralMarkKept", "See{\\super *}{\\footnote{\\super *} Star.}",
+                "See*\r\n\r\n* Star."},
+        TqmCase{"NoteWithoutBodyMarkStillNumbered", "Body.{\\footnote\\chftn Note}",
+                "Body.\r\n\r\n[1] Note"},
+        TqmCase{"HeadersFootersAnnotationsStayOut",
+                "{\\header H{\\footnote\\chftn x}}{\\footer F}{\\*\\annotation C}{\\v "
+                "{\\footnote hidden}}Body",
+                "Body"},
+        TqmCase{"OnlyANote", "{\\footnote Note}", "Note"}),
     RowName<TqmCase>);
 
 INSTANTIATE_TEST_SUITE_P(
