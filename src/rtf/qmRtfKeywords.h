@@ -16,6 +16,8 @@ enum class EqmDestination : uint8_t {
     Upr,       // the ANSI alternative of \ud: skipped except for its \ud group
     Ud,        // the Unicode alternative inside \upr: text
     Note,      // a footnote or endnote: text written after the body
+    Shape,     // a drawing object: skipped except for its text box
+    TextBox,   // the text of a shape: written as paragraphs of their own
 };
 
 // What a control word does.

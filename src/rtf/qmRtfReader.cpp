@@ -71,10 +71,13 @@ void TqmRtfReader::OnGroupEnd() {
         return;
     if (State().Destination == EqmDestination::FontTable)
         FFontBeingDefined = -1;
+    const bool leftTextBox = State().TextBox && !State().Hidden;
     if (FStack.back().Repeat > 0)
         --FStack.back().Repeat;
     else
         FStack.pop_back();
+    if (leftTextBox && !FStack.empty() && !State().TextBox)
+        TextBoxEdge();
     if (FStack.empty()) {
         // Text after the document's closing brace is not part of it.
         FDone = true;
@@ -280,6 +283,14 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
         s.Destination = d == EqmDestination::Ud ? EqmDestination::Ud : EqmDestination::Skip;
         Change(s);
         return;
+    case EqmDestination::Shape:
+        // Only the text box of a drawing object is read.
+        if (d == EqmDestination::TextBox)
+            StartTextBox(s);
+        else
+            s.Destination = EqmDestination::Skip;
+        Change(s);
+        return;
     case EqmDestination::FontTable:
         if (d == EqmDestination::Skip) {
             s.Destination = d;
@@ -289,10 +300,16 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
     case EqmDestination::Text:
     case EqmDestination::Ud:
     case EqmDestination::Note:
+    case EqmDestination::TextBox:
         break;
     }
     if (d == EqmDestination::Note) {
         StartNote(s);
+        return;
+    }
+    if (d == EqmDestination::TextBox) {
+        StartTextBox(s);
+        Change(s);
         return;
     }
     if ((d == EqmDestination::Picture || d == EqmDestination::Object) && Writing()) {
@@ -301,6 +318,23 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
     }
     s.Destination = d == EqmDestination::Ud ? EqmDestination::Text : d;
     Change(s);
+}
+
+void TqmRtfReader::StartTextBox(TqmGroupState& s) {
+    s.Destination = EqmDestination::Text;
+    s.TextBox = true;
+    // The group of the shape itself writes nothing, so its own state cannot tell.
+    if (!s.Hidden)
+        TextBoxEdge();
+}
+
+// A text box stands apart from the text around it; inside a table cell, by a space only.
+void TqmRtfReader::TextBoxEdge() {
+    EndSequence();
+    if (State().InCell)
+        Out().WordSpace();
+    else
+        Out().ParagraphBreak();
 }
 
 void TqmRtfReader::StartNote(TqmGroupState s) {

@@ -58,6 +58,8 @@ private:
         bool InCell = false;
         // Inside a footnote or endnote, whose text is written after the body.
         EqmNote Note = EqmNote::None;
+        // Inside a text box, whose paragraphs stand apart from the text around the shape.
+        bool TextBox = false;
         bool operator==(const TqmGroupState&) const = default;
     };
     // A state and how many more nested groups share it unchanged.
@@ -94,6 +96,9 @@ private:
     }
     void SetDestination(EqmDestination d);
     void StartNote(TqmGroupState s);
+    // Turns `s` into the state of a text box's group.
+    void StartTextBox(TqmGroupState& s);
+    void TextBoxEdge();
     void NoteMark();
     void DoAction(const TqmKeyword& k, bool hasParam, int32_t param);
     void DefineFont(EqmAction a, int32_t param);

@@ -96,6 +96,11 @@ void TqmRtfTextWriter::NewParagraph() {
     FAtCellStart = true;
 }
 
+void TqmRtfTextWriter::ParagraphBreak() {
+    if (FWritten && FPendingParagraphs == 0)
+        ParagraphMark();
+}
+
 void TqmRtfTextWriter::Appendix(std::string_view utf8) {
     if (utf8.empty())
         return;

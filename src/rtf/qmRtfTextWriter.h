@@ -30,6 +30,8 @@ public:
     // Starts a paragraph of its own after whatever was written, however many marks that ended
     // with (each note starts one).
     void NewParagraph();
+    // Makes the next text start a paragraph, adding a mark only when none is waiting.
+    void ParagraphBreak();
     // Ends the body: `utf8` follows after one blank line (or alone when the body is empty).
     void Appendix(std::string_view utf8);
     // Writes what is held back (but the final paragraph mark) and hands everything over.

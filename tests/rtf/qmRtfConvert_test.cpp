@@ -135,6 +135,22 @@ INSTANTIATE_TEST_SUITE_P(
     RowName<TqmCase>);
 
 INSTANTIATE_TEST_SUITE_P(
+    TextBoxes, RtfRuleTest,
+    testing::Values(
+        TqmCase{"ShapeTextWhereTheShapeStandsOnce",
+                "Before {\\shp{\\*\\shpinst\\shpleft0{\\sp{\\sn fillColor}{\\sv 255}}"
+                "{\\shptxt \\pard Box one\\par Box two\\par}}{\\shprslt{\\*\\do\\dobxcolumn"
+                "{\\dptxbxtext Box one\\par Box two}}}}after\\par",
+                "Before \r\nBox one\r\nBox two\r\nafter"},
+        TqmCase{"OldDrawingObjectText",
+                "A\\par{\\*\\do\\dptxbx{\\dptxbxtext\\pard Old box}\\dpx0}B", "A\r\nOld box\r\nB"},
+        TqmCase{"ShapeWithoutTextGivesNothing",
+                "A{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv{\\pict 0102}}}}}B", "AB"},
+        TqmCase{"TextBoxInACellKeepsTheRow",
+                "\\intbl A{\\shp{\\*\\shpinst{\\shptxt Box}}}\\cell B\\cell\\row", "A Box\tB"}),
+    RowName<TqmCase>);
+
+INSTANTIATE_TEST_SUITE_P(
     Notes, RtfRuleTest,
     testing::Values(
         TqmCase{"FootnotesAfterTheBody",
