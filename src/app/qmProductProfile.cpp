@@ -1,6 +1,7 @@
 // The product's own values written into the project at start-up.
 #include "app/qmProductProfile.h"
 
+#include "app/qmVersion.h"
 #include "batch/qmBatch.h"
 #include "batch/qmKorvane.h"
 #include "project/qmProject.h"
@@ -19,7 +20,7 @@ void ApplyProductProfile(TqmProject& project) {
     project.ProjectFilter = "Lumetra Project|*" + project.ProjectExt;
     project.Title = "Lumetra Converter";
     SkipTildeFiles = true;
-    project.Version = "2020.12.1025.1642";
+    project.Version = kLcVersion;
 }
 
 } // namespace lc

@@ -1,14 +1,17 @@
 // The text that --help and --version print: the command line and the option table.
 #include "app/qmUsage.h"
 
+#include "app/qmVersion.h"
+
 namespace lc {
 
 namespace {
 constexpr const char* kTitle = "Lumetra Converter";
-constexpr const char* kVersion = "2020.12.1025.1642";
 } // namespace
 
-std::string VersionText() { return std::string(kTitle) + " " + kVersion + "\n"; }
+std::string VersionText() {
+    return std::string(kTitle) + " " + kLcVersion + "\n";
+}
 
 std::string UsageText(const std::string& programName) {
     return VersionText() + "\nUsage: " + programName + R"( [ARGUMENT]

@@ -47,7 +47,7 @@ void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
     }
 }
 
-void TqmKorvane::ConvertFile(const std::string& source, const std::string& target) {
+void TqmKorvane::ConvertFile(const std::string& source, const std::string& target) const {
     CheckRegularFile(source);
     std::ifstream file;
     errno = 0;
@@ -63,8 +63,10 @@ void TqmKorvane::ConvertFile(const std::string& source, const std::string& targe
             throw rtf::ELoadError();
         in = &whole;
     }
-    rtf::TqmFileTextSink sink(target);
-    rtf::ConvertDocument(*in, sink);
+    rtf::TqmFileTextSink sink(target, rtf::FormatCharset(Format));
+    rtf::TqmShapedSink shaped(sink, Format);
+    rtf::ConvertDocument(*in, shaped);
+    shaped.Finish();
     sink.Close();
 }
 

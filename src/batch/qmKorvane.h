@@ -2,6 +2,7 @@
 #pragma once
 
 #include "batch/qmConvertor.h"
+#include "rtf/qmTextShape.h"
 
 #include <string>
 
@@ -9,6 +10,10 @@ namespace lc {
 
 // Every member of the product's converter chain is one of these.
 class TqmKorvane : public TqmConvertor {
+public:
+    // How the target files are written; set before the chain runs.
+    rtf::TqmTextFormat Format;
+
 protected:
     // Names the target, writes the document's text there in the system code page, tidies up
     // the source, and records success or the error's message in the item and the batch.
@@ -17,7 +22,7 @@ protected:
 private:
     // Throws EFileError for a source that cannot be opened or a target that cannot be
     // created, "Failed to Load Stream" / "Failed to Save Stream" for read and write errors.
-    static void ConvertFile(const std::string& source, const std::string& target);
+    void ConvertFile(const std::string& source, const std::string& target) const;
 };
 
 } // namespace lc

@@ -108,6 +108,8 @@ std::string TqmProject::RecentFileName() const {
 }
 
 void TqmProject::LoadRecent() {
+    if (ExePath.empty())
+        return;
     try {
         const std::string path = RecentFileName();
         if (FileExists(path))
@@ -118,6 +120,8 @@ void TqmProject::LoadRecent() {
 }
 
 void TqmProject::SaveRecent() const {
+    if (ExePath.empty())
+        return;
     try {
         const std::string path = RecentFileName();
         // The fallback folder of an installed program may not exist yet.

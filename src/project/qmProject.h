@@ -1,9 +1,9 @@
 // The one store of options, product profile, current project file and recent projects.
 #pragma once
 
+#include "platform/qmPaths.h"
 #include "project/qmBinding.h"
 #include "project/qmOptionList.h"
-#include "platform/qmPaths.h"
 
 #include <functional>
 #include <memory>
@@ -39,7 +39,7 @@ struct TqmCommandOutcome {
 class TqmProject {
 public:
     // `exePath` is the program file's full path: the default project and the recent list are
-    // named after it.
+    // named after it. An empty path keeps no recent list (the command for scripts).
     explicit TqmProject(std::string exePath);
     ~TqmProject();
     TqmProject(const TqmProject&) = delete;
@@ -52,7 +52,8 @@ public:
     std::string ProjectExt;
     std::string ProjectFilter;
     std::string ProductCode;
-    char PathDelimiter = kPathDelimiter; // while it is the platform's own, target folders are created
+    char PathDelimiter =
+        kPathDelimiter; // while it is the platform's own, target folders are created
     std::string Title;
     std::string SourceFilter;
     std::string SourceMask;

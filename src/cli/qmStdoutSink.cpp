@@ -1,0 +1,57 @@
+// Writing converted text to standard output, encoded chunk by chunk.
+#include "cli/qmStdoutSink.h"
+
+#include "platform/qmCodePage.h"
+#include "rtf/qmUtf8Tail.h"
+
+#include <cerrno>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace lc::cli {
+
+namespace {
+const char* const kSaveError = "Failed to Save Stream";
+} // namespace
+
+TqmFdTextSink::TqmFdTextSink(int fd, std::string charset)
+    : FFd(fd), FCharset(charset == "UTF-8" ? std::string() : std::move(charset)) {}
+
+void TqmFdTextSink::Write(std::string_view utf8) {
+    if (FCharset.empty()) {
+        WriteBytes(utf8);
+        return;
+    }
+    // A sequence cut by the chunk end waits for its rest, or it would become two "?".
+    FCarry.append(utf8);
+    const size_t keep = rtf::IncompleteUtf8Tail(FCarry);
+    const std::string_view whole = std::string_view(FCarry).substr(0, FCarry.size() - keep);
+    if (!EncodeCharset(FCharset, whole, FEncoded))
+        throw std::runtime_error(kSaveError);
+    WriteBytes(FEncoded);
+    FCarry.erase(0, FCarry.size() - keep);
+}
+
+void TqmFdTextSink::Finish() {
+    if (FCarry.empty())
+        return;
+    if (!EncodeCharset(FCharset, FCarry, FEncoded))
+        throw std::runtime_error(kSaveError);
+    FCarry.clear();
+    WriteBytes(FEncoded);
+}
+
+void TqmFdTextSink::WriteBytes(std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(FFd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::runtime_error(kSaveError);
+        }
+        done += static_cast<size_t>(n);
+    }
+}
+
+} // namespace lc::cli
