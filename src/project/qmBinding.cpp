@@ -21,11 +21,11 @@ void TqmProject::OptionsToControls() {
     for (IBoundControl* control : FBoundControls) {
         const std::string name = control->ControlName();
         const std::string hint = control->ControlHint();
-        std::string value = GetOption(OptionKey(name));
+        std::string value = CurrentOption(OptionKey(name));
         if (value.empty()) {
             // Older project files keep the value under "eSource.Text"; take it over once.
             const std::string longKey = name + "." + hint;
-            value = GetOption(longKey);
+            value = CurrentOption(longKey);
             SetOption(longKey, {});
         }
         control->SetValue(hint, value);

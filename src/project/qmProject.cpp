@@ -19,7 +19,22 @@ TqmProject::~TqmProject() {
 
 std::string TqmProject::GetOption(std::string_view name) const {
     const std::shared_lock guard(FOptionsLock);
+    return (FPinned ? *FPinned : FOptions).Get(name);
+}
+
+std::string TqmProject::CurrentOption(std::string_view name) const {
+    const std::shared_lock guard(FOptionsLock);
     return FOptions.Get(name);
+}
+
+void TqmProject::PinOptions() {
+    const std::unique_lock guard(FOptionsLock);
+    FPinned = std::make_unique<const TqmOptionList>(FOptions);
+}
+
+void TqmProject::UnpinOptions() {
+    const std::unique_lock guard(FOptionsLock);
+    FPinned.reset();
 }
 
 void TqmProject::SetOption(std::string_view name, std::string_view value) {

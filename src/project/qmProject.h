@@ -68,12 +68,20 @@ public:
     std::vector<std::string> RecentProjects;
     const std::string ExePath;
 
-    // Option access; safe from any thread while the main thread replaces the options.
+    // Option access; safe from any thread while the main thread replaces the options. While
+    // options are pinned, GetOption and the readers below give the pinned values.
     std::string GetOption(std::string_view name) const;
     void SetOption(std::string_view name, std::string_view value);
     std::string OptionsText() const;            // every line followed by CR LF
     void SetOptionsText(std::string_view text); // whole-text replacement
     std::vector<std::string> OptionLines() const;
+
+    // A run reads one set of options: PinOptions (main thread, as a run starts) keeps a copy
+    // that GetOption and the readers give until UnpinOptions (once the run has ended). Edits
+    // meanwhile (SetOption, SetOptionsText, the binding, opening and saving) change the
+    // current options, which the next run pins.
+    void PinOptions();
+    void UnpinOptions();
 
     // Option readers (read afresh on every call).
     int Daemon() const;
@@ -113,11 +121,14 @@ public:
     void ReleaseControls();
 
 private:
+    // The current options, pinned or not: what editing and saving work on.
+    std::string CurrentOption(std::string_view name) const;
     void LoadRecent();
     void SaveRecent() const;
 
     mutable std::shared_mutex FOptionsLock;
     TqmOptionList FOptions;
+    std::unique_ptr<const TqmOptionList> FPinned; // the running batch's options, if any
     std::vector<IBoundControl*> FBoundControls;
     IProjectDialogs* FDialogs = nullptr;
 };

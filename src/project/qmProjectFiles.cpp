@@ -28,12 +28,12 @@ void TqmProject::OpenProject(bool noDialog) {
         // Inline options win over a chosen source file, which is dropped.
         ProjectPath.clear();
         SetOptionsText(InlineOptions);
-        if (AutoTarget && Target().empty())
-            SetOption("Target", ExtractFilePath(Source()));
+        if (AutoTarget && CurrentOption("Target").empty())
+            SetOption("Target", ExtractFilePath(CurrentOption("Source")));
     } else {
         ProjectPath.clear();
         SetOption("Source", path);
-        if (AutoTarget && Target().empty())
+        if (AutoTarget && CurrentOption("Target").empty())
             SetOption("Target", ExtractFilePath(path));
     }
     OptionsToControls();

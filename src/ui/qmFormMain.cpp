@@ -419,9 +419,13 @@ void TqmFrmMain::UpdateStatusLine() {
     FStatusText->setText(
         tr("Found: %1    Converted: %2    Failed: %3").arg(found).arg(converted).arg(failed));
     const bool running = FRun->State() != TqmRunState::Idle;
-    // A new batch would pull the items from under the converters: offered again when idle.
+    // A new batch would pull the items from under the converters, and another project would
+    // change the options under the user's eyes while the run goes on with the old ones:
+    // both are offered again when idle.
     bSourceFile->setEnabled(!running);
     FBrowseFiles->setEnabled(!running);
+    aNew->setEnabled(!running);
+    aOpen->setEnabled(!running);
     FProgress->setVisible(running);
     if (running) {
         FProgress->setRange(0, std::max(found, 1));
@@ -445,11 +449,15 @@ void TqmFrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TqmFrmMain::aOpenExecute() {
+    if (FRun->State() != TqmRunState::Idle)
+        return;
     Project->OpenProject(false);
     UpdateTitle();
 }
 
 void TqmFrmMain::aNewExecute() {
+    if (FRun->State() != TqmRunState::Idle)
+        return;
     Project->NewProject();
     UpdateTitle();
 }

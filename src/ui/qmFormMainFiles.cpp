@@ -164,6 +164,9 @@ void TqmFrmMain::DropFiles(const QStringList& names, QWidget* target) {
         return;
     const std::string first = names.constFirst().toStdString();
     if (names.size() == 1 && Project->IsProjectFile(first)) {
+        // Like New and Open, another project waits until the run has ended.
+        if (FRun->State() != TqmRunState::Idle)
+            return;
         Project->ProjectPath = first;
         Project->OpenProject(true);
         UpdateTitle();
@@ -218,6 +221,8 @@ void TqmFrmMain::pm2Popup() {
 }
 
 void TqmFrmMain::RecentClick(const QString& path) {
+    if (FRun->State() != TqmRunState::Idle)
+        return;
     Project->ProjectPath = path.toStdString();
     Project->OpenProject(true);
     UpdateTitle();

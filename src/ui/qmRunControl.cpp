@@ -88,6 +88,8 @@ TqmRunControl::~TqmRunControl() {
     FAlive.reset();
     FConvertor.reset();
     FBatch.reset();
+    if (Project)
+        Project->UnpinOptions();
 }
 
 void TqmRunControl::SetState(TqmRunState state) {
@@ -185,10 +187,17 @@ void TqmRunControl::StartConverters() {
     FForm.aSearch->setEnabled(false);
 
     const uint64_t generation = FList.Generation();
-    FConvertor = CreateConvertors(*FBatch, FForm.eTarget->text().toStdString(),
-                                  [list = &FList, generation](TqmBatch& batch, TqmNode& node) {
-                                      PostRow(*list, generation, batch, node, true);
-                                  });
+    // From here until the run has ended, its converters read the options as they are now.
+    Project->PinOptions();
+    try {
+        FConvertor = CreateConvertors(*FBatch, FForm.eTarget->text().toStdString(),
+                                      [list = &FList, generation](TqmBatch& batch, TqmNode& node) {
+                                          PostRow(*list, generation, batch, node, true);
+                                      });
+    } catch (...) {
+        Project->UnpinOptions();
+        throw;
+    }
     FThreadsLeft = FConvertor->ChainLength;
     FMembersLeft = std::max(FConvertor->ChainLength, 1);
     FConvertor->SetOnFinish(
@@ -246,6 +255,7 @@ void TqmRunControl::OnFinish() {
         return;
     // Every member has ended (or is returning from this very call): the chain can go.
     FConvertor.reset();
+    Project->UnpinOptions();
     // Results still queued belong to this run's list, its counts and its log.
     FList.Flush();
 

@@ -165,6 +165,27 @@ TEST(ProjectFallbackTest, RecentListMovesToTheFallbackFolderWhenBesideIsNotWrita
               "/p/a.batch-korvane\r\n");
 }
 
+// A run reads the options it started with; what is edited meanwhile waits for the next run,
+// and the binding and the editor see the edits at once.
+TEST_F(ProjectTest, PinnedOptionsHoldUntilUnpinnedWhileEditsGoOn) {
+    TqmProject project(exe);
+    project.SetOptionsText("IsOverwrite=skip\r\nTarget=/out/a/");
+    project.PinOptions();
+    project.SetOptionsText("IsOverwrite=0\r\nTarget=/out/b/\r\nDeleteSource=True");
+    project.SetOption("RenameSource", ".done");
+    EXPECT_EQ(project.IsOverwrite(), 9);
+    EXPECT_EQ(project.Target(), "/out/a/");
+    EXPECT_FALSE(project.DeleteSource());
+    EXPECT_EQ(project.RenameSource(), "");
+    EXPECT_EQ(project.OptionsText(),
+              "IsOverwrite=0\r\nTarget=/out/b/\r\nDeleteSource=True\r\nRenameSource=.done\r\n");
+    project.UnpinOptions();
+    EXPECT_EQ(project.IsOverwrite(), 0);
+    EXPECT_EQ(project.Target(), "/out/b/");
+    EXPECT_TRUE(project.DeleteSource());
+    EXPECT_EQ(project.RenameSource(), ".done");
+}
+
 // Worker threads read options while the main thread replaces them (a project opened during a
 // run). Every read must see one whole state: run under ThreadSanitizer to check the locking.
 TEST_F(ProjectTest, ReadersSeeWholeValuesWhileOptionsAreReplaced) {

@@ -4,10 +4,13 @@
 #include "platform/qmFileSystem.h"
 #include "ui/qmActionButton.h"
 #include "ui/qmFileListModel.h"
+#include "ui/qmFormCfg.h"
 #include "ui/qmRunControl.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QStatusBar>
 #include <QTest>
@@ -34,6 +37,8 @@ private slots:
     void unwritableLogKeepsWindowOpen();
     void daemonStoppedAfterSecondRound();
     void webSourceIsOneItem();
+    void optionsChangedDuringRunWaitForNextRun_data();
+    void optionsChangedDuringRunWaitForNextRun();
     void dispatcherServesAndCancels();
     void startStopCloseStress();
 };
@@ -283,6 +288,43 @@ void RunControlTest::webSourceIsOneItem() {
     form.aSearch->trigger();
     QCOMPARE(ListRows(form), QStringList({"0|http://example.com/a.rtf|"}));
     QVERIFY(form.RunControl().Batch()->SearchDone());
+}
+
+void RunControlTest::optionsChangedDuringRunWaitForNextRun_data() {
+    QTest::addColumn<QString>("line"); // added in the options editor while the run goes on
+    QTest::newRow("DeleteSource") << "DeleteSource=True";
+    QTest::newRow("RenameSource") << "RenameSource=.done";
+}
+
+void RunControlTest::optionsChangedDuringRunWaitForNextRun() {
+    QFETCH(QString, line);
+    constexpr int kFiles = 3000;
+    TqmUiWorld world("ThreadsCount=1\r\nIsOverwrite=True");
+    WriteDocuments(world, kFiles);
+    TqmFrmMain& form = world.ShownForm();
+    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
+    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
+    form.aConvert->trigger();
+    // Another project would bring other options: it waits for the end of the run too.
+    QVERIFY(!form.aNew->isEnabled() && !form.aOpen->isEnabled());
+    bool edited = false;
+    WhenDialogOpens([&](QWidget* dialog) {
+        auto* cfg = qobject_cast<TqmFrmCfg*>(dialog);
+        edited = form.RunControl().State() == TqmRunState::Running;
+        cfg->txtCfg->setPlainText(cfg->txtCfg->toPlainText() + line);
+        QTest::mouseClick(cfg->btnOk, Qt::LeftButton);
+    });
+    form.aConfig->trigger();
+    QVERIFY2(edited, "the run ended before the options were changed");
+    WaitIdle(form);
+    QCOMPARE(CountStatus(form, 1), kFiles);
+    int kept = 0;
+    for (int i = 0; i < kFiles; ++i)
+        kept += FileExists(world.Path("in/doc" + std::to_string(i) + ".rtf"));
+    QCOMPARE(kept, kFiles);
+    // The edit is there for the next run.
+    QVERIFY(QString::fromStdString(Project->OptionsText()).contains(line));
+    QVERIFY(form.aNew->isEnabled() && form.aOpen->isEnabled());
 }
 
 void RunControlTest::dispatcherServesAndCancels() {
