@@ -18,6 +18,8 @@ enum class EqmDestination : uint8_t {
     Note,      // a footnote or endnote: text written after the body
     Shape,     // a drawing object: skipped except for its text box
     TextBox,   // the text of a shape: written as paragraphs of their own
+    Field,     // a field: its result is text
+    FieldInst, // a field's instruction: kept aside, never written
 };
 
 // What a control word does.

@@ -1,6 +1,8 @@
 // Group states, destinations, fonts and text decoding of the RTF reader.
 #include "rtf/qmRtfReader.h"
 
+#include "rtf/qmRtfSymbolField.h"
+
 #include <algorithm>
 
 namespace lc::rtf {
@@ -25,7 +27,8 @@ bool TqmRtfReader::Writing() const {
 bool TqmRtfReader::WantsText() const {
     // Fallback characters of \u must be counted even where nothing is written.
     return FSkip > 0 || (!Ignoring() && (IsTextDestination(State().Destination) ||
-                                         State().Destination == EqmDestination::FontTable));
+                                         State().Destination == EqmDestination::FontTable ||
+                                         State().Destination == EqmDestination::FieldInst));
 }
 
 // One token of a \u fallback is eaten when a skip is pending.
@@ -42,6 +45,7 @@ void TqmRtfReader::OnGroupStart() {
     FGroupStart = true;
     if (FDone)
         return;
+    ++FDepth;
     if (FStack.empty())
         FStack.emplace_back();
     else
@@ -78,6 +82,9 @@ void TqmRtfReader::OnGroupEnd() {
         FStack.pop_back();
     if (leftTextBox && !FStack.empty() && !State().TextBox)
         TextBoxEdge();
+    --FDepth;
+    while (!FFields.empty() && FFields.back().Depth > FDepth)
+        EndField();
     if (FStack.empty()) {
         // Text after the document's closing brace is not part of it.
         FDone = true;
@@ -151,6 +158,8 @@ void TqmRtfReader::OnText(std::string_view bytes) {
     }
     if (!bytes.empty() && State().Destination == EqmDestination::FontTable)
         AddFontName(bytes);
+    if (!bytes.empty() && State().Destination == EqmDestination::FieldInst)
+        AddInstruction(bytes);
     if (bytes.empty() || !Writing())
         return;
     const TqmCodePage& page = CurrentCodePage();
@@ -161,6 +170,7 @@ void TqmRtfReader::OnText(std::string_view bytes) {
     }
     // The common case: a single-byte code page. Runs of plain ASCII pass in one piece (all
     // but the symbol fonts keep ASCII as it is), other bytes go through the table.
+    MarkResultText();
     const bool asciiKept = !page.IsSymbolFont();
     FScratch.clear();
     const char* p = bytes.data();
@@ -188,6 +198,11 @@ void TqmRtfReader::OnText(std::string_view bytes) {
 }
 
 void TqmRtfReader::Byte(uint8_t b) {
+    if (State().Destination == EqmDestination::FieldInst) {
+        const char c = static_cast<char>(b);
+        AddInstruction(std::string_view(&c, 1));
+        return;
+    }
     if (!Writing()) {
         FSequenceHave = 0;
         return;
@@ -227,6 +242,7 @@ void TqmRtfReader::Emit(char32_t cp) {
         FHighSurrogate = 0;
         Out().Char(TqmCodePage::kInvalid);
     }
+    MarkResultText();
     // A TAB inside a cell would read as the next cell.
     if (cp == '\t' && State().InCell)
         Out().WordSpace();
@@ -283,6 +299,10 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
         s.Destination = d == EqmDestination::Ud ? EqmDestination::Ud : EqmDestination::Skip;
         Change(s);
         return;
+    case EqmDestination::FieldInst:
+        s.Destination = EqmDestination::Skip;
+        Change(s);
+        return;
     case EqmDestination::Shape:
         // Only the text box of a drawing object is read.
         if (d == EqmDestination::TextBox)
@@ -301,10 +321,18 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
     case EqmDestination::Ud:
     case EqmDestination::Note:
     case EqmDestination::TextBox:
+    case EqmDestination::Field:
         break;
     }
     if (d == EqmDestination::Note) {
         StartNote(s);
+        return;
+    }
+    if (d == EqmDestination::Field) {
+        if (!s.Hidden)
+            StartField();
+        s.Destination = EqmDestination::Text;
+        Change(s);
         return;
     }
     if (d == EqmDestination::TextBox) {
@@ -318,6 +346,36 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
     }
     s.Destination = d == EqmDestination::Ud ? EqmDestination::Text : d;
     Change(s);
+}
+
+void TqmRtfReader::StartField() {
+    if (FFields.size() < kMaxFields)
+        FFields.push_back(TqmField{FDepth, {}, false});
+}
+
+void TqmRtfReader::AddInstruction(std::string_view text) {
+    // Only the start of an instruction matters; a SYMBOL field's is short.
+    constexpr size_t kMaxInstruction = 256;
+    if (FFields.empty())
+        return;
+    std::string& instruction = FFields.back().Instruction;
+    instruction.append(
+        text.substr(0, kMaxInstruction - std::min(instruction.size(), kMaxInstruction)));
+}
+
+// A SYMBOL field whose result is empty gives the character its instruction names.
+void TqmRtfReader::EndField() {
+    const TqmField field = std::move(FFields.back());
+    FFields.pop_back();
+    bool text = field.ResultText;
+    if (!text && Writing())
+        if (const auto c = SymbolFieldCharacter(field.Instruction, CodePage(FDocumentCodePage))) {
+            EndSequence();
+            Emit(*c);
+            text = true;
+        }
+    if (text)
+        MarkResultText();
 }
 
 void TqmRtfReader::StartTextBox(TqmGroupState& s) {

@@ -18,6 +18,8 @@ namespace lc::rtf {
 // buffer have fixed ceilings.
 class TqmRtfReader : public IRtfListener {
 public:
+    // Nested fields whose instructions are kept; deeper ones are read as plain groups.
+    static constexpr size_t kMaxFields = 32;
     // Distinct nested states kept; a change that would need more is ignored.
     static constexpr size_t kMaxStates = 10000;
     // Font definitions beyond this many are ignored.
@@ -62,6 +64,12 @@ private:
         bool TextBox = false;
         bool operator==(const TqmGroupState&) const = default;
     };
+    // A field being read: where its group ends, its instruction, whether its result has text.
+    struct TqmField {
+        size_t Depth = 0;
+        std::string Instruction;
+        bool ResultText = false;
+    };
     // A state and how many more nested groups share it unchanged.
     struct TqmStackEntry {
         TqmGroupState State;
@@ -96,6 +104,13 @@ private:
     }
     void SetDestination(EqmDestination d);
     void StartNote(TqmGroupState s);
+    void StartField();
+    void AddInstruction(std::string_view text);
+    void EndField();
+    void MarkResultText() {
+        if (!FFields.empty())
+            FFields.back().ResultText = true;
+    }
     // Turns `s` into the state of a text box's group.
     void StartTextBox(TqmGroupState& s);
     void TextBoxEdge();
@@ -121,6 +136,9 @@ private:
     int32_t FNoteNumber = 0;
     bool FBodyMarkWaiting = false;
     std::vector<TqmStackEntry> FStack;
+    // Groups open, for fields to know where they end.
+    size_t FDepth = 0;
+    std::vector<TqmField> FFields;
     bool FDone = false;
     bool FStarPending = false;
     // No token yet in the current group: only there does \* mark it optional.

@@ -135,6 +135,33 @@ INSTANTIATE_TEST_SUITE_P(
     RowName<TqmCase>);
 
 INSTANTIATE_TEST_SUITE_P(
+    SymbolFields, RtfRuleTest,
+    testing::Values(
+        TqmCase{"EmptyResultTakesTheInstructionsCharacter",
+                "a{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\" \\\\s 10}{\\fldrslt }}b",
+                "a\u2022b"},
+        TqmCase{"HexCodeDefaultFontAndSplitInstruction",
+                "{\\field{\\*\\fldinst {SYM}{BOL 0x61}}{\\fldrslt}}", "\u03B1"},
+        TqmCase{"UnicodeSwitchAndPrivateUseCode",
+                "{\\field{\\*\\fldinst SYMBOL 8364 \\\\u}{\\fldrslt }}"
+                "{\\field{\\*\\fldinst SYMBOL 61692 \\\\f Wingdings}{\\fldrslt }}",
+                "\u20AC\u2713"},
+        TqmCase{"OrdinaryFontUsesTheDocumentCodePage",
+                "{\\field{\\*\\fldinst SYMBOL 169 \\\\f \"Times New Roman\"}{\\fldrslt }}",
+                "\u00A9"},
+        TqmCase{"ResultWithTextUsedAsToday",
+                "{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\"}{\\fldrslt x}}", "x"},
+        TqmCase{"OtherFieldsAndBadCodes",
+                "{\\field{\\*\\fldinst PAGE}{\\fldrslt }}{\\field{\\*\\fldinst SYMBOL x1}}"
+                "{\\v{\\field{\\*\\fldinst SYMBOL 65}}}.",
+                "\uFFFD."},
+        TqmCase{
+            "NestedFieldResultCountsForTheOuter",
+            "{\\field{\\*\\fldinst SYMBOL 65}{\\fldrslt{\\field{\\*\\fldinst X}{\\fldrslt y}}}}",
+            "y"}),
+    RowName<TqmCase>);
+
+INSTANTIATE_TEST_SUITE_P(
     TextBoxes, RtfRuleTest,
     testing::Values(
         TqmCase{"ShapeTextWhereTheShapeStandsOnce",
