@@ -20,8 +20,7 @@ namespace lc {
 namespace {
 
 // Owns one global object and keeps its global pointer set for exactly as long as it lives.
-template <class T, class Base = T>
-class TqmGlobal {
+template <class T, class Base = T> class TqmGlobal {
 public:
     TqmGlobal(Base*& slot, std::unique_ptr<T> object) : FSlot(slot), FObject(std::move(object)) {
         FSlot = FObject.get();
@@ -73,6 +72,13 @@ int RunProgram(int argc, char** argv, TqmWindowRun windowRun) {
         if (first == "--version") {
             std::cout << VersionText();
             return 0;
+        }
+        // A mistyped switch would otherwise become a source path and open the window.
+        if (first.starts_with("--")) {
+            const std::string name = ExtractFileName(argv[0]);
+            std::cerr << name << ": unknown option '" << first << "'\nTry '" << name
+                      << " --help' for more information.\n";
+            return 2;
         }
     }
     try {

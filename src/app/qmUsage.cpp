@@ -25,6 +25,7 @@ Only the first argument counts:
   -I[TEXT]                open the install page and end
   -U                      open the uninstall page and end
   --help, --version       print this text or the version and end
+Any other argument starting with "--" is refused (exit code 2).
 Without an argument the default project beside the program is loaded.
 
 Options (Name=Value; names ignore case; booleans take True/False or numbers):

@@ -14,10 +14,14 @@ TEST(StartupTest, InstallAndUninstallOpenTheirPageAndEnd) {
     EXPECT_EQ(uni.ExitCode, 0);
     const auto links = box.OpenedLinks(2);
     ASSERT_EQ(links.size(), 2u);
-    EXPECT_EQ(links[0].rfind("http://www.example.com/net/?a=ins&p=korvane&v=2020.12.1025.1642&c=r1&i=", 0), 0u)
+    EXPECT_EQ(links[0].rfind(
+                  "http://www.example.com/net/?a=ins&p=korvane&v=2020.12.1025.1642&c=r1&i=", 0),
+              0u)
         << links[0];
     EXPECT_EQ(links[0].substr(links[0].size() - 11), "&from-setup");
-    EXPECT_EQ(links[1].rfind("http://www.example.com/net/?a=uni&p=korvane&v=2020.12.1025.1642&c=r2&i=", 0), 0u)
+    EXPECT_EQ(links[1].rfind(
+                  "http://www.example.com/net/?a=uni&p=korvane&v=2020.12.1025.1642&c=r2&i=", 0),
+              0u)
         << links[1];
     // Ending early still writes the counters and the recent list.
     EXPECT_EQ(box.SideFile(".ext"), Utf16Le("R=2\r\n"));
@@ -34,11 +38,22 @@ TEST(StartupTest, HelpAndVersionPrintAndEnd) {
     EXPECT_EQ(version.Out, "Lumetra Converter 2020.12.1025.1642\n");
 }
 
+TEST(StartupTest, UnknownLongOptionEndsWithTwoAndAHint) {
+    TqmProgramSandbox box;
+    const TqmRunResult r = box.Run({"--verbose"});
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_EQ(r.Err, "lumetra-converter: unknown option '--verbose'\n"
+                     "Try 'lumetra-converter --help' for more information.\n");
+    // Nothing was started: no counters, no recent list.
+    EXPECT_FALSE(fs::exists(box.Exe() + ".ext"));
+}
+
 TEST(StartupTest, WebSourceNeverTakesTheConsoleRun) {
     TqmProgramSandbox box;
     // Capitals do not count as "http": this is a console run over nothing, which ends at once.
-    const TqmRunResult upper = box.Run({"-P:Source=HTTP" + box.Root.string() + "/*.rtf;Target=" +
-                                        box.Root.string() + "/out;PureConsole=1"});
+    const TqmRunResult upper =
+        box.Run({"-P:Source=HTTP" + box.Root.string() + "/*.rtf;Target=" + box.Root.string() +
+                 "/out;PureConsole=1"});
     EXPECT_EQ(upper.ExitCode, 0) << upper.Err;
     EXPECT_TRUE(fs::is_directory(box.Root / "out"));
 }
