@@ -168,6 +168,7 @@ constexpr TqmKeyword kKeywords[] = {
     {"pxe", EqmAction::Destination, Dest(EqmDestination::Skip)},
     {"qmspace", EqmAction::Character, 0x2005},
     {"rdblquote", EqmAction::Character, 0x201D},
+    {"result", EqmAction::Destination, Dest(EqmDestination::Result)},
     {"revtbl", EqmAction::Destination, Dest(EqmDestination::Skip)},
     {"revtim", EqmAction::Destination, Dest(EqmDestination::Skip)},
     {"row", EqmAction::Row, 0},
@@ -175,7 +176,7 @@ constexpr TqmKeyword kKeywords[] = {
     {"rsidtbl", EqmAction::Destination, Dest(EqmDestination::Skip)},
     {"rtlmark", EqmAction::Character, 0x200F},
     {"rxe", EqmAction::Destination, Dest(EqmDestination::Skip)},
-    {"sect", EqmAction::Par, 0},
+    {"sect", EqmAction::Sect, 0},
     {"shpinst", EqmAction::Destination, Dest(EqmDestination::Shape)},
     {"shppict", EqmAction::Destination, Dest(EqmDestination::Text)},
     {"shprslt", EqmAction::Destination, Dest(EqmDestination::Skip)},
@@ -257,8 +258,11 @@ constexpr TqmKeyword kSymbols[] = {
 } // namespace
 
 const TqmKeyword* FindKeyword(std::string_view name) {
+    // The one word with capitals the reader knows.
+    static constexpr TqmKeyword kNeXTGraphic{"NeXTGraphic", EqmAction::Destination,
+                                             Dest(EqmDestination::Attachment)};
     if (name.empty() || name[0] < 'a' || name[0] > 'z')
-        return nullptr;
+        return name == kNeXTGraphic.Name ? &kNeXTGraphic : nullptr;
     const TqmRange r = kIndex[static_cast<size_t>(name[0] - 'a')];
     const TqmKeyword* const end = kKeywords + r.End;
     const TqmKeyword* it =

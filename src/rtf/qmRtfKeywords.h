@@ -8,26 +8,29 @@ namespace lc::rtf {
 
 // What a group becomes when its first control word is a destination.
 enum class EqmDestination : uint8_t {
-    Text,      // text kept (the body, field results, list text, ...)
-    Skip,      // nothing in the group reaches the output
-    FontTable, // font definitions: numbers, charsets, names
-    Picture,   // one space, the data skipped
-    Object,    // one space for the object and its result, the rest skipped
-    Upr,       // the ANSI alternative of \ud: skipped except for its \ud group
-    Ud,        // the Unicode alternative inside \upr: text
-    Note,      // a footnote or endnote: text written after the body
-    Shape,     // a drawing object: skipped except for its text box
-    TextBox,   // the text of a shape: written as paragraphs of their own
-    Field,     // a field: its result is text
-    FieldInst, // a field's instruction: kept aside, never written
+    Text,       // text kept (the body, field results, list text, ...)
+    Skip,       // nothing in the group reaches the output
+    FontTable,  // font definitions: numbers, charsets, names
+    Picture,    // one space, the data skipped
+    Object,     // its result's text, or one space when that has none; the rest skipped
+    Result,     // an object's result
+    Attachment, // an attached file (NeXT/Apple): one space, its name and placeholder skipped
+    Upr,        // the ANSI alternative of \ud: skipped except for its \ud group
+    Ud,         // the Unicode alternative inside \upr: text
+    Note,       // a footnote or endnote: text written after the body
+    Shape,      // a drawing object: skipped except for its text box
+    TextBox,    // the text of a shape: written as paragraphs of their own
+    Field,      // a field: its result is text
+    FieldInst,  // a field's instruction: kept aside, never written
 };
 
-// What a control word does.
+// What a control word does; the actions up to Row give text or structure.
 enum class EqmAction : uint8_t {
     Destination, // Value is an EqmDestination
     Character,   // Value is the code point written
     Drop,        // a symbol that gives no text (\- optional hyphen, \| \: index marks)
-    Par,         // paragraph end (\par, \page, \sect, \column)
+    Par,         // paragraph end (\par, \page, \column)
+    Sect,        // section end: a paragraph end unless one was just written
     Line,
     Cell,
     Row,

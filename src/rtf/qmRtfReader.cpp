@@ -41,6 +41,7 @@ bool TqmRtfReader::ConsumeSkipped() {
 
 void TqmRtfReader::OnGroupStart() {
     FSkip = 0;
+    FDropPlaceholder = false;
     FStarPending = false;
     FGroupStart = true;
     if (FDone)
@@ -75,13 +76,17 @@ void TqmRtfReader::OnGroupEnd() {
         return;
     if (State().Destination == EqmDestination::FontTable)
         FFontBeingDefined = -1;
+    FDropPlaceholder = false;
     const bool leftTextBox = State().TextBox && !State().Hidden;
+    const bool leftAttachment = State().Destination == EqmDestination::Attachment;
     if (FStack.back().Repeat > 0)
         --FStack.back().Repeat;
     else
         FStack.pop_back();
     if (leftTextBox && !FStack.empty() && !State().TextBox)
         TextBoxEdge();
+    if (leftAttachment && !FStack.empty())
+        FDropPlaceholder = Writing();
     --FDepth;
     while (!FFields.empty() && FFields.back().Depth > FDepth)
         EndField();
@@ -103,6 +108,16 @@ void TqmRtfReader::OnControlWord(std::string_view name, bool hasParam, int32_t p
     // leave fallbacks out although \uc asks for them.
     if ((!k || k->Action != EqmAction::Unicode) && ConsumeSkipped())
         return;
+    if (FDropPlaceholder && k) {
+        // Formatting may stand between an attachment and its placeholder; text may not.
+        if (k->Action == EqmAction::Unicode) {
+            FDropPlaceholder = false;
+            FSkip = State().UnicodeSkip;
+            return;
+        }
+        if (k->Action <= EqmAction::Row || k->Action == EqmAction::NoteMark)
+            FDropPlaceholder = false;
+    }
     if (optional && (!k || k->Action != EqmAction::Destination)) {
         // \* marks a destination that may be ignored when it is not known.
         SetDestination(EqmDestination::Skip);
@@ -121,6 +136,7 @@ void TqmRtfReader::OnControlSymbol(char symbol) {
     }
     FStarPending = false;
     FGroupStart = false;
+    FDropPlaceholder = false;
     if (Ignoring() || ConsumeSkipped())
         return;
     if (symbol == '\\' || symbol == '{' || symbol == '}') {
@@ -134,7 +150,7 @@ void TqmRtfReader::OnControlSymbol(char symbol) {
 void TqmRtfReader::OnHexByte(uint8_t byte) {
     FStarPending = false;
     FGroupStart = false;
-    if (Ignoring() || ConsumeSkipped())
+    if (Ignoring() || ConsumeSkipped() || DropPlaceholder())
         return;
     Byte(byte);
 }
@@ -142,6 +158,7 @@ void TqmRtfReader::OnHexByte(uint8_t byte) {
 void TqmRtfReader::OnBinary(uint64_t) {
     FStarPending = false;
     FGroupStart = false;
+    FDropPlaceholder = false;
     ConsumeSkipped();
 }
 
@@ -156,6 +173,8 @@ void TqmRtfReader::OnText(std::string_view bytes) {
         FSkip -= static_cast<int64_t>(n);
         bytes.remove_prefix(n);
     }
+    if (!bytes.empty() && DropPlaceholder())
+        bytes.remove_prefix(1);
     if (!bytes.empty() && State().Destination == EqmDestination::FontTable)
         AddFontName(bytes);
     if (!bytes.empty() && State().Destination == EqmDestination::FieldInst)
@@ -293,7 +312,14 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
     switch (s.Destination) {
     case EqmDestination::Skip:
     case EqmDestination::Picture:
+    case EqmDestination::Attachment:
+        return;
     case EqmDestination::Object:
+        // Only the result of an object is read.
+        if (d == EqmDestination::Result) {
+            s.Destination = EqmDestination::Text;
+            Change(s);
+        }
         return;
     case EqmDestination::Upr:
         s.Destination = d == EqmDestination::Ud ? EqmDestination::Ud : EqmDestination::Skip;
@@ -322,6 +348,7 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
     case EqmDestination::Note:
     case EqmDestination::TextBox:
     case EqmDestination::Field:
+    case EqmDestination::Result:
         break;
     }
     if (d == EqmDestination::Note) {
@@ -330,7 +357,7 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
     }
     if (d == EqmDestination::Field) {
         if (!s.Hidden)
-            StartField();
+            StartField(false);
         s.Destination = EqmDestination::Text;
         Change(s);
         return;
@@ -340,17 +367,26 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
         Change(s);
         return;
     }
-    if ((d == EqmDestination::Picture || d == EqmDestination::Object) && Writing()) {
+    // An object waits for its result to know whether it stands for text or a picture.
+    if (d == EqmDestination::Object && Writing() && StartField(true))
+        EndSequence();
+    else if ((d == EqmDestination::Picture || d == EqmDestination::Object ||
+              d == EqmDestination::Attachment) &&
+             Writing()) {
         EndSequence();
         Emit(' ');
     }
-    s.Destination = d == EqmDestination::Ud ? EqmDestination::Text : d;
+    if (d == EqmDestination::Ud || d == EqmDestination::Result)
+        d = EqmDestination::Text;
+    s.Destination = d;
     Change(s);
 }
 
-void TqmRtfReader::StartField() {
-    if (FFields.size() < kMaxFields)
-        FFields.push_back(TqmField{FDepth, {}, false});
+bool TqmRtfReader::StartField(bool object) {
+    if (FFields.size() >= kMaxFields)
+        return false;
+    FFields.push_back(TqmField{FDepth, {}, false, object});
+    return true;
 }
 
 void TqmRtfReader::AddInstruction(std::string_view text) {
@@ -368,7 +404,12 @@ void TqmRtfReader::EndField() {
     const TqmField field = std::move(FFields.back());
     FFields.pop_back();
     bool text = field.ResultText;
-    if (!text && Writing())
+    if (!text && field.Object && Writing()) {
+        // An object whose result has no text counts as a picture.
+        EndSequence();
+        Emit(' ');
+        text = true;
+    } else if (!text && Writing())
         if (const auto c = SymbolFieldCharacter(field.Instruction, CodePage(FDocumentCodePage))) {
             EndSequence();
             Emit(*c);
@@ -487,6 +528,25 @@ void TqmRtfReader::SetDocumentCodePage(int cp) {
     FCodePageFont = INT32_MIN;
 }
 
+void TqmRtfReader::Break(EqmAction a) {
+    EndSequence();
+    TqmRtfTextWriter& out = Out();
+    // Inside a cell, breaks only separate words: the row stays one line.
+    const bool word = a == EqmAction::Par || a == EqmAction::Sect || a == EqmAction::Line;
+    if (State().InCell && word)
+        out.WordSpace();
+    else if (a == EqmAction::Par)
+        out.ParagraphMark();
+    else if (a == EqmAction::Sect)
+        out.SectionBreak();
+    else if (a == EqmAction::Line)
+        out.LineBreak();
+    else if (a == EqmAction::Cell)
+        out.CellEnd();
+    else
+        out.RowEnd();
+}
+
 void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
     TqmGroupState s = State();
     const bool inFontTable = s.Destination == EqmDestination::FontTable;
@@ -503,22 +563,12 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
     case EqmAction::Drop:
         return;
     case EqmAction::Par:
+    case EqmAction::Sect:
     case EqmAction::Line:
     case EqmAction::Cell:
     case EqmAction::Row:
-        if (!Writing())
-            return;
-        EndSequence();
-        if (s.InCell && (k.Action == EqmAction::Par || k.Action == EqmAction::Line))
-            Out().WordSpace();
-        else if (k.Action == EqmAction::Par)
-            Out().ParagraphMark();
-        else if (k.Action == EqmAction::Line)
-            Out().LineBreak();
-        else if (k.Action == EqmAction::Cell)
-            Out().CellEnd();
-        else
-            Out().RowEnd();
+        if (Writing())
+            Break(k.Action);
         return;
     case EqmAction::Plain:
         s.Hidden = false;

@@ -64,11 +64,13 @@ private:
         bool TextBox = false;
         bool operator==(const TqmGroupState&) const = default;
     };
-    // A field being read: where its group ends, its instruction, whether its result has text.
+    // A field or object being read: where its group ends, a field's instruction, whether its
+    // result has text.
     struct TqmField {
         size_t Depth = 0;
         std::string Instruction;
         bool ResultText = false;
+        bool Object = false;
     };
     // A state and how many more nested groups share it unchanged.
     struct TqmStackEntry {
@@ -104,7 +106,14 @@ private:
     }
     void SetDestination(EqmDestination d);
     void StartNote(TqmGroupState s);
-    void StartField();
+    // False when too many are open already.
+    bool StartField(bool object);
+    // The character after an attachment's group stands in for it and is dropped.
+    bool DropPlaceholder() {
+        const bool drop = FDropPlaceholder;
+        FDropPlaceholder = false;
+        return drop;
+    }
     void AddInstruction(std::string_view text);
     void EndField();
     void MarkResultText() {
@@ -116,6 +125,8 @@ private:
     void TextBoxEdge();
     void NoteMark();
     void DoAction(const TqmKeyword& k, bool hasParam, int32_t param);
+    // A paragraph, section, line, cell or row end.
+    void Break(EqmAction a);
     void DefineFont(EqmAction a, int32_t param);
     void AddFontName(std::string_view text);
     void SetDocumentCodePage(int cp);
@@ -141,6 +152,7 @@ private:
     std::vector<TqmField> FFields;
     bool FDone = false;
     bool FStarPending = false;
+    bool FDropPlaceholder = false;
     // No token yet in the current group: only there does \* mark it optional.
     bool FGroupStart = false;
     // Characters of a \u fallback still to skip.

@@ -69,6 +69,11 @@ void TqmRtfTextWriter::LineBreak() {
     FAtCellStart = true;
 }
 
+void TqmRtfTextWriter::SectionBreak() {
+    if (FPendingParagraphs == 0)
+        ParagraphMark();
+}
+
 void TqmRtfTextWriter::WordSpace() {
     // A space the text already ends with serves.
     if (!FAtCellStart && (FBuffer.empty() || FBuffer.back() != ' '))

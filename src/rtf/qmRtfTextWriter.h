@@ -21,6 +21,8 @@ public:
     void Char(char32_t cp);
     void ParagraphMark();
     void LineBreak();
+    // A section end: a paragraph end unless one is already waiting.
+    void SectionBreak();
     // One space between words, such as a paragraph end, line break or TAB inside a table cell
     // gives: none at the start of a cell or paragraph, none where the text already has one,
     // and none at a cell's end.

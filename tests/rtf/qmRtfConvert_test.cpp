@@ -45,17 +45,19 @@ std::string WithFonts(const std::string& body) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paragraphs, RtfRuleTest,
-    testing::Values(TqmCase{"FinalParagraphMarkNotWritten", "{\\rtf1\\ansi Hello\\par World\\par}",
-                            "Hello\r\nWorld"},
-                    TqmCase{"LastParagraphWithoutMark", "{\\rtf1\\ansi Hello\\par World}",
-                            "Hello\r\nWorld"},
-                    TqmCase{"TwoFinalMarksGiveOneLineEnd", "Hello\\par\\par", "Hello\r\n"},
-                    TqmCase{"OnlyAParagraphMark", "\\par", ""},
-                    TqmCase{"PageAndSectionBreaks", "A\\page B\\sect C\\par", "A\r\nB\r\nC"},
-                    TqmCase{"BackslashBeforeLineEnd", "Hello\\\r\nWorld\\par", "Hello\r\nWorld"},
-                    TqmCase{"SourceLineEndsAreNotText", "Hello\r\nWor\nld\\par", "HelloWorld"},
-                    TqmCase{"LineBreakAndTab", "A\\line B\\tab C", "A\r\nB\tC"},
-                    TqmCase{"LineBreakAtTheEndIsKept", "A\\line", "A\r\n"}),
+    testing::Values(
+        TqmCase{"FinalParagraphMarkNotWritten", "{\\rtf1\\ansi Hello\\par World\\par}",
+                "Hello\r\nWorld"},
+        TqmCase{"LastParagraphWithoutMark", "{\\rtf1\\ansi Hello\\par World}", "Hello\r\nWorld"},
+        TqmCase{"TwoFinalMarksGiveOneLineEnd", "Hello\\par\\par", "Hello\r\n"},
+        TqmCase{"OnlyAParagraphMark", "\\par", ""},
+        TqmCase{"PageAndSectionBreaks", "A\\page B\\sect C\\par", "A\r\nB\r\nC"},
+        TqmCase{"SectionBreakAfterParagraphEnd", "A\\par\\sect B\\par\\par\\sect C\\sect\\sect D",
+                "A\r\nB\r\n\r\nC\r\nD"},
+        TqmCase{"BackslashBeforeLineEnd", "Hello\\\r\nWorld\\par", "Hello\r\nWorld"},
+        TqmCase{"SourceLineEndsAreNotText", "Hello\r\nWor\nld\\par", "HelloWorld"},
+        TqmCase{"LineBreakAndTab", "A\\line B\\tab C", "A\r\nB\tC"},
+        TqmCase{"LineBreakAtTheEndIsKept", "A\\line", "A\r\n"}),
     RowName<TqmCase>);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,7 +122,17 @@ INSTANTIATE_TEST_SUITE_P(
         TqmCase{"ObjectCountedOnceWithItsResult",
                 "A{\\object\\objemb{\\*\\objclass W}{\\*\\objdata 0105}{\\result{\\pict "
                 "00}}}B{\\object{\\result R}}C",
-                "A B C"},
+                "A BRC"},
+        TqmCase{"ObjectResultTextOrOneSpace",
+                "A{\\object\\objemb{\\*\\objdata 01}{\\result {\\b Result} "
+                "text}}B{\\object{\\*\\objdata "
+                "0102}}C{\\object{\\result{\\field{\\*\\fldinst X}{\\fldrslt}}}}D",
+                "AResult textB C D"},
+        TqmCase{
+            "AttachmentIsOneSpace",
+            "A{{\\NeXTGraphic394 build.tiff \\width740 \\height740\r\n}\xAC}B{{\\NeXTGraphic x.png "
+            "\\width1}\\uc0\\u65532 }C",
+            "A B C"},
         TqmCase{"ShapePictureAlternativesCountedOnce",
                 "A{\\*\\shppict{\\pict\\pngblip 89}}{\\nonshppict{\\pict\\wmetafile8 01}}B", "A B"},
         TqmCase{"DocumentPartsSkipped",
