@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -98,6 +99,9 @@ TqmFrmMain::TqmFrmMain(TqmGuiDispatcher& dispatcher)
     FRun = std::make_unique<TqmRunControl>(*this, FDispatcher);
     connect(FRun.get(), &TqmRunControl::StateChanged, this, &TqmFrmMain::UpdateStatusLine);
     connect(FList.get(), &TqmFileListModel::RowsChanged, this, &TqmFrmMain::UpdateStatusLine);
+    // What Convert will do depends on the Source and Subdir boxes.
+    connect(eSource, &QLineEdit::textChanged, this, &TqmFrmMain::UpdateStatusLine);
+    connect(cSubdir, &QCheckBox::toggled, this, &TqmFrmMain::UpdateStatusLine);
 
     // Controls first, so that the default project fills them as it loads.
     RegisterControls();
@@ -416,9 +420,21 @@ void TqmFrmMain::UpdateStatusLine() {
     const int found = FList->rowCount();
     const int converted = FList->CountOf(1);
     const int failed = FList->CountOf(2);
-    FStatusText->setText(
-        tr("Found: %1    Converted: %2    Failed: %3").arg(found).arg(converted).arg(failed));
     const bool running = FRun->State() != TqmRunState::Idle;
+    const bool paused = !running && FRun->Paused();
+    const QLocale locale;
+    if (paused)
+        FStatusText->setText(tr("Paused: %1 of %2 left")
+                                 .arg(locale.toString(FRun->ItemsLeft()), locale.toString(found)));
+    else
+        FStatusText->setText(
+            tr("Found: %1    Converted: %2    Failed: %3").arg(found).arg(converted).arg(failed));
+    // The caption stays "Convert"; its hint says what it does now.
+    const QString convertHint = paused ? tr("Continue the paused run with the %1 file(s) left")
+                                             .arg(locale.toString(FRun->ItemsLeft()))
+                                       : tr("Convert the file(s) instantly");
+    aConvert->setToolTip(convertHint);
+    aConvert->setStatusTip(convertHint);
     // A new batch would pull the items from under the converters, and another project would
     // change the options under the user's eyes while the run goes on with the old ones:
     // both are offered again when idle.

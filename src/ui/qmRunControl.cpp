@@ -106,6 +106,10 @@ bool TqmRunControl::NewBatch() {
         // The old batch is gone either way; the new one is made all the same.
     }
     const uint64_t generation = FList.NewGeneration();
+    FOriginSource = FForm.eSource->text().toStdString();
+    FOriginSubdir = FForm.cSubdir->isChecked();
+    FOriginSearched = false;
+    FPausedRun = false;
     FBatch = std::make_unique<TqmBatch>();
     FBatch->OnNode = [list = &FList, generation](TqmBatch& batch, TqmNode& node) {
         PostRow(*list, generation, batch, node, false);
@@ -130,7 +134,23 @@ void TqmRunControl::aSearchExecute() {
         FForm.PutItem(source);
         return;
     }
+    FOriginSearched = true;
     FBatch->SetSource(source, FForm.eTarget->text().toStdString(), FForm.cSubdir->isChecked());
+}
+
+bool TqmRunControl::ListIsCurrent() const {
+    return FOriginSource == FForm.eSource->text().toStdString() &&
+           (!FOriginSearched || FOriginSubdir == FForm.cSubdir->isChecked());
+}
+
+TqmConvertPlan TqmRunControl::ConvertPlan() const {
+    if (!FBatch || FBatch->Exhausted() || !ListIsCurrent())
+        return TqmConvertPlan::Search;
+    return FPausedRun ? TqmConvertPlan::Resume : TqmConvertPlan::ConvertList;
+}
+
+int TqmRunControl::ItemsLeft() const {
+    return FBatch ? std::max(FBatch->NodeCount() - FBatch->NextIndex(), 0) : 0;
 }
 
 bool TqmRunControl::PrepareTarget() {
@@ -170,7 +190,9 @@ void TqmRunControl::aConvertExecute() {
         aSearchExecute();
         if (!FBatch)
             return;
-    } else if (FBatch->Exhausted()) {
+    } else if (ConvertPlan() == TqmConvertPlan::Search) {
+        // A drained batch, or a list made from another Source than the one shown: Convert
+        // converts what the window shows, as after the end of a run.
         try {
             aSearchExecute();
         } catch (...) {
@@ -213,6 +235,7 @@ void TqmRunControl::StartConverters() {
     FForm.bCreate->SetAction(FForm.aPause);
     FForm.bSearchConvert->SetAction(FForm.aStop);
     SetState(TqmRunState::Running);
+    FPausedRun = false;
     FConvertor->ResumeChain();
     ProductInfo->AddCounter("C", 0, 1);
     FStopped = false;
@@ -232,6 +255,7 @@ void TqmRunControl::aPauseExecute() {
     if (FConvertor)
         FConvertor->StopChain();
     FStopTag = 0;
+    FPausedRun = true;
 }
 
 void TqmRunControl::aStopExecute() {
@@ -264,7 +288,6 @@ void TqmRunControl::OnFinish() {
     FForm.aSearchConvert->setEnabled(true);
     FForm.bSearchConvert->SetAction(FForm.aSearchConvert);
     FForm.aSearch->setEnabled(true);
-    SetState(TqmRunState::Idle);
 
     if (FBatch)
         ProductInfo->ReportRun(FBatch->NodeCount(), FBatch->SuccessCount(), FBatch->ErrorCount(),
@@ -273,6 +296,7 @@ void TqmRunControl::OnFinish() {
         DropBatch();
         FStopTag = 0;
     }
+    SetState(TqmRunState::Idle);
     if (!FClosing)
         EndOfRun();
 }

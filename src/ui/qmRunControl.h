@@ -19,6 +19,10 @@ class TqmGuiDispatcher;
 // used, the converter threads are finishing their current items.
 enum class TqmRunState { Idle, Running, Ending };
 
+// What Convert does when used now: search the Source afresh, go on with a paused run's items,
+// or convert the list as it stands.
+enum class TqmConvertPlan { Search, Resume, ConvertList };
+
 class TqmRunControl final : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +36,11 @@ public:
     // Converter threads of the current run that have not reported their end yet.
     int ThreadsLeft() const { return FThreadsLeft; }
     bool Stopped() const { return FStopped; }
+    // The last run ended by Pause, and Convert would go on with its batch.
+    bool Paused() const { return ConvertPlan() == TqmConvertPlan::Resume; }
+    TqmConvertPlan ConvertPlan() const;
+    // Items of the batch not handed out to a converter yet.
+    int ItemsLeft() const;
 
     // A new batch is refused while a run uses the current one.
     bool CanReplaceBatch() const { return FState == TqmRunState::Idle; }
@@ -61,6 +70,8 @@ private:
     bool PrepareTarget();
     void StartConverters();
     void DropBatch();
+    // Whether the list still is what the Source and Subdir boxes ask for.
+    bool ListIsCurrent() const;
 
     TqmFrmMain& FForm;
     TqmGuiDispatcher& FDispatcher;
@@ -74,6 +85,12 @@ private:
     int FStopTag = 0; // 1 after Stop, 0 after Pause and once a stopped run has ended
     bool FClosing = false;
     TqmRunState FState = TqmRunState::Idle;
+    // Where the list came from: the Source text and Subdir box when it was made, and whether
+    // it was searched (a list made by hand does not depend on Subdir).
+    std::string FOriginSource;
+    bool FOriginSubdir = false;
+    bool FOriginSearched = false;
+    bool FPausedRun = false; // the batch's last run ended by Pause
     QTimer FDaemonTimer;
     // Handed to the converter threads' end-of-thread calls, which may still be queued for
     // this thread after the run control is gone.

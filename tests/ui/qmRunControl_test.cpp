@@ -9,12 +9,14 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <thread>
 
 namespace lc {
@@ -30,6 +32,8 @@ private slots:
     void failedItemsAreReported();
     void pauseAndContinue();
     void stopDropsBatchAndConvertSearchesAgain();
+    void convertConvertsWhatTheWindowShows_data();
+    void convertConvertsWhatTheWindowShows();
     void targetRules_data();
     void targetRules();
     void runAndCloseWritesLogAndCloses_data();
@@ -64,6 +68,10 @@ QString RunButtons(TqmFrmMain& form) {
 
 void WaitIdle(TqmFrmMain& form) {
     QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().State() == TqmRunState::Idle, kRunTimeoutMs);
+}
+
+QString StatusText(TqmFrmMain& form) {
+    return form.findChild<QLabel*>("lStatus")->text();
 }
 
 int CountStatus(TqmFrmMain& form, int status) {
@@ -141,6 +149,11 @@ void RunControlTest::pauseAndContinue() {
     WaitIdle(form);
     const int firstRun = CountStatus(form, 1);
     QVERIFY(firstRun < kFiles);
+    // The window says that Convert goes on with the paused run.
+    QCOMPARE(form.RunControl().ConvertPlan(), TqmConvertPlan::Resume);
+    const QString left = QLocale().toString(form.RunControl().ItemsLeft());
+    QVERIFY2(StatusText(form).startsWith("Paused: " + left + " of "), qPrintable(StatusText(form)));
+    QVERIFY(form.aConvert->toolTip().contains(left));
 
     // Convert continues on the same batch with the items not handed out yet.
     form.aConvert->trigger();
@@ -161,10 +174,10 @@ void RunControlTest::stopDropsBatchAndConvertSearchesAgain() {
     QStringList dropped;
     for (int i = 0; i < 200; ++i)
         dropped << QString::fromStdString(world.Path("byhand/doc" + std::to_string(i) + ".rtf"));
-    DropFiles(form, form.lViewer, dropped);
-    QCOMPARE(ListRows(form).size(), 200);
     form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
     form.eTarget->setText(QString::fromStdString(world.Path("out/")));
+    DropFiles(form, form.lViewer, dropped);
+    QCOMPARE(ListRows(form).size(), 200);
     form.aConvert->trigger();
     form.bSearchConvert->click(); // Stop, where Start sat while idle
     QVERIFY(form.RunControl().Stopped());
@@ -177,6 +190,69 @@ void RunControlTest::stopDropsBatchAndConvertSearchesAgain() {
     WaitIdle(form);
     QCOMPARE(form.ListModel().rowCount(), 800);
     QCOMPARE(CountStatus(form, 1), 800);
+}
+
+void RunControlTest::convertConvertsWhatTheWindowShows_data() {
+    QTest::addColumn<QString>("list");    // how the list was made: "search a" or "drop b"
+    QTest::addColumn<QString>("change");  // what changed afterwards
+    QTest::addColumn<QString>("written"); // the text files of the run, in out/
+    QTest::newRow("searched, nothing changed: the list") << "search a"
+                                                         << "nothing"
+                                                         << "a1.txt";
+    QTest::newRow("searched A, Source set to B: B") << "search a"
+                                                    << "source b"
+                                                    << "b1.txt";
+    QTest::newRow("searched, Subdir checked: searched again") << "search a"
+                                                              << "subdir"
+                                                              << "a1.txt late.txt sub/a2.txt";
+    QTest::newRow("dropped, nothing changed: the dropped files") << "drop b"
+                                                                 << "nothing"
+                                                                 << "b1.txt";
+    QTest::newRow("dropped, Subdir checked: the dropped files") << "drop b"
+                                                                << "subdir"
+                                                                << "b1.txt";
+    QTest::newRow("dropped, Source set to A: A") << "drop b"
+                                                 << "source a"
+                                                 << "a1.txt late.txt";
+}
+
+void RunControlTest::convertConvertsWhatTheWindowShows() {
+    QFETCH(QString, list);
+    QFETCH(QString, change);
+    QFETCH(QString, written);
+    TqmUiWorld world;
+    world.WriteRtf("a/a1.rtf", "a1");
+    world.WriteRtf("a/sub/a2.rtf", "a2");
+    world.WriteRtf("b/b1.rtf", "b1");
+    TqmFrmMain& form = world.ShownForm();
+    const auto source = [&world](const char* folder) {
+        return QString::fromStdString(world.Path(std::string(folder) + "/*.rtf"));
+    };
+    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
+    if (list == "search a") {
+        form.eSource->setText(source("a"));
+        form.aSearch->trigger();
+    } else {
+        DropFiles(form, form.lViewer, {QString::fromStdString(world.Path("b/b1.rtf"))});
+    }
+    QTRY_VERIFY(form.RunControl().Batch()->SearchDone());
+    // Found after the list was made: only a new search would take it.
+    world.WriteRtf("a/late.rtf", "late");
+    if (change == "source b")
+        form.eSource->setText(source("b"));
+    else if (change == "source a")
+        form.eSource->setText(source("a"));
+    else if (change == "subdir")
+        form.cSubdir->setChecked(true);
+    form.aConvert->trigger();
+    WaitIdle(form);
+    QStringList files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(world.Path("out")))
+        if (entry.is_regular_file())
+            files << QString::fromStdString(
+                std::filesystem::relative(entry.path(), world.Path("out")).string());
+    files.sort();
+    QCOMPARE(files, written.split(QLatin1Char(' ')));
 }
 
 void RunControlTest::targetRules_data() {
