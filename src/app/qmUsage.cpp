@@ -36,7 +36,7 @@ Options (Name=Value; names ignore case; booleans take True/False or numbers):
   PureConsole=False        convert once without a window, then end
   RunAndClose=False        the window converts once when shown, then closes
   Daemon=0                 after an automatic run, wait this many ms and run again
-  ThreadsCount=1           converter threads
+  ThreadsCount=1           converter threads (at most 256)
   IsOverwrite=True         existing target: True replace, False write beside
                            as -korvane-NAME, skip leave it and skip the file
   KeepTargetSubdirs=True   reproduce the source's subfolders below the target

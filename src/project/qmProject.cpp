@@ -4,6 +4,8 @@
 #include "platform/qmFileSystem.h"
 #include "platform/qmText.h"
 
+#include <algorithm>
+
 namespace lc {
 
 TqmProject* Project = nullptr;
@@ -64,7 +66,9 @@ int TqmProject::Daemon() const {
     return ReadInt(GetOption("Daemon"), 0);
 }
 int TqmProject::ThreadsCount() const {
-    return ReadInt(GetOption("ThreadsCount"), 1);
+    // Each converter is a thread with its own stack and buffers: an absurd count would
+    // exhaust memory before the first file.
+    return std::min(ReadInt(GetOption("ThreadsCount"), 1), kMaxThreadsCount);
 }
 bool TqmProject::DeleteSource() const {
     return ReadBool(GetOption("DeleteSource"), false);

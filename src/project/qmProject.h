@@ -15,6 +15,10 @@
 namespace lc {
 
 class TqmConvertor;
+
+// The most converter threads a run starts, whatever ThreadsCount says.
+constexpr int kMaxThreadsCount = 256;
+
 // Creates one converter thread object of the product's concrete class.
 using TqmConverterClass = std::function<std::unique_ptr<TqmConvertor>()>;
 
@@ -85,6 +89,7 @@ public:
 
     // Option readers (read afresh on every call).
     int Daemon() const;
+    // At most kMaxThreadsCount; a larger value reads as the bound.
     int ThreadsCount() const;
     bool DeleteSource() const;
     bool KeepFileTime() const;
