@@ -103,9 +103,8 @@ void TqmBatch::AddSuccess() {
 void TqmBatch::AddError(const std::string& message) {
     const std::lock_guard guard(FLock);
     ++FErrorCount;
-    const bool known = std::any_of(FErrors.begin(), FErrors.end(),
-                                   [&](const std::string& e) { return SameText(e, message); });
-    if (!known)
+    // A run with thousands of distinct failures must not compare each with all before it.
+    if (FErrorKeys.insert(SameTextKey(message)).second)
         FErrors.push_back(message);
 }
 

@@ -69,6 +69,14 @@ bool SameText(std::string_view a, std::string_view b) {
     return i == a.size() && j == b.size();
 }
 
+std::u32string SameTextKey(std::string_view s) {
+    std::u32string key;
+    key.reserve(s.size());
+    for (size_t i = 0; i < s.size();)
+        key.push_back(Fold(NextCodePoint(s, i)));
+    return key;
+}
+
 std::string AsciiUpper(std::string_view s) {
     std::string r(s);
     for (char& c : r)

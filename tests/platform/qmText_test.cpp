@@ -37,6 +37,32 @@ TEST(TextTest, SameTextFoldsBeyondAscii) {
     EXPECT_FALSE(SameText("a", "b"));
 }
 
+struct KeyCase {
+    const char* name;
+    std::string a;
+    std::string b;
+};
+
+class SameTextKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+// The batch's distinct-error set relies on the key agreeing with SameText in both directions.
+TEST_P(SameTextKeyTest, KeysAreEqualExactlyWhenSameText) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    const KeyCase& c = GetParam();
+    EXPECT_EQ(SameTextKey(c.a) == SameTextKey(c.b), SameText(c.a, c.b));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SameTextKeyTest,
+    ::testing::Values(KeyCase{"AsciiCase", "Disk full", "DISK FULL"},
+                      KeyCase{"Umlauts", "\xC3\x84rger", "\xC3\xA4RGER"},
+                      KeyCase{"Prefix", "abc", "abcd"}, KeyCase{"Different", "a", "b"},
+                      KeyCase{"InvalidBytesBothReplaced", "x\xFF", "X\xFE"},
+                      KeyCase{"InvalidAgainstReplacement", "\xFF", "\xEF\xBF\xBD"},
+                      KeyCase{"EmbeddedNul", std::string("a\0b", 3), std::string("A\0B", 3)},
+                      KeyCase{"Empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(TextTest, Utf16RoundTripKeepsSupplementaryCharacters) {
     const std::string s = "A\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80";
     const std::u16string u = Utf8ToUtf16(s);
