@@ -8,6 +8,7 @@
 #include "project/qmFileUtils.h"
 #include "project/qmProject.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -152,16 +153,49 @@ void TqmInfo::HandleException(const std::string& message) {
 }
 
 void TqmInfo::ReportRun(int nodeCount, int successCount, int errorCount,
-                        const std::vector<std::string>& errors) {
+                        const std::vector<std::string>& errors, bool repeating) {
     AddCounter("A", 0, nodeCount);
     AddCounter("S", 0, successCount);
     AddCounter("F", 0, errorCount);
-    if (errorCount <= 0)
+    // Several converters finish in any order, so the same failures may come in another order.
+    std::vector<std::string> sorted = errors;
+    std::sort(sorted.begin(), sorted.end());
+    const bool news = sorted != FLastErrors;
+    FLastErrors = std::move(sorted);
+    // A run that repeats every few seconds would otherwise open the page every round.
+    if (errorCount <= 0 || (repeating && !news))
         return;
-    // The quotes that the comma text adds would be dropped by the link anyway; dropping them
-    // before the encoding keeps the items readable as "a,b" rather than as %22 escapes.
-    const std::string list = ReplaceAll(CommaText(errors), "\"", "");
-    OpenWebLink("", "err&e=" + EncodeLinkValue(list), "");
+    const std::string frame = BuildWebLink("", "err&e=", "");
+    const size_t room = kMaxReportLink > frame.size() ? kMaxReportLink - frame.size() : 0;
+    OpenWebLink("", "err&e=" + ReportErrorList(errors, room), "");
+}
+
+std::string ReportErrorList(const std::vector<std::string>& errors, size_t room) {
+    const auto more = [](size_t count) {
+        return EncodeLinkValue("\xE2\x80\xA6 and " + std::to_string(count) + " more");
+    };
+    // Room for the note at its longest, so that whatever is kept leaves space for it.
+    const size_t noteRoom = more(errors.size()).size() + 1;
+    std::string list;
+    size_t kept = 0;
+    for (; kept < errors.size(); ++kept) {
+        // The quotes that the comma text adds would be dropped by the link anyway; dropping
+        // them before the encoding keeps the items readable as "a,b" rather than as %22
+        // escapes.
+        const std::string item = EncodeLinkValue(ReplaceAll(errors[kept], "\"", ""));
+        const bool last = kept + 1 == errors.size();
+        if (list.size() + (kept ? 1 : 0) + item.size() + (last ? 0 : noteRoom) > room)
+            break;
+        if (kept)
+            list += ',';
+        list += item;
+    }
+    if (kept < errors.size()) {
+        if (kept)
+            list += ',';
+        list += more(errors.size() - kept);
+    }
+    return list;
 }
 
 std::string EncodeLinkValue(const std::string& text) {

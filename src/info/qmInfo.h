@@ -3,6 +3,7 @@
 
 #include "project/qmOptionList.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,9 +37,11 @@ public:
     // Counts an unhandled error and opens the error-report page with its message.
     void HandleException(const std::string& message);
     // End of a run: counters A, S, F and, when errors were recorded, the error-report page
-    // with the distinct error messages.
+    // with the distinct error messages, as many as fit in a link of kMaxReportLink bytes.
+    // `repeating`: a round of a repeating run, which opens the page only when its messages
+    // differ from those of the run reported before it.
     void ReportRun(int nodeCount, int successCount, int errorCount,
-                   const std::vector<std::string>& errors);
+                   const std::vector<std::string>& errors, bool repeating = false);
 
     std::string CounterStorePath() const;
     std::string CounterString() const;
@@ -52,7 +55,17 @@ private:
     std::string FExePath;
     TqmInfoSettings FSettings;
     TqmOptionList FCounters;
+    std::vector<std::string> FLastErrors; // the previous run's messages, sorted
 };
+
+// The longest error-report link. The whole link is one argument of the opener, and the system
+// refuses to start a program with an argument past its limit (128 KiB on Linux).
+constexpr size_t kMaxReportLink = 8192;
+
+// The error-report link's list value: the messages, each without its quotes and encoded, joined
+// by ','; the messages that do not fit in `room` bytes are left out from the first one that does
+// not, and a last item "… and N more" counts them.
+std::string ReportErrorList(const std::vector<std::string>& errors, size_t room);
 
 // Percent-encodes what could change a link's structure in a value that comes from outside:
 // '&', '#', '%', '+', '=', '?', control characters and every byte outside ASCII (as UTF-8).

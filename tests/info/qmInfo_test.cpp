@@ -55,6 +55,15 @@ std::string Utf16Le(const std::string& ascii) {
     return r;
 }
 
+std::vector<std::string> SplitCommas(const std::string& text) {
+    std::vector<std::string> items;
+    size_t start = 0;
+    for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        items.push_back(text.substr(start, comma - start));
+    items.push_back(text.substr(start));
+    return items;
+}
+
 } // namespace
 
 TEST_F(InfoTest, CountsStartsInRawUtf16Store) {
@@ -162,6 +171,70 @@ TEST_F(InfoTest, ErrorReportEncodesWhatWouldChangeTheLink) {
                          0),
               0u)
         << link;
+}
+
+TEST_F(InfoTest, LongErrorReportIsCutToTheBoundWithACount) {
+    TqmInfo info(Exe, Settings());
+    std::vector<std::string> errors;
+    for (int i = 0; i < 5000; ++i)
+        errors.push_back("Cannot create file \"/out/" + std::to_string(i) + ".txt\". Denied");
+    info.ReportRun(5000, 0, 5000, errors);
+    ASSERT_EQ(Opened.size(), 1u);
+    const std::string& link = Opened[0];
+    EXPECT_LE(link.size(), kMaxReportLink);
+    const size_t from = link.find("&e=") + 3;
+    const std::vector<std::string> items = SplitCommas(link.substr(from, link.find("&p=") - from));
+    ASSERT_GE(items.size(), 2u);
+    const size_t kept = items.size() - 1;
+    EXPECT_EQ(items.back(), "%E2%80%A6 and " + std::to_string(5000 - kept) + " more");
+    for (size_t i = 0; i < kept; ++i)
+        ASSERT_EQ(items[i], "Cannot create file /out/" + std::to_string(i) + ".txt. Denied");
+    // The cut fills the link, not just some of it.
+    EXPECT_GT(link.size() + items[0].size(), kMaxReportLink);
+}
+
+struct ListCase {
+    const char* name;
+    std::vector<std::string> errors;
+    size_t room;
+    std::string list;
+};
+
+class ReportListTest : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(ReportListTest, KeepsWhatFitsAndCountsTheRest) {
+    const ListCase& c = GetParam();
+    const std::string list = ReportErrorList(c.errors, c.room);
+    EXPECT_EQ(list, c.list);
+    EXPECT_LE(list.size(), c.room);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportListTest,
+    ::testing::Values(
+        ListCase{"AllFit", {"a\"b", "c&d"}, 30, "ab,c%26d"},
+        ListCase{"LastNeedsNoRoomForTheNote", {"aaaa"}, 4, "aaaa"},
+        ListCase{"CutWithCount", {"aaaa", "bbbb", "cccc"}, 26, "aaaa,%E2%80%A6 and 2 more"},
+        ListCase{"EncodedLengthCounts", {"a", "%%%%%%", "b"}, 30, "a,%E2%80%A6 and 2 more"},
+        ListCase{"FirstTooLong", {std::string(100, 'x')}, 50, "%E2%80%A6 and 1 more"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InfoTest, RepeatingRunReportsOnlyChangedErrors) {
+    TqmInfo info(Exe, Settings());
+    const auto report = [&](const std::vector<std::string>& errors, bool repeating) {
+        info.ReportRun(2, 2 - static_cast<int>(errors.size()), static_cast<int>(errors.size()),
+                       errors, repeating);
+        return Opened.size();
+    };
+    EXPECT_EQ(report({"a"}, true), 1u);
+    EXPECT_EQ(report({"a"}, true), 1u);
+    EXPECT_EQ(report({"a", "b"}, true), 2u);
+    EXPECT_EQ(report({"b", "a"}, true), 2u); // the same failures, finished in another order
+    EXPECT_EQ(report({}, true), 2u);
+    EXPECT_EQ(report({"b", "a"}, true), 3u); // back after a clean round: news again
+    // Runs that do not repeat report every time, as before.
+    EXPECT_EQ(report({"b", "a"}, false), 4u);
+    EXPECT_EQ(info.Counters().Get("F"), "10");
 }
 
 TEST_F(InfoTest, CleanRunOpensNothing) {
