@@ -1,10 +1,12 @@
 // The platform opener, spawned with an argument vector (never through a shell).
 #include "platform/qmOpener.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <mutex>
-#include <spawn.h>
+#include <string_view>
 #include <sys/wait.h>
-#include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -18,6 +20,26 @@ std::mutex& HookLock() {
 std::function<void(const std::string&)>& Hook() {
     static std::function<void(const std::string&)> h;
     return h;
+}
+
+// The first executable `name` on PATH, or empty. Looked up before forking, since the child of
+// a threaded program may only make async-signal-safe calls.
+std::string FindOnPath(std::string_view name) {
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (true) {
+        const size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        // An empty entry means the current folder, as for the shell.
+        std::string candidate = folder.empty() ? std::string(".") : std::string(folder);
+        candidate += '/';
+        candidate += name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (colon == std::string_view::npos)
+            return {};
+        folders.remove_prefix(colon + 1);
+    }
 }
 } // namespace
 
@@ -34,17 +56,29 @@ void OpenWithShell(const std::string& link) {
             return;
         }
     }
-    std::string program = "xdg-open";
+    std::string program = FindOnPath("xdg-open");
+    if (program.empty())
+        return;
     std::string arg = link;
     char* argv[] = {program.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    if (::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0)
+    char** env = environ;
+    // The opener may outlive the program (a browser runs for hours). Forking twice hands it to
+    // the system's reaper at once: the intermediate child ends right after the second fork and
+    // is reaped here, so no thread and no zombie is left to this process.
+    const pid_t middle = ::fork();
+    if (middle < 0)
         return;
-    // The browser may run for hours; reap the opener without making anyone wait for it.
-    std::thread([pid] {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-    }).detach();
+    if (middle == 0) {
+        const pid_t opener = ::fork();
+        if (opener == 0) {
+            ::execve(argv[0], argv, env);
+            ::_exit(127);
+        }
+        ::_exit(opener < 0 ? 1 : 0);
+    }
+    int status = 0;
+    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+    }
 }
 
 } // namespace lc

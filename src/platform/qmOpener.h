@@ -7,7 +7,7 @@
 namespace lc {
 
 // Spawns the opener (xdg-open on Linux) with `link` as its one argument. A missing opener is
-// ignored. Returns at once; the child is reaped in the background.
+// ignored. Returns at once; the opener is left to the system, never to a thread of ours.
 void OpenWithShell(const std::string& link);
 
 // Test seam: while set, OpenWithShell hands the link to this function instead of the opener.
