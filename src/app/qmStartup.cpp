@@ -2,6 +2,7 @@
 #include "app/qmStartup.h"
 
 #include "app/qmApp.h"
+#include "app/qmDisplay.h"
 #include "app/qmMain.h"
 #include "app/qmProductProfile.h"
 #include "app/qmUsage.h"
@@ -40,8 +41,11 @@ private:
 };
 
 bool IsConsoleRun(const TqmProject& project) {
-    // Exact, case-sensitive test: a web source always goes to the window run.
-    return project.PureConsole() && project.Source().find("http") == std::string::npos;
+    // A web source always goes to the window run. Only a source that begins with a web scheme
+    // (compared with case) is one: ordinary folders here contain "http" (/srv/httpdocs).
+    const std::string source = project.Source();
+    const bool web = source.starts_with("http:") || source.starts_with("https:");
+    return project.PureConsole() && !web;
 }
 
 int RunChosen(int argc, char** argv, TqmWindowRun windowRun, TqmMain& console) {
@@ -52,6 +56,14 @@ int RunChosen(int argc, char** argv, TqmWindowRun windowRun, TqmMain& console) {
     if (!windowRun) {
         std::cerr << Project->Title
                   << ": this build has no window; set PureConsole=True for a console run\n";
+        return 1;
+    }
+    // Without a display the window toolkit aborts the process; an unattended run that chose
+    // the window by mistake must end with a reason instead.
+    if (!CanOpenWindow()) {
+        std::cerr << Project->Title
+                  << ": cannot open a window (no display); set PureConsole=True for a console "
+                     "run\n";
         return 1;
     }
     return windowRun(argc, argv);

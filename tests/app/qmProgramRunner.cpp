@@ -40,14 +40,24 @@ TqmProgramSandbox::~TqmProgramSandbox() {
     fs::remove_all(Root, ec);
 }
 
-TqmRunResult TqmProgramSandbox::Run(const std::vector<std::string>& args) const {
+TqmRunResult TqmProgramSandbox::Run(const std::vector<std::string>& args,
+                                    const std::vector<std::string>& changes) const {
+    const auto changed = [&changes](const std::string& var) {
+        for (const std::string& change : changes)
+            if (var.compare(0, change.find('=') + 1, change, 0, change.find('=') + 1) == 0)
+                return true;
+        return false;
+    };
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string var = *e;
         if (var.rfind("PATH=", 0) != 0 && var.rfind("LC_LINKS=", 0) != 0 &&
-            var.rfind("XDG_CONFIG_HOME=", 0) != 0)
+            var.rfind("XDG_CONFIG_HOME=", 0) != 0 && !changed(var))
             env.push_back(var);
     }
+    for (const std::string& change : changes)
+        if (change.back() != '=')
+            env.push_back(change);
     const char* path = std::getenv("PATH");
     env.push_back("PATH=" + (Root / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"));
     env.push_back("LC_LINKS=" + (Root / "links.txt").string());

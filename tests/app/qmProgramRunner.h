@@ -22,7 +22,9 @@ public:
     TqmProgramSandbox(const TqmProgramSandbox&) = delete;
     TqmProgramSandbox& operator=(const TqmProgramSandbox&) = delete;
 
-    TqmRunResult Run(const std::vector<std::string>& args) const;
+    // `env` entries ("NAME=value") replace the variables of the same name; "NAME=" removes one.
+    TqmRunResult Run(const std::vector<std::string>& args,
+                     const std::vector<std::string>& env = {}) const;
     // The links handed to the opener, once `expected` of them have arrived (or a few seconds
     // have passed); with 0, after a short grace time.
     std::vector<std::string> OpenedLinks(size_t expected) const;

@@ -57,3 +57,50 @@ TEST(StartupTest, WebSourceNeverTakesTheConsoleRun) {
     EXPECT_EQ(upper.ExitCode, 0) << upper.Err;
     EXPECT_TRUE(fs::is_directory(box.Root / "out"));
 }
+
+namespace {
+
+// A machine without any display, as for a job started by cron or a service.
+const std::vector<std::string> kNoDisplay{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
+
+struct WindowChoiceCase {
+    const char* name;
+    std::string argument; // "@" stands for the sandbox's folder
+};
+
+class WindowChoiceTest : public ::testing::TestWithParam<WindowChoiceCase> {};
+
+} // namespace
+
+TEST_P(WindowChoiceTest, WithoutDisplayEndsWithTheReason) {
+    TqmProgramSandbox box;
+    WriteFile(box.Root / "in" / "a.rtf", "{\\rtf1 a}");
+    std::string argument = GetParam().argument;
+    for (size_t at; (at = argument.find('@')) != std::string::npos;)
+        argument.replace(at, 1, box.Root.string());
+    const TqmRunResult r = box.Run({argument}, kNoDisplay);
+    EXPECT_EQ(r.ExitCode, 1) << r.Err;
+    EXPECT_NE(r.Err.find("no display"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("PureConsole=True"), std::string::npos) << r.Err;
+    EXPECT_FALSE(fs::exists(box.Root / "out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, WindowChoiceTest,
+    ::testing::Values(WindowChoiceCase{"MistypedPureConsole",
+                                       "-P:Source=@/in/*.rtf;Target=@/out;PureConsole=Yes"},
+                      WindowChoiceCase{"MissingProjectFile", "@/no-such-project.lcp"},
+                      WindowChoiceCase{
+                          "WebSource",
+                          "-P:Source=http://example.com/a.rtf;Target=@/out;PureConsole=1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartupTest, LocalPathHoldingHttpIsAConsoleRun) {
+    TqmProgramSandbox box;
+    WriteFile(box.Root / "srv" / "httpdocs" / "a.rtf", "{\\rtf1 a}");
+    const TqmRunResult r = box.Run({"-P:Source=" + (box.Root / "srv" / "httpdocs").string() +
+                                    "/*.rtf;Target=" + box.Root.string() + "/out;PureConsole=True"},
+                                   kNoDisplay);
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(ReadFile(box.Root / "out" / "a.txt"), "a");
+}
