@@ -2,6 +2,7 @@
 #include "app/qmMain.h"
 
 #include "info/qmInfo.h"
+#include "match/qmFileFilter.h"
 #include "platform/qmFileSystem.h"
 #include "platform/qmText.h"
 #include "project/qmProject.h"
@@ -31,6 +32,11 @@ std::string ConsoleTargetDir() {
 }
 
 void TqmMain::Run() {
+    // A filter that cannot be applied would let every file through, to be converted and,
+    // with DeleteSource, deleted.
+    if (const std::string error = ExtraPatternError(Matcher, Project->GetOption("RegExt"));
+        !error.empty())
+        throw std::runtime_error(error);
     Log.clear();
     Batch = std::make_unique<TqmBatch>();
     const bool subdirs = Project->Subdir();

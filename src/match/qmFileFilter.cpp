@@ -24,4 +24,13 @@ bool AcceptsPath(const TqmMatchBase* matcher, std::string_view path, std::string
     return extraPattern.empty() || matcher->IsMatch(path, extraPattern);
 }
 
+std::string ExtraPatternError(const TqmMatchBase* matcher, std::string_view extraPattern) {
+    if (!matcher || extraPattern.empty())
+        return {};
+    const std::string error = matcher->PatternError(extraPattern);
+    if (error.empty())
+        return {};
+    return "The RegExt pattern \"" + std::string(extraPattern) + "\" is not valid: " + error;
+}
+
 } // namespace lc

@@ -3,6 +3,7 @@
 
 #include "match/qmMatchBase.h"
 
+#include <string>
 #include <string_view>
 
 namespace lc {
@@ -12,5 +13,9 @@ namespace lc {
 // option) as it stands. A null matcher accepts every path.
 bool AcceptsPath(const TqmMatchBase* matcher, std::string_view path, std::string_view fileMask,
                  std::string_view extraPattern);
+
+// Why the extra pattern (the RegExt option) cannot filter a run, or empty when it can (also when
+// it is empty or there is no matcher). A run must not start with a filter it cannot apply.
+std::string ExtraPatternError(const TqmMatchBase* matcher, std::string_view extraPattern);
 
 } // namespace lc

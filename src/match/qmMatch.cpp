@@ -14,4 +14,14 @@ bool TqmMatch::IsMatch(std::string_view input, std::string_view pattern) const {
     }
 }
 
+std::string TqmMatch::PatternError(std::string_view pattern) const {
+    // The engine compiles on first use; an empty subject makes that use cheap.
+    try {
+        Regex::IsMatch(pattern, rxIgnoreCase, {});
+        return {};
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
 } // namespace lc

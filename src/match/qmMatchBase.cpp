@@ -9,4 +9,8 @@ bool TqmMatchBase::IsMatch(std::string_view, std::string_view) const {
     return true;
 }
 
+std::string TqmMatchBase::PatternError(std::string_view) const {
+    return {};
+}
+
 } // namespace lc

@@ -1,6 +1,7 @@
 // The file-name test the batch engine applies to every candidate path, and the global matcher.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace lc {
@@ -11,6 +12,8 @@ public:
     virtual ~TqmMatchBase() = default;
     // Whether Pattern accepts Input (a full path); here always true.
     virtual bool IsMatch(std::string_view input, std::string_view pattern) const;
+    // Why Pattern cannot be used, or empty when it can; here always empty.
+    virtual std::string PatternError(std::string_view pattern) const;
 };
 
 // The one matcher of the process, set at start-up and cleared at exit; null accepts every file.

@@ -138,6 +138,15 @@ TEST_F(ConsoleRunTest, UnwritableLogEndsWithExitOneAfterTheCounters) {
     EXPECT_EQ(Box.SideFile(".ext"), Utf16Le("R=1\r\nC=1\r\nA=1\r\nS=1\r\nF=0\r\n"));
 }
 
+TEST_F(ConsoleRunTest, InvalidRegExtEndsTheRunBeforeAnythingIsConverted) {
+    WriteFile(In() / "a.rtf", kDoc);
+    const TqmRunResult r = Box.Run({Options("RegExt=(;DeleteSource=True")});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_NE(r.Err.find("The RegExt pattern \"(\" is not valid: "), std::string::npos) << r.Err;
+    EXPECT_TRUE(fs::exists(In() / "a.rtf"));
+    EXPECT_FALSE(fs::exists(Out() / "a.txt"));
+}
+
 TEST_F(ConsoleRunTest, WithoutLogFileOnlyTextsAndCountersRemain) {
     WriteFile(In() / "a.rtf", kDoc);
     const TqmRunResult r = Box.Run({"-P:Source=" + In().string() + "/*.rtf;Target=" +

@@ -55,6 +55,43 @@ TEST(MatchTest, AnyFailureCountsAsAMatch) {
     EXPECT_TRUE(match.IsMatch("C:\\a.rtf", "[z-a]"));
 }
 
+struct PatternCase {
+    const char* Name;
+    const TqmMatchBase* Matcher;
+    const char* Pattern;
+    const char* Error; // what the error begins with; "" for none
+};
+
+class ExtraPatternTest : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(ExtraPatternTest, NamesTheEnginesReason) {
+    const std::string error = ExtraPatternError(GetParam().Matcher, GetParam().Pattern);
+    const std::string expected = GetParam().Error;
+    if (expected.empty()) {
+        EXPECT_EQ(error, "");
+    } else {
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
+        EXPECT_GT(error.size(), expected.size()) << error;
+    }
+}
+
+const TqmMatch kRegexMatcher;
+const TqmMatchBase kBaseMatcher;
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, ExtraPatternTest,
+    ::testing::Values(PatternCase{"Empty", &kRegexMatcher, "", ""},
+                      PatternCase{"Valid", &kRegexMatcher, "\\\\2020\\\\", ""},
+                      PatternCase{"UnclosedGroup", &kRegexMatcher, "(",
+                                  "The RegExt pattern \"(\" is not valid: "},
+                      PatternCase{"ReversedRange", &kRegexMatcher, "[z-a]",
+                                  "The RegExt pattern \"[z-a]\" is not valid: "},
+                      PatternCase{"LoneQuantifier", &kRegexMatcher, "*x",
+                                  "The RegExt pattern \"*x\" is not valid: "},
+                      PatternCase{"NoMatcher", nullptr, "(", ""},
+                      PatternCase{"BaseMatcherTestsNothing", &kBaseMatcher, "(", ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST(FileFilterTest, NullMatcherAcceptsEveryPath) {
     EXPECT_TRUE(AcceptsPath(nullptr, "/in/a.doc", "*.rtf", "nothing"));
 }
