@@ -1,7 +1,5 @@
-// Group states, destinations, fonts and text decoding of the RTF reader.
+// Group states, destinations, text decoding and breaks of the RTF reader.
 #include "rtf/qmRtfReader.h"
-
-#include "rtf/qmRtfSymbolField.h"
 
 #include <algorithm>
 
@@ -12,9 +10,6 @@ namespace {
 bool IsTextDestination(EqmDestination d) {
     return d == EqmDestination::Text || d == EqmDestination::Ud;
 }
-
-// Long enough for every symbol font's name ("ITC Zapf Dingbats").
-constexpr size_t kFontNameLength = 32;
 
 } // namespace
 
@@ -382,152 +377,6 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
     Change(s);
 }
 
-bool TqmRtfReader::StartField(bool object) {
-    if (FFields.size() >= kMaxFields)
-        return false;
-    FFields.push_back(TqmField{FDepth, {}, false, object});
-    return true;
-}
-
-void TqmRtfReader::AddInstruction(std::string_view text) {
-    // Only the start of an instruction matters; a SYMBOL field's is short.
-    constexpr size_t kMaxInstruction = 256;
-    if (FFields.empty())
-        return;
-    std::string& instruction = FFields.back().Instruction;
-    instruction.append(
-        text.substr(0, kMaxInstruction - std::min(instruction.size(), kMaxInstruction)));
-}
-
-// A SYMBOL field whose result is empty gives the character its instruction names.
-void TqmRtfReader::EndField() {
-    const TqmField field = std::move(FFields.back());
-    FFields.pop_back();
-    bool text = field.ResultText;
-    if (!text && field.Object && Writing()) {
-        // An object whose result has no text counts as a picture.
-        EndSequence();
-        Emit(' ');
-        text = true;
-    } else if (!text && Writing())
-        if (const auto c = SymbolFieldCharacter(field.Instruction, CodePage(FDocumentCodePage))) {
-            EndSequence();
-            Emit(*c);
-            text = true;
-        }
-    if (text)
-        MarkResultText();
-}
-
-void TqmRtfReader::StartTextBox(TqmGroupState& s) {
-    s.Destination = EqmDestination::Text;
-    s.TextBox = true;
-    // The group of the shape itself writes nothing, so its own state cannot tell.
-    if (!s.Hidden)
-        TextBoxEdge();
-}
-
-// A text box stands apart from the text around it; inside a table cell, by a space only.
-void TqmRtfReader::TextBoxEdge() {
-    EndSequence();
-    if (State().InCell)
-        Out().WordSpace();
-    else
-        Out().ParagraphBreak();
-}
-
-void TqmRtfReader::StartNote(TqmGroupState s) {
-    // Notes of hidden text or inside notes are not the document's notes.
-    if (!Writing() || s.Note != EqmNote::None) {
-        s.Destination = EqmDestination::Skip;
-        Change(s);
-        return;
-    }
-    EndSequence();
-    FNoteNumber = FBodyMarkWaiting ? FNoteCount : 0;
-    FBodyMarkWaiting = false;
-    s.Note = EqmNote::Foot;
-    s.InCell = false;
-    Change(s);
-    FFootnotes.NewParagraph();
-}
-
-// In the body a mark numbers the next note; in a note it repeats that note's number.
-void TqmRtfReader::NoteMark() {
-    if (!Writing())
-        return;
-    EndSequence();
-    int32_t n = 0;
-    if (State().Note == EqmNote::None) {
-        n = ++FNoteCount;
-        FBodyMarkWaiting = true;
-    } else {
-        if (FNoteNumber == 0)
-            FNoteNumber = ++FNoteCount;
-        n = FNoteNumber;
-    }
-    Out().Text("[" + std::to_string(n) + "]");
-    // Notes often start their text right after the mark.
-    if (State().Note != EqmNote::None)
-        Out().WordSpace();
-}
-
-void TqmRtfReader::Finish() {
-    EndSequence();
-    FFootnotes.Finish();
-    FEndnotes.Finish();
-    std::string notes = std::move(FFootnoteText.Text);
-    if (!notes.empty() && !FEndnoteText.Text.empty())
-        notes += "\r\n";
-    notes += FEndnoteText.Text;
-    FWriter.Appendix(notes);
-    FWriter.Finish();
-}
-
-void TqmRtfReader::DefineFont(EqmAction a, int32_t param) {
-    if (a == EqmAction::Font) {
-        FFontBeingDefined = param;
-        if (FFonts.size() < kMaxFonts || FFonts.count(param))
-            FFonts[param] = TqmFont{};
-        else
-            FFontBeingDefined = -1;
-        return;
-    }
-    auto it = FFonts.find(FFontBeingDefined);
-    if (FFontBeingDefined < 0 || it == FFonts.end())
-        return;
-    if (a == EqmAction::FCharset)
-        it->second.Charset = param;
-    else
-        it->second.CodePage = param;
-    FCodePageFont = INT32_MIN;
-}
-
-// The name runs up to the ';' that ends the definition.
-void TqmRtfReader::AddFontName(std::string_view text) {
-    const auto it = FFonts.find(FFontBeingDefined);
-    if (FFontBeingDefined < 0 || it == FFonts.end() || it->second.NameDone)
-        return;
-    TqmFont& font = it->second;
-    const size_t end = text.find(';');
-    if (end != std::string_view::npos) {
-        text = text.substr(0, end);
-        font.NameDone = true;
-    }
-    if (font.Name.empty())
-        while (!text.empty() && text.front() == ' ')
-            text.remove_prefix(1);
-    font.Name.append(text.substr(0, kFontNameLength - std::min(font.Name.size(), kFontNameLength)));
-    FCodePageFont = INT32_MIN;
-}
-
-void TqmRtfReader::SetDocumentCodePage(int cp) {
-    if (!IsKnownCodePage(cp))
-        return;
-    FDocumentCodePage = cp;
-    FCodePageFont = INT32_MIN;
-}
-
 void TqmRtfReader::Break(EqmAction a) {
     EndSequence();
     TqmRtfTextWriter& out = Out();
@@ -640,29 +489,6 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
         FCodePageFont = INT32_MIN;
         return;
     }
-}
-
-const TqmCodePage& TqmRtfReader::CurrentCodePage() {
-    const int32_t font = State().Font < 0 ? FDefaultFont : State().Font;
-    if (FCodePage && font == FCodePageFont)
-        return *FCodePage;
-    int cp = FDocumentCodePage;
-    if (const auto it = FFonts.find(font); it != FFonts.end()) {
-        if (it->second.CodePage > 0 && IsKnownCodePage(it->second.CodePage))
-            cp = it->second.CodePage;
-        else if (it->second.Charset >= 0)
-            cp = CharsetToCodePage(it->second.Charset, FDocumentCodePage);
-        // A symbol font is known by its name, whatever charset the writer gave it.
-        if (const EqmSymbolFont symbol = SymbolFontByName(it->second.Name);
-            symbol != EqmSymbolFont::None)
-            cp = SymbolFontCodePage(symbol);
-        // A charset the platform cannot decode (some Mac scripts) reads best as the document.
-        if (!IsKnownCodePage(cp))
-            cp = FDocumentCodePage;
-    }
-    FCodePage = &CodePage(cp);
-    FCodePageFont = font;
-    return *FCodePage;
 }
 
 } // namespace lc::rtf

@@ -1,0 +1,82 @@
+// The reader's font table and code pages: which table decodes the bytes of each font.
+#include "rtf/qmRtfReader.h"
+
+#include <algorithm>
+
+namespace lc::rtf {
+
+namespace {
+
+// Long enough for every symbol font's name ("ITC Zapf Dingbats").
+constexpr size_t kFontNameLength = 32;
+
+} // namespace
+
+void TqmRtfReader::DefineFont(EqmAction a, int32_t param) {
+    if (a == EqmAction::Font) {
+        FFontBeingDefined = param;
+        if (FFonts.size() < kMaxFonts || FFonts.count(param))
+            FFonts[param] = TqmFont{};
+        else
+            FFontBeingDefined = -1;
+        return;
+    }
+    auto it = FFonts.find(FFontBeingDefined);
+    if (FFontBeingDefined < 0 || it == FFonts.end())
+        return;
+    if (a == EqmAction::FCharset)
+        it->second.Charset = param;
+    else
+        it->second.CodePage = param;
+    FCodePageFont = INT32_MIN;
+}
+
+// The name runs up to the ';' that ends the definition.
+void TqmRtfReader::AddFontName(std::string_view text) {
+    const auto it = FFonts.find(FFontBeingDefined);
+    if (FFontBeingDefined < 0 || it == FFonts.end() || it->second.NameDone)
+        return;
+    TqmFont& font = it->second;
+    const size_t end = text.find(';');
+    if (end != std::string_view::npos) {
+        text = text.substr(0, end);
+        font.NameDone = true;
+    }
+    if (font.Name.empty())
+        while (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
+    font.Name.append(text.substr(0, kFontNameLength - std::min(font.Name.size(), kFontNameLength)));
+    FCodePageFont = INT32_MIN;
+}
+
+void TqmRtfReader::SetDocumentCodePage(int cp) {
+    if (!IsKnownCodePage(cp))
+        return;
+    FDocumentCodePage = cp;
+    FCodePageFont = INT32_MIN;
+}
+
+const TqmCodePage& TqmRtfReader::CurrentCodePage() {
+    const int32_t font = State().Font < 0 ? FDefaultFont : State().Font;
+    if (FCodePage && font == FCodePageFont)
+        return *FCodePage;
+    int cp = FDocumentCodePage;
+    if (const auto it = FFonts.find(font); it != FFonts.end()) {
+        if (it->second.CodePage > 0 && IsKnownCodePage(it->second.CodePage))
+            cp = it->second.CodePage;
+        else if (it->second.Charset >= 0)
+            cp = CharsetToCodePage(it->second.Charset, FDocumentCodePage);
+        // A symbol font is known by its name, whatever charset the writer gave it.
+        if (const EqmSymbolFont symbol = SymbolFontByName(it->second.Name);
+            symbol != EqmSymbolFont::None)
+            cp = SymbolFontCodePage(symbol);
+        // A charset the platform cannot decode (some Mac scripts) reads best as the document.
+        if (!IsKnownCodePage(cp))
+            cp = FDocumentCodePage;
+    }
+    FCodePage = &CodePage(cp);
+    FCodePageFont = font;
+    return *FCodePage;
+}
+
+} // namespace lc::rtf

@@ -1,0 +1,111 @@
+// The reader's fields, objects, text boxes and notes: text that is more than a run of characters.
+#include "rtf/qmRtfReader.h"
+#include "rtf/qmRtfSymbolField.h"
+
+#include <algorithm>
+
+namespace lc::rtf {
+
+bool TqmRtfReader::StartField(bool object) {
+    if (FFields.size() >= kMaxFields)
+        return false;
+    FFields.push_back(TqmField{FDepth, {}, false, object});
+    return true;
+}
+
+void TqmRtfReader::AddInstruction(std::string_view text) {
+    // Only the start of an instruction matters; a SYMBOL field's is short.
+    constexpr size_t kMaxInstruction = 256;
+    if (FFields.empty())
+        return;
+    std::string& instruction = FFields.back().Instruction;
+    instruction.append(
+        text.substr(0, kMaxInstruction - std::min(instruction.size(), kMaxInstruction)));
+}
+
+// A SYMBOL field whose result is empty gives the character its instruction names.
+void TqmRtfReader::EndField() {
+    const TqmField field = std::move(FFields.back());
+    FFields.pop_back();
+    bool text = field.ResultText;
+    if (!text && field.Object && Writing()) {
+        // An object whose result has no text counts as a picture.
+        EndSequence();
+        Emit(' ');
+        text = true;
+    } else if (!text && Writing())
+        if (const auto c = SymbolFieldCharacter(field.Instruction, CodePage(FDocumentCodePage))) {
+            EndSequence();
+            Emit(*c);
+            text = true;
+        }
+    if (text)
+        MarkResultText();
+}
+
+void TqmRtfReader::StartTextBox(TqmGroupState& s) {
+    s.Destination = EqmDestination::Text;
+    s.TextBox = true;
+    // The group of the shape itself writes nothing, so its own state cannot tell.
+    if (!s.Hidden)
+        TextBoxEdge();
+}
+
+// A text box stands apart from the text around it; inside a table cell, by a space only.
+void TqmRtfReader::TextBoxEdge() {
+    EndSequence();
+    if (State().InCell)
+        Out().WordSpace();
+    else
+        Out().ParagraphBreak();
+}
+
+void TqmRtfReader::StartNote(TqmGroupState s) {
+    // Notes of hidden text or inside notes are not the document's notes.
+    if (!Writing() || s.Note != EqmNote::None) {
+        s.Destination = EqmDestination::Skip;
+        Change(s);
+        return;
+    }
+    EndSequence();
+    FNoteNumber = FBodyMarkWaiting ? FNoteCount : 0;
+    FBodyMarkWaiting = false;
+    s.Note = EqmNote::Foot;
+    s.InCell = false;
+    Change(s);
+    FFootnotes.NewParagraph();
+}
+
+// In the body a mark numbers the next note; in a note it repeats that note's number.
+void TqmRtfReader::NoteMark() {
+    if (!Writing())
+        return;
+    EndSequence();
+    int32_t n = 0;
+    if (State().Note == EqmNote::None) {
+        n = ++FNoteCount;
+        FBodyMarkWaiting = true;
+    } else {
+        if (FNoteNumber == 0)
+            FNoteNumber = ++FNoteCount;
+        n = FNoteNumber;
+    }
+    Out().Text("[" + std::to_string(n) + "]");
+    // Notes often start their text right after the mark.
+    if (State().Note != EqmNote::None)
+        Out().WordSpace();
+}
+
+void TqmRtfReader::Finish() {
+    EndSequence();
+    FFootnotes.Finish();
+    FEndnotes.Finish();
+    std::string notes = std::move(FFootnoteText.Text);
+    if (!notes.empty() && !FEndnoteText.Text.empty())
+        notes += "\r\n";
+    notes += FEndnoteText.Text;
+    FWriter.Appendix(notes);
+    FWriter.Finish();
+}
+
+} // namespace lc::rtf
