@@ -1,6 +1,8 @@
 // The control words the reader acts on, as a sorted constant table.
 #pragma once
 
+#include "rtf/qmRtfLists.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -8,20 +10,29 @@ namespace lc::rtf {
 
 // What a group becomes when its first control word is a destination.
 enum class EqmDestination : uint8_t {
-    Text,       // text kept (the body, field results, list text, ...)
-    Skip,       // nothing in the group reaches the output
-    FontTable,  // font definitions: numbers, charsets, names
-    Picture,    // one space, the data skipped
-    Object,     // its result's text, or one space when that has none; the rest skipped
-    Result,     // an object's result
-    Attachment, // an attached file (NeXT/Apple): one space, its name and placeholder skipped
-    Upr,        // the ANSI alternative of \ud: skipped except for its \ud group
-    Ud,         // the Unicode alternative inside \upr: text
-    Note,       // a footnote or endnote: text written after the body
-    Shape,      // a drawing object: skipped except for its text box
-    TextBox,    // the text of a shape: written as paragraphs of their own
-    Field,      // a field: its result is text
-    FieldInst,  // a field's instruction: kept aside, never written
+    Text,         // text kept (the body, field results, list text, ...)
+    Skip,         // nothing in the group reaches the output
+    FontTable,    // font definitions: numbers, charsets, names
+    Picture,      // one space, the data skipped
+    Object,       // its result's text, or one space when that has none; the rest skipped
+    Result,       // an object's result
+    Attachment,   // an attached file (NeXT/Apple): one space, its name and placeholder skipped
+    Upr,          // the ANSI alternative of \ud: skipped except for its \ud group
+    Ud,           // the Unicode alternative inside \upr: text
+    Note,         // a footnote or endnote: text written after the body
+    Shape,        // a drawing object: skipped except for its text box
+    TextBox,      // the text of a shape: written as paragraphs of their own
+    Field,        // a field: its result is text
+    FieldInst,    // a field's instruction: kept aside, never written
+    ListText,     // \listtext, \pntext: the paragraph's number as its writer gave it
+    ListTable,    // the list table or the list override table: structure only
+    List,         // one list of the list table
+    ListLevel,    // one level of a list
+    LevelText,    // a level's number template
+    ListOverride, // one list override: \ls to \listid
+    Pn,           // a paragraph's \pn numbering
+    PnBefore,     // \pntxtb: text before the number
+    PnAfter,      // \pntxta: text after the number
 };
 
 // What a control word does; the actions up to Row give text or structure.
@@ -39,6 +50,7 @@ enum class EqmAction : uint8_t {
     Pard,     // paragraph properties back to their defaults
     InTable,  // \intbl: the paragraph is in a table cell
     Itap,     // \itapN: the paragraph's table nesting depth
+    List,     // Value is an EqmListProp
     NoteMark, // \chftn: an automatic note number
     EndNote,  // \ftnalt: the note is an endnote
     Font,

@@ -23,7 +23,10 @@ bool TqmRtfReader::WantsText() const {
     // Fallback characters of \u must be counted even where nothing is written.
     return FSkip > 0 || (!Ignoring() && (IsTextDestination(State().Destination) ||
                                          State().Destination == EqmDestination::FontTable ||
-                                         State().Destination == EqmDestination::FieldInst));
+                                         State().Destination == EqmDestination::FieldInst ||
+                                         State().Destination == EqmDestination::LevelText ||
+                                         State().Destination == EqmDestination::PnBefore ||
+                                         State().Destination == EqmDestination::PnAfter));
 }
 
 // One token of a \u fallback is eaten when a skip is pending.
@@ -174,6 +177,9 @@ void TqmRtfReader::OnText(std::string_view bytes) {
         AddFontName(bytes);
     if (!bytes.empty() && State().Destination == EqmDestination::FieldInst)
         AddInstruction(bytes);
+    for (const char b : bytes)
+        if (!CaptureListText(static_cast<uint8_t>(b)))
+            break;
     if (bytes.empty() || !Writing())
         return;
     const TqmCodePage& page = CurrentCodePage();
@@ -184,6 +190,9 @@ void TqmRtfReader::OnText(std::string_view bytes) {
     }
     // The common case: a single-byte code page. Runs of plain ASCII pass in one piece (all
     // but the symbol fonts keep ASCII as it is), other bytes go through the table.
+    // Writers indent with blanks before the list text; only real text asks for a number.
+    if (FParagraphFresh && bytes.find_first_not_of(" \t") != std::string_view::npos)
+        ParagraphText();
     MarkResultText();
     const bool asciiKept = !page.IsSymbolFont();
     FScratch.clear();
@@ -217,6 +226,8 @@ void TqmRtfReader::Byte(uint8_t b) {
         AddInstruction(std::string_view(&c, 1));
         return;
     }
+    if (CaptureListText(b))
+        return;
     if (!Writing()) {
         FSequenceHave = 0;
         return;
@@ -256,6 +267,8 @@ void TqmRtfReader::Emit(char32_t cp) {
         FHighSurrogate = 0;
         Out().Char(TqmCodePage::kInvalid);
     }
+    if (cp != ' ' && cp != '\t')
+        ParagraphText();
     MarkResultText();
     // A TAB inside a cell would read as the next cell.
     if (cp == '\t' && State().InCell)
@@ -272,10 +285,14 @@ void TqmRtfReader::EndSequence() {
 void TqmRtfReader::Unicode(int32_t param) {
     FSkip = State().UnicodeSkip;
     EndSequence();
+    const bool inRange = param >= -0x10000 && param <= 0xFFFF;
+    if (inRange && CaptureListText(IListTextDecoder::kUnicodeUnit |
+                                   static_cast<uint32_t>(param < 0 ? param + 65536 : param)))
+        return;
     if (!Writing())
         return;
     // Negative values stand for code units above 32767; there are none above 65535.
-    if (param > 0xFFFF || param < -0x10000) {
+    if (!inRange) {
         Emit(TqmCodePage::kInvalid);
         return;
     }
@@ -338,13 +355,34 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
             Change(s);
         }
         return;
+    case EqmDestination::ListTable:
+    case EqmDestination::List:
+    case EqmDestination::ListLevel:
+    case EqmDestination::LevelText:
+    case EqmDestination::ListOverride:
+    case EqmDestination::Pn:
+    case EqmDestination::PnBefore:
+    case EqmDestination::PnAfter:
+        SetListDestination(s, d);
+        Change(s);
+        return;
     case EqmDestination::Text:
     case EqmDestination::Ud:
     case EqmDestination::Note:
     case EqmDestination::TextBox:
     case EqmDestination::Field:
     case EqmDestination::Result:
+    case EqmDestination::ListText:
         break;
+    }
+    if (d == EqmDestination::ListTable || d == EqmDestination::Pn ||
+        d == EqmDestination::ListText || d == EqmDestination::List ||
+        d == EqmDestination::ListLevel || d == EqmDestination::LevelText ||
+        d == EqmDestination::ListOverride || d == EqmDestination::PnBefore ||
+        d == EqmDestination::PnAfter) {
+        SetListDestination(s, d);
+        Change(s);
+        return;
     }
     if (d == EqmDestination::Note) {
         StartNote(s);
@@ -382,6 +420,12 @@ void TqmRtfReader::Break(EqmAction a) {
     TqmRtfTextWriter& out = Out();
     // Inside a cell, breaks only separate words: the row stays one line.
     const bool word = a == EqmAction::Par || a == EqmAction::Sect || a == EqmAction::Line;
+    // A new body paragraph may need its list number.
+    if (!State().InCell && State().Note == EqmNote::None && a != EqmAction::Line &&
+        a != EqmAction::Cell) {
+        FParagraphFresh = true;
+        FListTextSeen = false;
+    }
     if (State().InCell && word)
         out.WordSpace();
     else if (a == EqmAction::Par)
@@ -438,7 +482,13 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
             FEndnotes.NewParagraph();
         }
         return;
+    case EqmAction::List:
+        ListProperty(static_cast<EqmListProp>(k.Value), hasParam, param);
+        return;
     case EqmAction::Pard:
+        s.List = 0;
+        s.ListLevel = 0;
+        FParagraphPn = false;
         s.InCell = false;
         Change(s);
         return;
@@ -455,6 +505,10 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
             DefineFont(k.Action, param);
         else
             s.Font = param;
+        // A list level's font decodes its text, which may come before it.
+        if (s.Destination == EqmDestination::ListLevel ||
+            s.Destination == EqmDestination::LevelText)
+            FLists.SetLevelFont(param);
         Change(s);
         return;
     case EqmAction::FCharset:

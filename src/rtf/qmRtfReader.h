@@ -16,7 +16,7 @@ namespace lc::rtf {
 // Reads one document. Memory stays bounded whatever the input: nested groups that share a
 // state share one stack entry, and the distinct states, the font table and the scratch
 // buffer have fixed ceilings.
-class TqmRtfReader : public IRtfListener {
+class TqmRtfReader : public IRtfListener, private IListTextDecoder {
 public:
     // Nested fields whose instructions are kept; deeper ones are read as plain groups.
     static constexpr size_t kMaxFields = 32;
@@ -62,6 +62,9 @@ private:
         EqmNote Note = EqmNote::None;
         // Inside a text box, whose paragraphs stand apart from the text around the shape.
         bool TextBox = false;
+        // The paragraph's list (\ls, 0 for none) and level in it.
+        int32_t List = 0;
+        int32_t ListLevel = 0;
         bool operator==(const TqmGroupState&) const = default;
     };
     // A field or object being read: where its group ends, a field's instruction, whether its
@@ -125,6 +128,19 @@ private:
     void TextBoxEdge();
     void NoteMark();
     void DoAction(const TqmKeyword& k, bool hasParam, int32_t param);
+    // Destinations of the list table and of \pn groups, from state `s`.
+    void SetListDestination(TqmGroupState& s, EqmDestination d);
+    void ListProperty(EqmListProp prop, bool hasParam, int32_t param);
+    // A character of list text being read, when the group is one: a byte or a \u value.
+    bool CaptureListText(uint32_t unit);
+    // Before a paragraph's first text: its number, unless its writer gave one.
+    void ParagraphText() {
+        if (FParagraphFresh && State().Note == EqmNote::None)
+            NumberParagraph();
+    }
+    void NumberParagraph();
+    char32_t Decode(int32_t font, uint32_t unit) override;
+    const TqmCodePage& FontCodePage(int32_t font);
     // A paragraph, section, line, cell or row end.
     void Break(EqmAction a);
     void DefineFont(EqmAction a, int32_t param);
@@ -150,6 +166,12 @@ private:
     // Groups open, for fields to know where they end.
     size_t FDepth = 0;
     std::vector<TqmField> FFields;
+    TqmRtfLists FLists;
+    // No text yet in the body paragraph, and whether its writer gave its number itself.
+    bool FParagraphFresh = true;
+    bool FListTextSeen = false;
+    // The paragraph has \pn numbering (kept by FLists).
+    bool FParagraphPn = false;
     bool FDone = false;
     bool FStarPending = false;
     bool FDropPlaceholder = false;

@@ -60,6 +60,12 @@ const TqmCodePage& TqmRtfReader::CurrentCodePage() {
     const int32_t font = State().Font < 0 ? FDefaultFont : State().Font;
     if (FCodePage && font == FCodePageFont)
         return *FCodePage;
+    FCodePage = &FontCodePage(font);
+    FCodePageFont = font;
+    return *FCodePage;
+}
+
+const TqmCodePage& TqmRtfReader::FontCodePage(int32_t font) {
     int cp = FDocumentCodePage;
     if (const auto it = FFonts.find(font); it != FFonts.end()) {
         if (it->second.CodePage > 0 && IsKnownCodePage(it->second.CodePage))
@@ -74,9 +80,7 @@ const TqmCodePage& TqmRtfReader::CurrentCodePage() {
         if (!IsKnownCodePage(cp))
             cp = FDocumentCodePage;
     }
-    FCodePage = &CodePage(cp);
-    FCodePageFont = font;
-    return *FCodePage;
+    return CodePage(cp);
 }
 
 } // namespace lc::rtf

@@ -146,6 +146,52 @@ INSTANTIATE_TEST_SUITE_P(
         TqmCase{"UprTakesTheUnicodeBranch", "{\\upr{[G]}{\\*\\ud{[\\uc0\\u915]}}}", "[\u0393]"}),
     RowName<TqmCase>);
 
+// A list table as Word writes it: a decimal list with a lettered second level, a Symbol
+// bullet whose font comes after its text, roman numbers from 3 with no separator, and letters.
+std::string Lists(const std::string& body) {
+    return "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}{\\f1\\fcharset2 Symbol;}}{\\*\\listtable"
+           "{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1\\levelfollow0{"
+           "\\leveltext"
+           "\\'02\\'00.;}{\\levelnumbers\\'01;}}{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext"
+           "\\'02\\'01);}{\\levelnumbers\\'01;}\\levelfollow1}{\\listname ;}\\listid100}"
+           "{\\list{\\listlevel\\levelnfc23{\\leveltext\\uc1\\'01\\u-3913 ?;}{\\levelnumbers;}\\f1}"
+           "\\listid200}{\\list{\\listlevel\\levelnfc2\\levelstartat3{\\leveltext\\'03\\'00.\\'00;}"
+           "\\levelfollow2}\\listid300}{\\list{\\listlevel\\levelnfcn4\\levelstartat27{\\leveltext"
+           "\\'01\\'00;}}\\listid400}}{\\*\\listoverridetable{\\listoverride\\listid100"
+           "\\listoverridecount0\\ls1}{\\listoverride\\listid200\\ls2}{"
+           "\\listoverride\\listid300\\ls3}"
+           "{\\listoverride\\listid400\\ls4}}" +
+           body + "}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ListNumbers, RtfRuleTest,
+    testing::Values(
+        TqmCase{"DecimalFromTheListTable", Lists("\\pard\\ls1 One\\par\\pard\\ls1 Two\\par"),
+                "1.\tOne\r\n2.\tTwo"},
+        TqmCase{"DeeperLevelsRestart",
+                Lists("\\pard\\ls1 A\\par\\ilvl1 a\\par b\\par\\ilvl0 B\\par\\ilvl1 c"),
+                "1.\tA\r\na) a\r\nb) b\r\n2.\tB\r\na) c"},
+        TqmCase{"BulletInTheLevelsFont", Lists("\\pard\\ls2 {\\f0 One}"), "\u2022\tOne"},
+        TqmCase{"StartAtSeveralPlaceholdersNoSeparator", Lists("\\ls3 X\\par Y"),
+                "iii.iiiX\r\niv.ivY"},
+        TqmCase{"LettersPastZ", Lists("\\ls4 X"), "aa\tX"},
+        TqmCase{"BlanksBeforeTheListTextAskForNoNumber",
+                Lists("\\ls1   {\\listtext 7.\\tab}A\\par\\ls1 \\tab B"), "  7.\tA\r\n\t2.\tB"},
+        TqmCase{"ListTextWins", Lists("\\ls1{\\listtext 9.\\tab}One\\par\\ls1 Two"),
+                "9.\tOne\r\n2.\tTwo"},
+        TqmCase{"UnknownListOrPardGivesNothing", Lists("\\ls9 One\\par\\ls1\\pard Two"),
+                "One\r\nTwo"},
+        TqmCase{"PnBullet", WithFonts("{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}One"),
+                "\u2022\tOne"},
+        TqmCase{
+            "PnNumbersFromTheirStart",
+            "\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart3{\\pntxta .}}A\\par\\pard{\\*\\pn\\pnlvlbody"
+            "\\pndec\\pnstart3{\\pntxta .}}B\\par\\pard{\\*\\pn\\pnlvlbody\\pnucrm{\\pntxtb (}"
+            "{\\pntxta )}}C",
+            "3.\tA\r\n4.\tB\r\n(V)\tC"}),
+    RowName<TqmCase>);
+
 INSTANTIATE_TEST_SUITE_P(
     SymbolFields, RtfRuleTest,
     testing::Values(

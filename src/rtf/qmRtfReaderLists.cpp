@@ -1,0 +1,105 @@
+// The reader's side of lists: the list table and \pn groups in, generated numbers out.
+#include "rtf/qmRtfReader.h"
+
+#include <algorithm>
+
+namespace lc::rtf {
+
+void TqmRtfReader::SetListDestination(TqmGroupState& s, EqmDestination d) {
+    const EqmDestination from = s.Destination;
+    s.Destination = EqmDestination::Skip;
+    if (from == EqmDestination::ListTable && d == EqmDestination::List) {
+        FLists.BeginList();
+        s.Destination = d;
+    } else if (from == EqmDestination::ListTable && d == EqmDestination::ListOverride) {
+        FLists.BeginOverride();
+        s.Destination = d;
+    } else if ((from == EqmDestination::List && d == EqmDestination::ListLevel) ||
+               (from == EqmDestination::ListLevel && d == EqmDestination::LevelText) ||
+               (from == EqmDestination::Pn &&
+                (d == EqmDestination::PnBefore || d == EqmDestination::PnAfter))) {
+        if (d == EqmDestination::ListLevel)
+            FLists.BeginLevel();
+        s.Destination = d;
+    } else if (from == EqmDestination::Text || from == EqmDestination::Ud) {
+        // From text, only the tables and a paragraph's own numbering start here.
+        if (d == EqmDestination::ListTable) {
+            s.Destination = d;
+        } else if (d == EqmDestination::Pn) {
+            FLists.BeginPn();
+            FParagraphPn = true;
+            s.Destination = d;
+        } else if (d == EqmDestination::ListText) {
+            FListTextSeen = true;
+            s.Destination = EqmDestination::Text;
+        }
+    }
+}
+
+void TqmRtfReader::ListProperty(EqmListProp prop, bool hasParam, int32_t param) {
+    TqmGroupState s = State();
+    switch (s.Destination) {
+    case EqmDestination::ListTable:
+    case EqmDestination::List:
+    case EqmDestination::ListLevel:
+    case EqmDestination::LevelText:
+    case EqmDestination::ListOverride:
+    case EqmDestination::Pn:
+    case EqmDestination::PnBefore:
+    case EqmDestination::PnAfter:
+        FLists.Property(prop, hasParam, param);
+        return;
+    default:
+        break;
+    }
+    if (prop == EqmListProp::Ls)
+        s.List = hasParam ? param : 0;
+    else if (prop == EqmListProp::Ilvl)
+        s.ListLevel = std::clamp(param, 0, static_cast<int32_t>(TqmRtfLists::kLevels) - 1);
+    else
+        return;
+    Change(s);
+}
+
+bool TqmRtfReader::CaptureListText(uint32_t unit) {
+    switch (State().Destination) {
+    case EqmDestination::LevelText:
+        FLists.AddLevelText(unit);
+        return true;
+    case EqmDestination::PnBefore:
+        FLists.AddPnText(false, unit);
+        return true;
+    case EqmDestination::PnAfter:
+        FLists.AddPnText(true, unit);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TqmRtfReader::NumberParagraph() {
+    FParagraphFresh = false;
+    const TqmGroupState& s = State();
+    std::string number;
+    // The counters move on even where the writer gave the number itself.
+    if (s.List > 0)
+        number = FLists.ListNumber(s.List, s.ListLevel, *this);
+    else if (FParagraphPn)
+        number = FLists.PnNumber(*this);
+    if (!FListTextSeen && !number.empty())
+        Out().Text(number);
+}
+
+char32_t TqmRtfReader::Decode(int32_t font, uint32_t unit) {
+    const TqmCodePage& page = FontCodePage(font < 0 ? FDefaultFont : font);
+    if (unit & kUnicodeUnit) {
+        const char32_t cp = unit & ~kUnicodeUnit;
+        if (cp >= 0xF020 && cp <= 0xF0FF && page.IsSymbolFont())
+            return page.Single(static_cast<uint8_t>(cp - 0xF000));
+        return cp >= 0xD800 && cp <= 0xDFFF ? TqmCodePage::kInvalid : cp;
+    }
+    const auto b = static_cast<uint8_t>(unit);
+    return page.SequenceLength(b) == 1 ? page.Single(b) : TqmCodePage::kInvalid;
+}
+
+} // namespace lc::rtf
