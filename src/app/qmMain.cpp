@@ -7,9 +7,7 @@
 #include "platform/qmText.h"
 #include "project/qmProject.h"
 
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 namespace lc {
 
@@ -18,6 +16,10 @@ TqmMain* ConsoleRunner = nullptr;
 std::string ConsoleLogLine(int status, const std::string& fileName, const std::string& message) {
     const char* word = status == 1 ? "Success" : status == 2 ? "Failure" : "Running";
     return std::string(word) + " => " + fileName + " => " + message;
+}
+
+std::string ConsoleKeptLine(const std::string& fileName, const std::string& why) {
+    return "Kept => " + fileName + " => " + why;
 }
 
 std::string ConsoleTargetDir() {
@@ -32,12 +34,18 @@ std::string ConsoleTargetDir() {
 }
 
 void TqmMain::Run() {
+<<<<<<< HEAD
     // A filter that cannot be applied would let every file through, to be converted and,
     // with DeleteSource, deleted.
     if (const std::string error = ExtraPatternError(Matcher, Project->GetOption("RegExt"));
         !error.empty())
         throw std::runtime_error(error);
     Log.clear();
+=======
+    const std::string logFile = Project->GetOption("LogFile");
+    if (!logFile.empty())
+        Log = std::make_unique<TqmLineLog>(logFile);
+>>>>>>> 7c16589 (Write each text to a private file and rename it into place, keep sources whose content may be missing, and stream the console log)
     Batch = std::make_unique<TqmBatch>();
     const bool subdirs = Project->Subdir();
     const std::string target = ConsoleTargetDir();
@@ -46,29 +54,46 @@ void TqmMain::Run() {
 
     Convertor = CreateConvertors(*Batch, ConsoleTargetDir(),
                                  [this](TqmBatch& b, TqmNode& n) { NodeDone(b, n); });
+    Convertor->SetOnTextPlaced([this](TqmBatch& b, TqmNode& n) { TextPlaced(b, n); });
     ConvertorsAlive = Convertor->ChainLength < 1 ? 1 : Convertor->ChainLength;
     Convertor->ResumeChain();
     ProductInfo->AddCounter("C", 0, 1);
 
-    while (ConvertorsAlive.load() > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // No member waits for this thread (there is no OnFinish), so their ends can be joined.
+    Convertor->WaitChain();
     Report();
 }
 
 void TqmMain::Report() {
-    ProductInfo->ReportRun(Batch->NodeCount(), Batch->SuccessCount(), Batch->ErrorCount(),
-                           Batch->Errors());
-    const std::string logFile = Project->GetOption("LogFile");
-    if (!logFile.empty()) {
-        std::lock_guard lock(FLogLock);
-        WriteTextLines(logFile, JoinLinesCrLf(Log));
+    std::vector<std::string> messages = Batch->Errors();
+    {
+        const std::lock_guard lock(FKeptLock);
+        for (const std::string& kept : FKept)
+            messages.push_back("Source kept: " + kept);
     }
+    ProductInfo->ReportRun(Batch->NodeCount(), Batch->SuccessCount(), Batch->ErrorCount(),
+                           messages);
+}
+
+void TqmMain::TextPlaced(TqmBatch&, TqmNode& node) {
+    AppendLog(ConsoleLogLine(node.Status, node.FileName, node.Message));
 }
 
 void TqmMain::NodeDone(TqmBatch&, TqmNode& node) {
-    std::string line = ConsoleLogLine(node.Status, node.FileName, node.Message);
-    std::lock_guard lock(FLogLock);
-    Log.push_back(std::move(line));
+    // A placed text was logged before its source was touched.
+    const bool placed = node.Status == 1 && !node.Message.empty();
+    if (!placed)
+        AppendLog(ConsoleLogLine(node.Status, node.FileName, node.Message));
+    if (node.Kept.empty())
+        return;
+    AppendLog(ConsoleKeptLine(node.FileName, node.Kept));
+    const std::lock_guard lock(FKeptLock);
+    FKept.push_back(node.FileName + ": " + node.Kept);
+}
+
+void TqmMain::AppendLog(const std::string& line) {
+    if (Log)
+        Log->Append(line);
 }
 
 } // namespace lc

@@ -108,10 +108,34 @@ void TqmBatch::AddError(const std::string& message) {
         FErrors.push_back(message);
 }
 
-void TqmBatch::SetNodeResult(TqmNode& node, int status, std::string message) {
+void TqmBatch::SetNodeResult(TqmNode& node, int status, std::string message, std::string kept) {
     const std::lock_guard guard(FLock);
     node.Status = status;
     node.Message = std::move(message);
+    node.Kept = std::move(kept);
+}
+
+bool TqmBatch::ClaimTarget(const std::string& path) {
+    const uint64_t key = std::hash<std::string>{}(path);
+    const std::lock_guard guard(FLock);
+    return FClaimed.insert(key).second;
+}
+
+bool TqmBatch::TargetFolderKnown(const std::string& folder) const {
+    const std::lock_guard guard(FLock);
+    return FTargetFolders.contains(folder);
+}
+
+void TqmBatch::NoteTargetFolder(const std::string& folder) {
+    const std::lock_guard guard(FLock);
+    FTargetFolders.insert(folder);
+}
+
+std::string TqmBatch::RealSourceFolder() {
+    const std::lock_guard guard(FLock);
+    if (!FRealSourceFolder)
+        FRealSourceFolder = FSourceFolder.empty() ? std::string() : RealFolderPath(FSourceFolder);
+    return *FRealSourceFolder;
 }
 
 void TqmBatch::Clear() {
@@ -122,6 +146,9 @@ void TqmBatch::Clear() {
     FErrorCount = 0;
     FSearchDone = false;
     FExhausted = false;
+    FClaimed.clear();
+    FTargetFolders.clear();
+    FRealSourceFolder.reset();
 }
 
 TqmLockedList TqmBatch::LockList() {

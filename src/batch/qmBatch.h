@@ -1,10 +1,12 @@
 // The work of one run: the item queue, its counts and error list, and the folder search feeding it.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -30,6 +32,9 @@ public:
     const int Index;
     const std::string FileName;
     std::string Message; // target path on success, error text on failure, empty when skipped
+    // Why the source was kept although the options asked to delete or rename it; empty when
+    // nothing was asked or it was done.
+    std::string Kept;
 };
 
 using TqmNodeEvent = std::function<void(TqmBatch&, TqmNode&)>;
@@ -81,7 +86,18 @@ public:
     // Counts the error; keeps the message once, compared without regard to case.
     void AddError(const std::string& message);
     // Writes an item's result under the lock, so that readers holding the lock see it whole.
-    void SetNodeResult(TqmNode& node, int status, std::string message);
+    void SetNodeResult(TqmNode& node, int status, std::string message, std::string kept = {});
+
+    // Reserves a target path for the item at hand: false when an earlier item of this batch
+    // reserved it, so that no text of this run replaces another. Compared by a 64-bit hash
+    // of the path; a clash only costs a second name.
+    bool ClaimTarget(const std::string& path);
+    // Target folders this batch has made or found, so each is asked for once.
+    bool TargetFolderKnown(const std::string& folder) const;
+    void NoteTargetFolder(const std::string& folder);
+    // The source folder with every link resolved (ending with the delimiter); empty when the
+    // batch has no source folder or it cannot be resolved. Worked out once.
+    std::string RealSourceFolder();
 
     // Releases every item and resets position, counts and flags; Errors stays. Not while a
     // converter chain drains the batch.
@@ -133,6 +149,9 @@ private:
     std::string FFileMask;
     std::string FSourceFolder;
     std::string FTargetFolder;
+    std::unordered_set<uint64_t> FClaimed;
+    std::unordered_set<std::string> FTargetFolders;
+    std::optional<std::string> FRealSourceFolder;
     std::jthread FSearch;
 };
 

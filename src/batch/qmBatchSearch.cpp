@@ -98,6 +98,18 @@ public:
     TqmFolderSearch(TqmBatch& batch, std::string mask, bool takeHidden, std::stop_token stop)
         : FBatch(batch), FMask(std::move(mask)), FTakeHidden(takeHidden), FStop(std::move(stop)) {}
 
+    // Never enters `folder` (links followed), unless it is `root` itself: a run whose target
+    // lies in its source would otherwise convert its own texts again, and again.
+    void Exclude(const std::string& folder, const std::string& root) {
+        struct stat target {};
+        struct stat top {};
+        if (folder.empty() || ::stat(folder.c_str(), &target) != 0 ||
+            ::stat(root.empty() ? "." : root.c_str(), &top) != 0)
+            return;
+        if (target.st_dev != top.st_dev || target.st_ino != top.st_ino)
+            FVisited.emplace(target.st_dev, target.st_ino);
+    }
+
     // `folder` ends with the delimiter, or is empty for the current folder.
     void SearchFolder(const std::string& folder, bool recurse) {
         std::vector<std::string> files;
@@ -184,6 +196,7 @@ void TqmBatch::Execute(std::stop_token stop) {
         const bool skipHidden = Project && ReadBool(Project->GetOption("SkipHidden"), false);
         std::string folder;
         std::string mask;
+        std::string target;
         bool subdirs = false;
         {
             const std::lock_guard guard(FLock);
@@ -191,9 +204,12 @@ void TqmBatch::Execute(std::stop_token stop) {
             FSkipHiddenFiles = skipHidden;
             folder = FSourceFolder;
             mask = FFileMask;
+            target = FTargetFolder;
             subdirs = FSubdirs;
         }
-        TqmFolderSearch(*this, mask, !skipHidden, stop).SearchFolder(folder, subdirs);
+        TqmFolderSearch search(*this, mask, !skipHidden, stop);
+        search.Exclude(target, folder);
+        search.SearchFolder(folder, subdirs);
     } catch (...) {
         // An error while searching (from a receiver of OnNode, say) ends the search unreported.
     }

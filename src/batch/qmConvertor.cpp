@@ -122,6 +122,17 @@ void TqmConvertor::SetOnFinish(TqmEvent handler, IMainThreadDispatcher* dispatch
     }
 }
 
+void TqmConvertor::SetOnTextPlaced(const TqmNodeEvent& handler) {
+    for (TqmConvertor* member = this; member; member = member->NextConvertor)
+        member->OnTextPlaced = handler;
+}
+
+void TqmConvertor::WaitChain() {
+    for (TqmConvertor* member = this; member; member = member->NextConvertor)
+        if (member->FThread.joinable())
+            member->FThread.join();
+}
+
 void TqmConvertor::StopChain() {
     std::vector<TqmConvertor*> members;
     for (TqmConvertor* member = this; member; member = member->NextConvertor)

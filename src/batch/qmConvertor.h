@@ -15,6 +15,7 @@ namespace lc {
 
 class IMainThreadDispatcher;
 class TqmConvertor;
+class TqmTempFile;
 struct TqmChainGate;
 
 // Converters whose threads have not ended. The console run sets it to the number of members
@@ -59,6 +60,10 @@ public:
 
     // Raised on this member's thread after each item, with no lock held.
     TqmNodeEvent OnNodeDone;
+    // Raised on this member's thread when an item's text is in place (Status 1, Message the
+    // target) and before its source is deleted or renamed, so that a record can be made
+    // first; an error it throws fails the item and keeps the source.
+    TqmNodeEvent OnTextPlaced;
     TqmConvertor* NextConvertor = nullptr; // not owned; none for the last member
     // ThreadsCount at the head, one less at each following member.
     int ChainLength = 0;
@@ -69,17 +74,35 @@ public:
     // dispatcher the event runs on the main thread while the ending thread waits; without one
     // it runs on the ending thread. Set it before ResumeChain.
     void SetOnFinish(TqmEvent handler, IMainThreadDispatcher* dispatcher = nullptr);
+    // Sets OnTextPlaced of this member and every member after it. Set it before ResumeChain.
+    void SetOnTextPlaced(const TqmNodeEvent& handler);
+    // Waits until the thread of this member and of every member after it has ended. Only for
+    // owners that set no OnFinish with a dispatcher, since a member may wait for them.
+    void WaitChain();
     // Asks every member from this one on to end after its current item, the last member
     // first; does not wait. Harmless on members that have already ended.
     void StopChain();
 
     // The target path of an item, its folder created; empty when the item is skipped (its
-    // Status is then 1). A folder that cannot be created is recorded in the batch.
+    // Status is then 1). A folder that cannot be created is recorded in the batch. Whether an
+    // existing file of that name is replaced or the text goes beside it is settled when the
+    // text is put in place (PlaceTarget).
     std::string MakeTargetName(TqmBatch& batch, TqmNode& node);
+    // Puts the finished, closed text in place under `target` as IsOverwrite says, and returns
+    // where it went; empty when the item is skipped after all (the name was taken meanwhile).
+    // No text of this batch is ever replaced: a name an earlier item took, or any name taken
+    // when files are not to be replaced, sends the text beside it, to the first free one of
+    // "-<code>-<name>", "-<code>-2-<name>", "-<code>-3-<name>", ...
+    std::string PlaceTarget(TqmBatch& batch, TqmTempFile& text, const std::string& target);
     // After a successful conversion: file times, then deleting, then renaming the source, as
-    // the options ask; failures are silent. The source is left alone unless `target` exists
-    // as a file other than the source itself.
-    void PostProcess(const TqmNode& node, const std::string& target);
+    // the options ask. Returns why the source was kept although the options asked to delete
+    // or rename it (`keep` when given, or a source reached through a link to outside the
+    // source folder, or a failed deletion or rename); empty otherwise. The source is left
+    // alone unless `target` exists as a file other than the source itself.
+    std::string PostProcess(TqmBatch& batch, const TqmNode& node, const std::string& target,
+                            const std::string& keep = {});
+    // Whether the options ask to delete or rename sources after their conversion.
+    static bool TidiesSources();
 
 protected:
     // Converts one item, naming its target and recording the result; nothing in the base.

@@ -1,33 +1,20 @@
 // The product's converter: reading the source, writing its text, recording the outcome.
 #include "batch/qmKorvane.h"
 
+#include "batch/qmSourceFile.h"
 #include "platform/qmFileSystem.h"
+#include "platform/qmTempFile.h"
+#include "platform/qmText.h"
+#include "project/qmProject.h"
 #include "rtf/qmFileTextSink.h"
 #include "rtf/qmRtfConvert.h"
-
-#include <cerrno>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
 
 namespace lc {
 
 namespace {
 
-[[noreturn]] void CannotOpen(const std::string& path, const std::string& reason) {
-    throw EFileError("Cannot open file \"" + path + "\". " + reason, reason);
-}
-
-// Only regular files are opened: a pipe would block the open, a device never end.
-void CheckRegularFile(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        CannotOpen(path, SystemReason(errno));
-    if (S_ISDIR(st.st_mode))
-        CannotOpen(path, SystemReason(EISDIR));
-    if (!S_ISREG(st.st_mode))
-        CannotOpen(path, "Not a regular file");
-}
+const char* const kTrailingContent = "content after the end of the document was not converted";
+const char* const kChangedLater = "it changed after it was converted";
 
 } // namespace
 
@@ -36,38 +23,47 @@ void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
     if (target.empty())
         return;
     try {
-        ConvertFile(node.FileName, target);
-        PostProcess(node, target);
-        batch.SetNodeResult(node, 1, target);
+        TqmSourceFile source(node.FileName);
+        TqmTempFile text(ExtractFilePath(target), target);
+        // A new text may be read by whoever may read its document, and by nobody else.
+        text.SetMode(source.Mode() & 0777 & ~ProcessUmask());
+        rtf::TqmFileTextSink sink(text.Fd(), target, rtf::FormatCharset(Format));
+        rtf::TqmShapedSink shaped(sink, Format);
+        const rtf::TqmConvertResult result = rtf::ConvertDocument(source.Stream(), shaped);
+        shaped.Finish();
+        sink.Close();
+        if (!source.Unchanged())
+            throw EFileError("The file \"" + node.FileName +
+                                 "\" changed while it was converted; it was kept and no text "
+                                 "was written. Convert it again once it is complete.",
+                             {});
+        // A source is removed or renamed only once its text is on the disk for good.
+        const bool durable = TidiesSources();
+        if (durable)
+            text.Sync();
+        text.Close();
+        const std::string placed = PlaceTarget(batch, text, target);
+        if (placed.empty()) {
+            batch.SetNodeResult(node, 1, {});
+            return;
+        }
+        if (durable)
+            SyncFolder(ExtractFilePath(placed));
+        const std::string keep = result.TrailingContent ? kTrailingContent
+                                 : source.Unchanged()   ? std::string()
+                                                        : kChangedLater;
+        batch.SetNodeResult(node, 1, placed);
+        if (OnTextPlaced)
+            OnTextPlaced(batch, node);
+        std::string kept = PostProcess(batch, node, placed, keep);
+        if (!kept.empty())
+            batch.SetNodeResult(node, 1, placed, std::move(kept));
         batch.AddSuccess();
     } catch (const std::exception& e) {
         // No tidying up after a failure: a source is never lost without its text written.
         batch.SetNodeResult(node, 2, e.what());
         batch.AddError(e.what());
     }
-}
-
-void TqmKorvane::ConvertFile(const std::string& source, const std::string& target) const {
-    CheckRegularFile(source);
-    std::ifstream file;
-    errno = 0;
-    file.open(source, std::ios::binary);
-    if (!file.is_open())
-        CannotOpen(source, SystemReason(errno));
-    // A target that is the source itself would be emptied before it is read: read it first.
-    std::istringstream whole;
-    std::istream* in = &file;
-    if (SameFile(source, target)) {
-        whole.str(std::string(std::istreambuf_iterator<char>(file), {}));
-        if (file.bad())
-            throw rtf::ELoadError();
-        in = &whole;
-    }
-    rtf::TqmFileTextSink sink(target, rtf::FormatCharset(Format));
-    rtf::TqmShapedSink shaped(sink, Format);
-    rtf::ConvertDocument(*in, shaped);
-    shaped.Finish();
-    sink.Close();
 }
 
 } // namespace lc

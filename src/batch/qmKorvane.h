@@ -4,8 +4,6 @@
 #include "batch/qmConvertor.h"
 #include "rtf/qmTextShape.h"
 
-#include <string>
-
 namespace lc {
 
 // Every member of the product's converter chain is one of these.
@@ -15,14 +13,12 @@ public:
     rtf::TqmTextFormat Format;
 
 protected:
-    // Names the target, writes the document's text there in the system code page, tidies up
-    // the source, and records success or the error's message in the item and the batch.
+    // Names the target, writes the document's text in the system code page to a private
+    // file beside it, puts that in place whole, tidies up the source, and records success or
+    // the error's message in the item and the batch. A source that changed while it was read
+    // fails; one with content after the document's end, or one that changed after it was
+    // read, is converted but never deleted or renamed.
     void ConvertNode(TqmBatch& batch, TqmNode& node) override;
-
-private:
-    // Throws EFileError for a source that cannot be opened or a target that cannot be
-    // created, "Failed to Load Stream" / "Failed to Save Stream" for read and write errors.
-    void ConvertFile(const std::string& source, const std::string& target) const;
 };
 
 } // namespace lc

@@ -1,11 +1,11 @@
 // Where an item's text goes, and what happens to its source once the text is written.
 #include "batch/qmConvertor.h"
 #include "platform/qmFileSystem.h"
+#include "platform/qmTempFile.h"
 #include "platform/qmText.h"
 #include "project/qmProject.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,13 +27,17 @@ std::string TargetExtension(const std::string& target, bool hasMacros) {
 }
 
 // A move that fails when the new name is taken, as renaming does on Windows.
-void MoveWithoutReplacing(const std::string& from, const std::string& to) {
+bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return;
-    // Some file systems know no such move; the test just before is the best left then.
-    if ((errno == EINVAL || errno == ENOSYS) && !EntryExists(to))
-        std::rename(from.c_str(), to.c_str());
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without that rename: a hard link fails on a taken name just the same.
+    return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
 }
+
+// Names beside a taken one are tried up to this count before the item fails.
+constexpr int kBesideNames = 10000;
 
 } // namespace
 
@@ -55,41 +59,79 @@ std::string TqmConvertor::MakeTargetName(TqmBatch& batch, TqmNode& node) {
     target = AdjustTargetName(target);
 
     const std::string targetDir = ExtractFilePath(target);
-    if (!DirectoryExists(targetDir)) {
+    if (!batch.TargetFolderKnown(targetDir)) {
         // Another converter may create it at the same moment; only the test afterwards counts.
-        ForceDirectories(targetDir);
         if (!DirectoryExists(targetDir))
+            ForceDirectories(targetDir);
+        if (DirectoryExists(targetDir))
+            batch.NoteTargetFolder(targetDir);
+        else
             batch.AddError("CreateDir Failed: " + targetDir);
     }
-
-    if (FileExists(target)) {
-        switch (project.IsOverwrite()) {
-        case 9:
-            batch.SetNodeResult(node, 1, {});
-            return {};
-        case 0:
-            // Not tested again: a file of this name is replaced.
-            target = targetDir + "-" + project.ProductCode + "-" + ExtractFileName(target);
-            break;
-        default:
-            break;
-        }
+    // Only skipping needs to know beforehand; otherwise placing the text finds out.
+    if (project.IsOverwrite() == 9 && EntryExists(target)) {
+        batch.SetNodeResult(node, 1, {});
+        return {};
     }
     return target;
 }
 
-void TqmConvertor::PostProcess(const TqmNode& node, const std::string& target) {
+std::string TqmConvertor::PlaceTarget(TqmBatch& batch, TqmTempFile& text,
+                                      const std::string& target) {
+    const int overwrite = Project->IsOverwrite();
+    const bool replace = overwrite != 0 && overwrite != 9;
+    if (batch.ClaimTarget(target)) {
+        if (replace) {
+            text.PlaceReplacing(target);
+            return target;
+        }
+        if (text.PlaceNew(target))
+            return target;
+    }
+    // Taken by this run, or by anyone when nothing is to be replaced.
+    if (overwrite == 9)
+        return {};
+    const std::string stem = ExtractFilePath(target) + "-" + Project->ProductCode + "-";
+    const std::string name = ExtractFileName(target);
+    for (int n = 1; n <= kBesideNames; ++n) {
+        const std::string beside = n == 1 ? stem + name : stem + std::to_string(n) + "-" + name;
+        if (batch.ClaimTarget(beside) && text.PlaceNew(beside))
+            return beside;
+    }
+    throw EFileError("Cannot create file \"" + target + "\". No free name beside it", {});
+}
+
+bool TqmConvertor::TidiesSources() {
+    return Project->DeleteSource() || !Project->RenameSource().empty();
+}
+
+std::string TqmConvertor::PostProcess(TqmBatch& batch, const TqmNode& node,
+                                      const std::string& target, const std::string& keep) {
     const TqmProject& project = *Project;
     if (project.KeepFileTime())
         CopyFileTimes(node.FileName, target);
+    if (!TidiesSources())
+        return {};
     // Never part with a source that has no separate target to show for it.
     if (!FileExists(target) || SameFile(node.FileName, target))
-        return;
-    if (project.DeleteSource())
-        ::unlink(node.FileName.c_str());
-    const std::string suffix = project.RenameSource();
-    if (!suffix.empty())
-        MoveWithoutReplacing(node.FileName, node.FileName + suffix);
+        return {};
+    if (!keep.empty())
+        return keep;
+    // A file reached through a link to elsewhere is not this run's to remove; a file given by
+    // hand (not below the source folder) was named by the user and is.
+    const std::string sourceFolder = batch.SourceFolder();
+    if (!sourceFolder.empty() && node.FileName.starts_with(sourceFolder) &&
+        !RealPathInside(node.FileName, batch.RealSourceFolder()))
+        return "it lies outside the source folder (reached through a link)";
+    if (project.DeleteSource()) {
+        if (::unlink(node.FileName.c_str()) != 0)
+            return "it could not be deleted: " + SystemReason(errno);
+        return {};
+    }
+    const std::string renamed = node.FileName + project.RenameSource();
+    if (!MoveWithoutReplacing(node.FileName, renamed))
+        return "it could not be renamed to \"" + renamed + "\": " + SystemReason(errno);
+    return {};
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

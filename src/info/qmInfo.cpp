@@ -162,8 +162,9 @@ void TqmInfo::ReportRun(int nodeCount, int successCount, int errorCount,
     std::sort(sorted.begin(), sorted.end());
     const bool news = sorted != FLastErrors;
     FLastErrors = std::move(sorted);
-    // A run that repeats every few seconds would otherwise open the page every round.
-    if (errorCount <= 0 || (repeating && !news))
+    // Sources kept against the options come in the list without being failures. A run that
+    // repeats every few seconds would otherwise open the page every round.
+    if ((errorCount <= 0 && errors.empty()) || (repeating && !news))
         return;
     const std::string frame = BuildWebLink("", "err&e=", "");
     const size_t room = kMaxReportLink > frame.size() ? kMaxReportLink - frame.size() : 0;

@@ -4,6 +4,7 @@
 #include "platform/qmCodePage.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -33,6 +34,28 @@ bool ForceDirectories(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     return DirectoryExists(path);
+}
+
+std::string RealFolderPath(const std::string& folder) {
+    char* resolved = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (!resolved)
+        return {};
+    std::string result(resolved);
+    std::free(resolved);
+    if (result.back() != '/')
+        result += '/';
+    return result;
+}
+
+bool RealPathInside(const std::string& path, const std::string& realFolder) {
+    if (realFolder.empty())
+        return false;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return false;
+    const bool inside = std::string_view(resolved).starts_with(realFolder);
+    std::free(resolved);
+    return inside;
 }
 
 std::string SystemReason(int err) {

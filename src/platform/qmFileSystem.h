@@ -25,6 +25,13 @@ bool EntryExists(const std::string& path);     // anything, links not followed
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool ForceDirectories(const std::string& path);
 
+// The folder's location with every link resolved, ending with the delimiter; empty when it
+// cannot be resolved.
+std::string RealFolderPath(const std::string& folder);
+// Whether the entry `path` names (links followed) lies inside `realFolder` (as
+// RealFolderPath gives it), at any depth.
+bool RealPathInside(const std::string& path, const std::string& realFolder);
+
 // The system's words for errno `err`.
 std::string SystemReason(int err);
 

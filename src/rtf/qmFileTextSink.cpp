@@ -7,22 +7,29 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <stdexcept>
 #include <unistd.h>
 
 namespace lc::rtf {
 
 namespace {
 
-const char* const kSaveError = "Failed to Save Stream";
+std::string SystemTextCharset() {
+    return SystemIsUtf8() ? std::string() : SystemCharset();
+}
 
 } // namespace
 
 TqmFileTextSink::TqmFileTextSink(const std::string& path)
-    : TqmFileTextSink(path, SystemIsUtf8() ? std::string() : SystemCharset()) {}
+    : TqmFileTextSink(path, SystemTextCharset()) {}
+
+TqmFileTextSink::TqmFileTextSink(int fd, std::string path, std::string charset)
+    : FFd(fd), FOwnsFd(false), FPath(std::move(path)), FCharset(std::move(charset)) {
+    if (FCharset == "UTF-8")
+        FCharset.clear();
+}
 
 TqmFileTextSink::TqmFileTextSink(const std::string& path, std::string charset)
-    : FCharset(std::move(charset)) {
+    : FPath(path), FCharset(std::move(charset)) {
     if (FCharset == "UTF-8")
         FCharset.clear();
     FFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -34,13 +41,18 @@ TqmFileTextSink::TqmFileTextSink(const std::string& path, std::string charset)
 }
 
 TqmFileTextSink::~TqmFileTextSink() {
-    if (FFd >= 0)
+    if (FFd >= 0 && FOwnsFd)
         ::close(FFd);
+}
+
+void TqmFileTextSink::SaveFailed(int err) const {
+    throw EFileError("Failed to Save Stream \"" + FPath + "\". " + SystemReason(err),
+                     SystemReason(err));
 }
 
 void TqmFileTextSink::Write(std::string_view utf8) {
     if (FFd < 0)
-        throw std::runtime_error(kSaveError);
+        SaveFailed(EBADF);
     if (FCharset.empty()) {
         WriteBytes(utf8);
         return;
@@ -50,7 +62,7 @@ void TqmFileTextSink::Write(std::string_view utf8) {
     const size_t keep = IncompleteUtf8Tail(FCarry);
     const std::string_view whole = std::string_view(FCarry).substr(0, FCarry.size() - keep);
     if (!EncodeCharset(FCharset, whole, FEncoded))
-        throw std::runtime_error(kSaveError);
+        SaveFailed(EILSEQ);
     WriteBytes(FEncoded);
     FCarry.erase(0, FCarry.size() - keep);
 }
@@ -61,14 +73,14 @@ void TqmFileTextSink::Close() {
     if (!FCarry.empty()) {
         // A sequence that never completed is invalid text: it becomes "?".
         if (!EncodeCharset(FCharset, FCarry, FEncoded))
-            throw std::runtime_error(kSaveError);
+            SaveFailed(EILSEQ);
         FCarry.clear();
         WriteBytes(FEncoded);
     }
     const int fd = FFd;
     FFd = -1;
-    if (::close(fd) != 0)
-        throw std::runtime_error(kSaveError);
+    if (FOwnsFd && ::close(fd) != 0)
+        SaveFailed(errno);
 }
 
 void TqmFileTextSink::WriteBytes(std::string_view bytes) {
@@ -78,7 +90,7 @@ void TqmFileTextSink::WriteBytes(std::string_view bytes) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw std::runtime_error(kSaveError);
+            SaveFailed(errno);
         }
         done += static_cast<size_t>(n);
     }

@@ -12,11 +12,15 @@ namespace lc::rtf {
 // empty document gives a 0-byte file. Text is written in `charset` (by default the system
 // code page) without a byte-order mark; characters the charset lacks become a close
 // equivalent or "?". Throws lc::EFileError "Cannot create file "<path>". <reason>" when the
-// file cannot be created, std::runtime_error "Failed to Save Stream" when writing fails.
+// file cannot be created, lc::EFileError "Failed to Save Stream "<path>". <reason>" when
+// writing fails (a full disk says so).
 class TqmFileTextSink : public ITextSink {
 public:
     explicit TqmFileTextSink(const std::string& path);
     TqmFileTextSink(const std::string& path, std::string charset);
+    // Writes to a descriptor its caller opened and keeps (Close leaves it open); `path` only
+    // names the file in messages.
+    TqmFileTextSink(int fd, std::string path, std::string charset);
     ~TqmFileTextSink() override;
     TqmFileTextSink(const TqmFileTextSink&) = delete;
     TqmFileTextSink& operator=(const TqmFileTextSink&) = delete;
@@ -28,8 +32,11 @@ public:
 
 private:
     void WriteBytes(std::string_view bytes);
+    [[noreturn]] void SaveFailed(int err) const;
 
     int FFd = -1;
+    bool FOwnsFd = true;
+    std::string FPath;
     std::string FCharset; // empty: UTF-8, written as it comes
     std::string FCarry;   // the start of a UTF-8 sequence cut by a chunk end
     std::string FEncoded;

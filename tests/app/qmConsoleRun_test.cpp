@@ -127,15 +127,21 @@ TEST_F(ConsoleRunTest, EmptySearchWritesAnEmptyLogAndNoReport) {
     EXPECT_TRUE(Box.OpenedLinks(0).empty());
 }
 
-TEST_F(ConsoleRunTest, UnwritableLogEndsWithExitOneAfterTheCounters) {
+// A log that cannot be written is found before any source is touched, not after the run
+// deleted them all.
+TEST_F(ConsoleRunTest, UnwritableLogEndsTheRunBeforeAnythingIsConverted) {
     WriteFile(In() / "a.rtf", kDoc);
     fs::create_directories(LogPath()); // a folder cannot be written as the log file
-    const TqmRunResult r = Box.Run({Options()});
-    EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_NE(r.Err.find(LogPath().string()), std::string::npos) << r.Err;
-    EXPECT_EQ(r.Out, "");
-    EXPECT_EQ(ReadFile(Out() / "a.txt"), "Hello\r\nWorld");
-    EXPECT_EQ(Box.SideFile(".ext"), Utf16Le("R=1\r\nC=1\r\nA=1\r\nS=1\r\nF=0\r\n"));
+    for (const fs::path& log : {LogPath(), Box.Root / "missing" / "run.log"}) {
+        const TqmRunResult r =
+            Box.Run({"-P:Source=" + In().string() + "/*.rtf;Target=" + Out().string() +
+                     "/;PureConsole=True;DeleteSource=True;LogFile=" + log.string()});
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_NE(r.Err.find(log.string()), std::string::npos) << r.Err;
+        EXPECT_EQ(r.Out, "");
+        EXPECT_FALSE(fs::exists(Out() / "a.txt"));
+        EXPECT_EQ(ReadFile(In() / "a.rtf"), kDoc);
+    }
 }
 
 TEST_F(ConsoleRunTest, InvalidRegExtEndsTheRunBeforeAnythingIsConverted) {

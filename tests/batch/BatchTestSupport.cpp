@@ -75,7 +75,7 @@ void TTestConvertor::ConvertNode(TqmBatch& batch, TqmNode& node) {
         if (name.find("fail") != std::string::npos)
             throw std::runtime_error("Failed to Load Stream");
         WriteFileBytes(target, "text of " + name);
-        PostProcess(node, target);
+        PostProcess(batch, node, target);
         batch.SetNodeResult(node, 1, target);
         batch.AddSuccess();
     } catch (const std::exception& e) {

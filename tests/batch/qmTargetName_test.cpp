@@ -1,10 +1,12 @@
 // Target naming, existing targets, folder creation and the tidying up of sources.
 #include "BatchTestSupport.h"
 #include "platform/qmFileSystem.h"
+#include "platform/qmTempFile.h"
 #include "platform/qmText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace lc::test {
 namespace {
@@ -107,37 +109,95 @@ INSTANTIATE_TEST_SUITE_P(
                     TExtCase{"NoTargetExtension", "", "a.rtf", "", true, "a.rtf"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// Writes `text` to a private file in the target's folder and puts it in place.
+std::string Place(TNamingConvertor& convertor, TqmBatch& batch, const std::string& target,
+                  const std::string& text) {
+    TqmTempFile file(ExtractFilePath(target), target);
+    EXPECT_EQ(::write(file.Fd(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    file.Close();
+    return convertor.PlaceTarget(batch, file, target);
+}
+
 struct TExistingCase {
     const char* Name;
     const char* IsOverwrite;
-    const char* Expected; // empty: skipped
+    // Where the texts of two items with the same target go, in order; empty: skipped.
+    const char* First;
+    const char* Second;
 };
 
 class ExistingTargetTest : public testing::TestWithParam<TExistingCase> {};
 
-TEST_P(ExistingTargetTest, FollowsIsOverwrite) {
+// A file from an earlier run and the first beside-name exist; two items of this run share a
+// target. No text is ever replaced but the earlier run's, and only when asked to.
+TEST_P(ExistingTargetTest, NeverReplacesTextOfThisRunOrEarlierBesideNames) {
     const TExistingCase& c = GetParam();
     TProjectScope project;
     TScratch dir;
     project.Get().SetOption("IsOverwrite", c.IsOverwrite);
     dir.Write("out/a.txt", "old");
-    dir.Write("out/-korvane-a.txt", "older"); // the second name is not tested again
+    dir.Write("out/-korvane-a.txt", "older");
     TOneItem item(dir.Path("a.rtf"), "", dir.Path("out/"));
-    TqmNode& node = item.Node();
     TNamingConvertor convertor;
-    const std::string target = convertor.MakeTargetName(item.Batch, node);
-    EXPECT_EQ(target, *c.Expected ? dir.Path(c.Expected) : "");
-    EXPECT_EQ(node.Status, *c.Expected ? 0 : 1);
-    EXPECT_EQ(node.Message, "");
+    const std::string target = convertor.MakeTargetName(item.Batch, item.Node());
+    if (!*c.First) {
+        EXPECT_EQ(target, "");
+        return;
+    }
+    ASSERT_EQ(target, dir.Path("out/a.txt"));
+    EXPECT_EQ(Place(convertor, item.Batch, target, "first"), dir.Path(c.First));
+    const std::string second = Place(convertor, item.Batch, target, "second");
+    EXPECT_EQ(second, *c.Second ? dir.Path(c.Second) : "");
+    EXPECT_EQ(ReadAll(dir.Path(c.First)), "first");
+    if (*c.Second) {
+        EXPECT_EQ(ReadAll(dir.Path(c.Second)), "second");
+    }
+    if (std::string(c.First) != "out/a.txt") {
+        EXPECT_EQ(ReadAll(dir.Path("out/a.txt")), "old");
+    }
+    EXPECT_EQ(ReadAll(dir.Path("out/-korvane-a.txt")), "older");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExistingTargetTest,
-                         testing::Values(TExistingCase{"FalseWritesBeside", "false",
-                                                       "out/-korvane-a.txt"},
-                                         TExistingCase{"TrueReplaces", "true", "out/a.txt"},
-                                         TExistingCase{"DefaultReplaces", "", "out/a.txt"},
-                                         TExistingCase{"SkipInAnyCase", "SKIP", ""}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExistingTargetTest,
+    testing::Values(TExistingCase{"FalseWritesBeside", "false", "out/-korvane-2-a.txt",
+                                  "out/-korvane-3-a.txt"},
+                    TExistingCase{"TrueReplacesOnce", "true", "out/a.txt", "out/-korvane-2-a.txt"},
+                    TExistingCase{"DefaultReplacesOnce", "", "out/a.txt", "out/-korvane-2-a.txt"},
+                    TExistingCase{"SkipInAnyCase", "SKIP", "", ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ExistingTargetTest, SkipTakesNoNameTakenMeanwhile) {
+    TProjectScope project;
+    TScratch dir;
+    project.Get().SetOption("IsOverwrite", "skip");
+    TOneItem item(dir.Path("a.rtf"), "", dir.Path("out/"));
+    TNamingConvertor convertor;
+    const std::string target = convertor.MakeTargetName(item.Batch, item.Node());
+    ASSERT_EQ(target, dir.Path("out/a.txt"));
+    dir.Write("out/a.txt", "meanwhile");
+    EXPECT_EQ(Place(convertor, item.Batch, target, "late"), "");
+    EXPECT_EQ(ReadAll(target), "meanwhile");
+    // Only the file written meanwhile: the private copy went with the skip.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path("out")), fs::directory_iterator()), 1);
+}
+
+// A link where the text goes is replaced itself; nothing is written where it points.
+TEST(ExistingTargetTest, LinkAtTheTargetIsReplacedNotFollowed) {
+    TProjectScope project;
+    TScratch dir;
+    const std::string outside = dir.Write("elsewhere/secret.txt", "keep me");
+    dir.MakeDir("out");
+    ASSERT_EQ(::symlink(outside.c_str(), dir.Path("out/a.txt").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.Path("elsewhere/new.txt").c_str(), dir.Path("out/b.txt").c_str()), 0);
+    TqmBatch batch;
+    TNamingConvertor convertor;
+    EXPECT_EQ(Place(convertor, batch, dir.Path("out/a.txt"), "text"), dir.Path("out/a.txt"));
+    EXPECT_EQ(Place(convertor, batch, dir.Path("out/b.txt"), "text"), dir.Path("out/b.txt"));
+    EXPECT_EQ(ReadAll(outside), "keep me");
+    EXPECT_FALSE(EntryExists(dir.Path("elsewhere/new.txt")));
+    EXPECT_EQ(ReadAll(dir.Path("out/a.txt")), "text");
+}
 
 TEST(TargetFolderTest, FolderThatCannotBeMadeCountsTwoErrors) {
     TProjectScope project;
@@ -175,7 +235,8 @@ TEST_P(PostProcessTest, TidiesTheSourceInOrder) {
     const std::string target = dir.Path("a.txt");
     if (c.WriteTarget)
         dir.Write("a.txt");
-    TNamingConvertor().PostProcess(node, target);
+    TqmBatch batch;
+    TNamingConvertor().PostProcess(batch, node, target);
     EXPECT_EQ(FileExists(node.FileName), c.SourceStays);
     EXPECT_EQ(FileExists(node.FileName + ".done"), c.RenamedExists);
 }
@@ -197,7 +258,8 @@ TEST(SourceTidyTest, RenameNeverReplacesAFile) {
     const TqmNode node(dir.Write("a.rtf", "source"), 0);
     dir.Write("a.rtf.done", "earlier");
     dir.Write("a.txt");
-    TNamingConvertor().PostProcess(node, dir.Path("a.txt"));
+    TqmBatch batch;
+    EXPECT_NE(TNamingConvertor().PostProcess(batch, node, dir.Path("a.txt")), "");
     EXPECT_EQ(ReadAll(node.FileName), "source");
     EXPECT_EQ(ReadAll(node.FileName + ".done"), "earlier");
 }
@@ -207,7 +269,8 @@ TEST(SourceTidyTest, SourceThatIsItsOwnTargetStays) {
     TScratch dir;
     project.Get().SetOption("DeleteSource", "True");
     const TqmNode node(dir.Write("a.txt"), 0);
-    TNamingConvertor().PostProcess(node, node.FileName);
+    TqmBatch batch;
+    TNamingConvertor().PostProcess(batch, node, node.FileName);
     EXPECT_TRUE(FileExists(node.FileName));
 }
 
@@ -219,7 +282,8 @@ TEST(SourceTidyTest, KeepFileTimeCopiesTimesToTheNanosecond) {
     const timespec times[2] = {{1'000'000'000, 123'456'789}, {1'200'000'000, 987'654'321}};
     ASSERT_EQ(::utimensat(AT_FDCWD, node.FileName.c_str(), times, 0), 0);
     const std::string target = dir.Write("a.txt");
-    TNamingConvertor().PostProcess(node, target);
+    TqmBatch batch;
+    TNamingConvertor().PostProcess(batch, node, target);
     struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_atim.tv_sec, times[0].tv_sec);

@@ -1,0 +1,70 @@
+// Reading a source document through its descriptor, and telling whether it changed.
+#include "batch/qmSourceFile.h"
+
+#include "platform/qmFileSystem.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace lc {
+
+namespace {
+
+[[noreturn]] void CannotOpen(const std::string& path, const std::string& reason) {
+    throw EFileError("Cannot open file \"" + path + "\". " + reason, reason);
+}
+
+// Opens without blocking, so that a pipe named like a document cannot hold its converter.
+int OpenRegular(const std::string& path, struct stat& st) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        CannotOpen(path, SystemReason(errno));
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        CannotOpen(path, SystemReason(err));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        CannotOpen(path, S_ISDIR(st.st_mode) ? SystemReason(EISDIR) : "Not a regular file");
+    }
+    return fd;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+} // namespace
+
+TqmSourceFile::TqmSourceFile(std::string path)
+    : FPath(std::move(path)), FFd(OpenRegular(FPath, FOpened)), FBuffer(FFd), FStream(&FBuffer) {}
+
+TqmSourceFile::~TqmSourceFile() {
+    ::close(FFd);
+}
+
+bool TqmSourceFile::Unchanged() const {
+    struct stat now {};
+    return ::stat(FPath.c_str(), &now) == 0 && now.st_dev == FOpened.st_dev &&
+           now.st_ino == FOpened.st_ino && now.st_size == FOpened.st_size &&
+           SameTime(now.st_mtim, FOpened.st_mtim);
+}
+
+TqmSourceFile::TqmBuffer::int_type TqmSourceFile::TqmBuffer::underflow() {
+    for (;;) {
+        const ssize_t n = ::read(FFd, FData.data(), FData.size());
+        if (n > 0) {
+            setg(FData.data(), FData.data(), FData.data() + n);
+            return traits_type::to_int_type(FData[0]);
+        }
+        if (n == 0)
+            return traits_type::eof();
+        if (errno != EINTR)
+            // The stream turns this into its bad state, which the reader reports.
+            throw std::ios_base::failure(SystemReason(errno));
+    }
+}
+
+} // namespace lc

@@ -1,0 +1,59 @@
+// Streaming a log line by line, escaped and in the system code page.
+#include "platform/qmLineLog.h"
+
+#include "platform/qmCodePage.h"
+#include "platform/qmFileSystem.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace lc {
+
+TqmLineLog::TqmLineLog(const std::string& path) : FPath(path) {
+    FFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
+    if (FFd < 0) {
+        const int err = errno;
+        throw EFileError("Cannot create file \"" + path + "\". " + SystemReason(err),
+                         SystemReason(err));
+    }
+}
+
+TqmLineLog::~TqmLineLog() {
+    ::close(FFd);
+}
+
+void TqmLineLog::Append(std::string_view utf8) {
+    const std::string bytes = Utf8ToSystem(EscapeControls(utf8) + "\r\n");
+    const std::lock_guard guard(FLock);
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(FFd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            throw EFileError("Cannot write file \"" + FPath + "\". " + SystemReason(err),
+                             SystemReason(err));
+        }
+        done += static_cast<size_t>(n);
+    }
+}
+
+std::string EscapeControls(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != 0x7F) {
+            out += ch;
+            continue;
+        }
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+    return out;
+}
+
+} // namespace lc

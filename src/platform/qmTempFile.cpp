@@ -1,0 +1,130 @@
+// Private temporary files put in place by rename, and the flushes that make a rename durable.
+#include "platform/qmTempFile.h"
+
+#include "platform/qmFileSystem.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lc {
+
+namespace {
+
+std::string RandomSuffix() {
+    static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[12];
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        std::random_device device;
+        for (unsigned char& b : bytes)
+            b = static_cast<unsigned char>(device());
+    }
+    std::string s;
+    for (const unsigned char b : bytes)
+        s += kDigits[b % (sizeof kDigits - 1)];
+    return s;
+}
+
+} // namespace
+
+TqmTempFile::TqmTempFile(const std::string& folder, const std::string& finalPath)
+    : FFinalPath(finalPath) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        FPath = folder + ".lumetra-" + RandomSuffix() + ".tmp";
+        FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (FFd >= 0)
+            return;
+        if (errno != EEXIST)
+            break;
+    }
+    const int err = errno;
+    FPath.clear();
+    throw EFileError("Cannot create file \"" + finalPath + "\". " + SystemReason(err),
+                     SystemReason(err));
+}
+
+TqmTempFile::~TqmTempFile() {
+    if (FFd >= 0)
+        ::close(FFd);
+    if (!FPlaced && !FPath.empty())
+        ::unlink(FPath.c_str());
+}
+
+void TqmTempFile::Fail(const std::string& what, int err) const {
+    throw EFileError(what + " \"" + FFinalPath + "\". " + SystemReason(err), SystemReason(err));
+}
+
+void TqmTempFile::SetMode(mode_t mode) {
+    if (::fchmod(FFd, mode) != 0)
+        Fail("Cannot write file", errno);
+}
+
+void TqmTempFile::Sync() {
+    if (::fsync(FFd) != 0)
+        Fail("Cannot write file", errno);
+}
+
+void TqmTempFile::Close() {
+    const int fd = FFd;
+    FFd = -1;
+    if (fd >= 0 && ::close(fd) != 0)
+        Fail("Cannot write file", errno);
+}
+
+void TqmTempFile::PlaceReplacing(const std::string& path) {
+    if (::rename(FPath.c_str(), path.c_str()) != 0)
+        Fail("Cannot create file", errno);
+    FPlaced = true;
+}
+
+bool TqmTempFile::PlaceNew(const std::string& path) {
+    if (::renameat2(AT_FDCWD, FPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+        FPlaced = true;
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    if (errno != EINVAL && errno != ENOSYS)
+        Fail("Cannot create file", errno);
+    // A file system without that rename: a hard link fails on a taken name just the same.
+    if (::link(FPath.c_str(), path.c_str()) != 0) {
+        if (errno == EEXIST)
+            return false;
+        Fail("Cannot create file", errno);
+    }
+    ::unlink(FPath.c_str());
+    FPlaced = true;
+    return true;
+}
+
+bool SyncFolder(const std::string& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+mode_t ProcessUmask() {
+    // /proc tells without the set-and-restore dance, which would race with other threads.
+    static const mode_t mask = [] {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.starts_with("Umask:"))
+                return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+        const mode_t old = ::umask(022);
+        ::umask(old);
+        return old;
+    }();
+    return mask;
+}
+
+} // namespace lc
