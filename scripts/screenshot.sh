@@ -10,7 +10,7 @@ shots="$(realpath -m "${1:-$root/out/screenshots}")"
 
 if [ -n "${LC_BUILD_DIR:-}" ]; then
   build="$(realpath "$LC_BUILD_DIR")"
-  cmake --build "$build" -j "${LC_JOBS:-2}" --target lumetra-converter
+  cmake --build "$build" -j "${LC_JOBS:-2}" --target lumetra-converter lumetra-converter-window
 else
   bash scripts/build.sh release lumetra-converter
   build="$root/build/release"
@@ -30,7 +30,7 @@ printf 'Source=%s\r\nSubdir=True\r\nTarget=%s\r\nThreadsCount=2\r\nIsOverwrite=T
 
 # The program keeps its counters and recent list beside itself; run a copy in the scratch
 # folder so that the build folder stays as it was.
-cp "$build/lumetra-converter" "$work/lumetra-converter"
+cp "$build/lumetra-converter" "$build/lumetra-converter-window.so" "$work/"
 rm -rf "$shots"
 LC_SCREENSHOT="$shots" xvfb-run -a -s "-screen 0 1400x800x24" \
   "$work/lumetra-converter" "$work/demo.batch-korvane"

@@ -1,13 +1,10 @@
-// The executable: start-up with or without the window, as the build was configured.
+// The executable: start-up, with the window loaded as a module when the build has one.
 #include "app/qmStartup.h"
-
-#ifdef LC_WITH_GUI
-#include "ui/qmWindowRun.h"
-#endif
+#include "app/qmWindowLoader.h"
 
 int main(int argc, char** argv) {
 #ifdef LC_WITH_GUI
-    return lc::RunProgram(argc, argv, &lc::RunWindow);
+    return lc::RunProgram(argc, argv, &lc::RunWindowModule);
 #else
     return lc::RunProgram(argc, argv, nullptr);
 #endif

@@ -45,15 +45,15 @@ TEST_F(ConsoleRunTest, ConvertsLogsCountsAndReportsTheFailure) {
     std::vector<std::string> lines = LogLines();
     ASSERT_EQ(lines.size(), 3u);
     std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines[0].rfind("Failure => " + (In() / "c.rtf").string() + " => Cannot create file \"" +
-                                 (Out() / "c.txt").string() + "\". ",
+    EXPECT_EQ(lines[0].rfind("Failure => " + (In() / "c.rtf").string() +
+                                 " => Cannot create file \"" + (Out() / "c.txt").string() + "\". ",
                              0),
               0u)
         << lines[0];
-    EXPECT_EQ(lines[1], "Success => " + (In() / "a.rtf").string() + " => " +
-                            (Out() / "a.txt").string());
-    EXPECT_EQ(lines[2], "Success => " + (In() / "b.rtf").string() + " => " +
-                            (Out() / "b.txt").string());
+    EXPECT_EQ(lines[1],
+              "Success => " + (In() / "a.rtf").string() + " => " + (Out() / "a.txt").string());
+    EXPECT_EQ(lines[2],
+              "Success => " + (In() / "b.rtf").string() + " => " + (Out() / "b.txt").string());
 
     EXPECT_EQ(Box.SideFile(".ext"), Utf16Le("R=1\r\nC=1\r\nA=3\r\nS=2\r\nF=1\r\n"));
     const auto links = Box.OpenedLinks(1);
@@ -84,8 +84,8 @@ TEST_P(OverwriteTest, ExistingTargetFollowsIsOverwrite) {
     std::string suffix = GetParam().logSuffix;
     if (!suffix.empty())
         suffix = (Out() / suffix).string();
-    EXPECT_EQ(LogLines(),
-              std::vector<std::string>{"Success => " + (In() / "a.rtf").string() + " => " + suffix});
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"Success => " + (In() / "a.rtf").string() +
+                                                   " => " + suffix});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,8 +102,7 @@ TEST_P(ThreadsTest, EveryFileHasExactlyOneLine) {
     for (int i = 0; i < kFiles; ++i)
         WriteFile(In() / ("sub" + std::to_string(i % 3)) / ("d" + std::to_string(i) + ".rtf"),
                   kDoc);
-    const TqmRunResult r =
-        Box.Run({Options(std::string("Subdir=1;ThreadsCount=") + GetParam())});
+    const TqmRunResult r = Box.Run({Options(std::string("Subdir=1;ThreadsCount=") + GetParam())});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     std::vector<std::string> lines = LogLines();
     ASSERT_EQ(lines.size(), static_cast<size_t>(kFiles));
@@ -155,8 +154,8 @@ TEST_F(ConsoleRunTest, InvalidRegExtEndsTheRunBeforeAnythingIsConverted) {
 
 TEST_F(ConsoleRunTest, WithoutLogFileOnlyTextsAndCountersRemain) {
     WriteFile(In() / "a.rtf", kDoc);
-    const TqmRunResult r = Box.Run({"-P:Source=" + In().string() + "/*.rtf;Target=" +
-                                    Out().string() + ";PureConsole=1"});
+    const TqmRunResult r = Box.Run(
+        {"-P:Source=" + In().string() + "/*.rtf;Target=" + Out().string() + ";PureConsole=1"});
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(ReadFile(Out() / "a.txt"), "Hello\r\nWorld");
     EXPECT_FALSE(fs::exists(LogPath()));
@@ -165,8 +164,8 @@ TEST_F(ConsoleRunTest, WithoutLogFileOnlyTextsAndCountersRemain) {
 TEST_F(ConsoleRunTest, EmptyTargetPutsEachTextBesideItsSource) {
     WriteFile(In() / "a.rtf", kDoc);
     WriteFile(In() / "deep" / "b.rtf", kDoc);
-    const TqmRunResult r = Box.Run({"-P:Source=" + In().string() +
-                                    "/*.rtf;Subdir=True;PureConsole=True"});
+    const TqmRunResult r =
+        Box.Run({"-P:Source=" + In().string() + "/*.rtf;Subdir=True;PureConsole=True"});
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(ReadFile(In() / "a.txt"), "Hello\r\nWorld");
     EXPECT_EQ(ReadFile(In() / "deep" / "b.txt"), "Hello\r\nWorld");
@@ -190,4 +189,17 @@ TEST_F(ConsoleRunTest, ConvertsTheSharedCorpus) {
     EXPECT_EQ(lines.size(), documents);
     for (const auto& line : lines)
         EXPECT_EQ(line.rfind("Success => ", 0), 0u) << line;
+}
+
+TEST_F(ConsoleRunTest, MapsNoGuiLibrary) {
+    WriteFile(In() / "a.rtf", kDoc);
+    // The dynamic loader names every library it maps; the window's Qt must not be among them.
+    ::setenv("LD_DEBUG", "files", 1);
+    const TqmRunResult r = Box.Run({Options()});
+    ::unsetenv("LD_DEBUG");
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(ReadFile(Out() / "a.txt"), "Hello\r\nWorld");
+    EXPECT_NE(r.Err.find("libc.so"), std::string::npos) << "no loader trace: " << r.Err;
+    EXPECT_EQ(r.Err.find("libQt"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("lumetra-converter-window"), std::string::npos) << r.Err;
 }

@@ -16,8 +16,10 @@ printf '#!/bin/sh\necho "$1" >> "%s/links"\n' "$work" > "$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
 
-# The program keeps its side files beside itself: run a copy in the scratch folder.
+# The program keeps its side files beside itself: run a copy in the scratch folder, with the
+# window module it loads from its own folder.
 cp "$program" "$work/lumetra-converter"
+cp "$(dirname "$program")/lumetra-converter-window.so" "$work/"
 mkdir -p "$work/in" "$work/out"
 for name in one two; do
   printf '{\\rtf1\\ansi %s\\par}' "$name" > "$work/in/$name.rtf"
