@@ -1,6 +1,8 @@
 // Group states, destinations, text decoding and breaks of the RTF reader.
 #include "rtf/qmRtfReader.h"
 
+#include "rtf/qmRtfSymbol.h"
+
 #include <algorithm>
 
 namespace lc::rtf {
@@ -313,6 +315,8 @@ void TqmRtfReader::Unicode(int32_t param) {
     } else if (cp >= 0xF020 && cp <= 0xF0FF && CurrentCodePage().IsSymbolFont()) {
         // Symbol fonts put their characters at U+F0xx; the real characters are wanted.
         cp = CurrentCodePage().Single(static_cast<uint8_t>(cp - 0xF000));
+    } else if (cp >= 0xE000 && cp <= 0xE0FF && IsOpenSymbol(State().Font)) {
+        cp = OpenSymbolToUnicode(cp);
     }
     if (cp == 0)
         return;

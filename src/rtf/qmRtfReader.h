@@ -141,6 +141,8 @@ private:
     void NumberParagraph();
     char32_t Decode(int32_t font, uint32_t unit) override;
     const TqmCodePage& FontCodePage(int32_t font);
+    // The font (-1: the default) is LibreOffice's OpenSymbol.
+    bool IsOpenSymbol(int32_t font) const;
     // A paragraph, section, line, cell or row end.
     void Break(EqmAction a);
     void DefineFont(EqmAction a, int32_t param);

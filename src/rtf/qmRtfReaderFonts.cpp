@@ -1,5 +1,6 @@
 // The reader's font table and code pages: which table decodes the bytes of each font.
 #include "rtf/qmRtfReader.h"
+#include "rtf/qmRtfSymbol.h"
 
 #include <algorithm>
 
@@ -63,6 +64,11 @@ const TqmCodePage& TqmRtfReader::CurrentCodePage() {
     FCodePage = &FontCodePage(font);
     FCodePageFont = font;
     return *FCodePage;
+}
+
+bool TqmRtfReader::IsOpenSymbol(int32_t font) const {
+    const auto it = FFonts.find(font < 0 ? FDefaultFont : font);
+    return it != FFonts.end() && IsOpenSymbolName(it->second.Name);
 }
 
 const TqmCodePage& TqmRtfReader::FontCodePage(int32_t font) {

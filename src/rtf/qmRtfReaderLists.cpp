@@ -1,5 +1,6 @@
 // The reader's side of lists: the list table and \pn groups in, generated numbers out.
 #include "rtf/qmRtfReader.h"
+#include "rtf/qmRtfSymbol.h"
 
 #include <algorithm>
 
@@ -96,6 +97,8 @@ char32_t TqmRtfReader::Decode(int32_t font, uint32_t unit) {
         const char32_t cp = unit & ~kUnicodeUnit;
         if (cp >= 0xF020 && cp <= 0xF0FF && page.IsSymbolFont())
             return page.Single(static_cast<uint8_t>(cp - 0xF000));
+        if (cp >= 0xE000 && cp <= 0xE0FF && IsOpenSymbol(font))
+            return OpenSymbolToUnicode(cp);
         return cp >= 0xD800 && cp <= 0xDFFF ? TqmCodePage::kInvalid : cp;
     }
     const auto b = static_cast<uint8_t>(unit);

@@ -1,6 +1,7 @@
 // Symbol fonts by name, and their bytes through the generated tables.
 #include "rtf/qmRtfSymbol.h"
 
+#include <iterator>
 #include <string>
 
 namespace lc::rtf {
@@ -25,9 +26,21 @@ constexpr TqmSymbolName kNames[] = {
     {"monotype sorts", EqmSymbolFont::ZapfDingbats},
 };
 
-} // namespace
+// OpenSymbol's private-use characters U+E000..U+E03A stand for StarBats signs. LibreOffice's
+// font conversion table maps StarBats to them now; its earlier version mapped the same places
+// to the nearest real characters, which is what a text needs. 0 where there was none.
+constexpr char16_t kOpenSymbol[] = {
+    0x25A1, 0x25C6, 0x25C6, 0x25C6, 0x25C6, 0x274D, 0x2192, 0x2713, // E000
+    0x25CF, 0x274D, 0x25A0, 0x2752, 0x25C6, 0x2756, 0x25C6, 0,      // E008
+    0,      0,      0,      0,      0,      0,      0,      0,      // E010
+    0,      0,      0,      0x270D, 0x02C6, 0x02DC, 0x0153, 0,      // E018
+    0,      0x00A9, 0,      0x263A, 0x00AE, 0x21E8, 0x21E9, 0x21E6, // E020
+    0x21E7, 0x2730, 0,      0x2192, 0x2193, 0x2190, 0x2191, 0,      // E028
+    0,      0,      0,      0,      0,      0x0020, 0,      0,      // E030
+    0,      0,      0,                                              // E038
+};
 
-EqmSymbolFont SymbolFontByName(std::string_view name) {
+std::string Trimmed(std::string_view name) {
     while (!name.empty() && (name.front() == ' ' || name.front() == '\t'))
         name.remove_prefix(1);
     while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
@@ -36,6 +49,25 @@ EqmSymbolFont SymbolFontByName(std::string_view name) {
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+} // namespace
+
+bool IsOpenSymbolName(std::string_view name) {
+    const std::string lower = Trimmed(name);
+    return lower == "opensymbol" || lower == "starsymbol";
+}
+
+char32_t OpenSymbolToUnicode(char32_t cp) {
+    if (cp < 0xE000 || cp >= 0xE000 + std::size(kOpenSymbol))
+        return cp;
+    const char32_t real = kOpenSymbol[cp - 0xE000];
+    return real ? real : 0xFFFD;
+}
+
+EqmSymbolFont SymbolFontByName(std::string_view name) {
+    const std::string lower = Trimmed(name);
     for (const TqmSymbolName& n : kNames)
         if (n.Name == lower)
             return n.Font;

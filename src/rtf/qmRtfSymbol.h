@@ -33,4 +33,12 @@ EqmSymbolFont SymbolFontByName(std::string_view name);
 // The character byte `b` of `font` draws; bytes below 0x20 stay as they are.
 char32_t SymbolToUnicode(EqmSymbolFont font, uint8_t b);
 
+// True for LibreOffice's symbol font ("OpenSymbol", formerly "StarSymbol"), which keeps its
+// bullets and signs in the private-use area from U+E000.
+bool IsOpenSymbolName(std::string_view name);
+
+// The real character of one of OpenSymbol's private-use bullets and signs (U+E000..U+E03A),
+// U+FFFD for those without one; other values stay as they are.
+char32_t OpenSymbolToUnicode(char32_t cp);
+
 } // namespace lc::rtf

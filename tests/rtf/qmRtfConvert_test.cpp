@@ -325,6 +325,11 @@ INSTANTIATE_TEST_SUITE_P(
         TqmCase{"PrivateUseValueKeptOutsideSymbolFonts", SymbolFonts("\\f0\\u-3913?"), "\uF0B7"},
         TqmCase{"NoUnicodeEquivalent", SymbolFonts("\\f1\\'f0\\'ff\\f5\\'f0\\f2\\'fa"),
                 "\uFFFD\uFFFD\uFFFD\uFFFD"},
+        TqmCase{
+            "OpenSymbolBullets",
+            "{\\rtf1{\\fonttbl{\\f0 Times;}{\\f1\\fcharset2 OpenSymbol;}}{\\f1\\u57352 ?\\u57354 "
+            "?\\u57356 ?\\u57359 ?\\u57600 ?}\\u57352 ?}",
+            "\u25CF\u25A0\u25C6\uFFFD\uE100\uE008"},
         TqmCase{"UnicodeAboveTheBmpIsInvalid", "\\u70000?x", "\uFFFDx"}),
     RowName<TqmCase>);
 
