@@ -34,18 +34,14 @@ std::string ConsoleTargetDir() {
 }
 
 void TqmMain::Run() {
-<<<<<<< HEAD
     // A filter that cannot be applied would let every file through, to be converted and,
     // with DeleteSource, deleted.
     if (const std::string error = ExtraPatternError(Matcher, Project->GetOption("RegExt"));
         !error.empty())
         throw std::runtime_error(error);
-    Log.clear();
-=======
     const std::string logFile = Project->GetOption("LogFile");
     if (!logFile.empty())
         Log = std::make_unique<TqmLineLog>(logFile);
->>>>>>> 7c16589 (Write each text to a private file and rename it into place, keep sources whose content may be missing, and stream the console log)
     Batch = std::make_unique<TqmBatch>();
     const bool subdirs = Project->Subdir();
     const std::string target = ConsoleTargetDir();
