@@ -6,7 +6,7 @@
 #include "batch/qmKorvane.h"
 #include "cli/qmCliJobs.h"
 #include "cli/qmCliOptions.h"
-#include "match/VBScriptRegex.h"
+#include "match/qmFileFilter.h"
 #include "match/qmMatch.h"
 #include "platform/qmCodePage.h"
 #include "platform/qmFileSystem.h"
@@ -51,17 +51,6 @@ void LayerOptions(TqmProject& project, const TqmCliOptions& o) {
         project.SetOption(name, value);
 }
 
-// The filter is tried once here: in the batch a bad pattern would quietly pass every path.
-void CheckFilter(const std::string& pattern) {
-    if (pattern.empty())
-        return;
-    try {
-        Regex::New(pattern, rxIgnoreCase)->IsMatch("");
-    } catch (const ERegexException& e) {
-        throw EUsage("invalid filter '" + pattern + "': " + e.what());
-    }
-}
-
 int Run(const TqmCliOptions& o) {
     // No program path: the command keeps no recent list and reads no default project.
     TqmProject project{std::string()};
@@ -77,7 +66,10 @@ int Run(const TqmCliOptions& o) {
     const TqmGlobalSlot<TqmMatchBase> matcherSlot(Matcher, &matcher);
 
     LayerOptions(project, o);
-    CheckFilter(project.GetOption("RegExt"));
+    // In the batch a bad pattern would quietly let every path through.
+    const std::string filter = project.GetOption("RegExt");
+    if (const std::string error = ExtraPatternError(&matcher, filter); !error.empty())
+        throw EUsage("invalid filter '" + filter + "': " + error);
     const std::vector<TqmCliJob> jobs = PlanJobs(o.Paths);
     if (o.DryRun) {
         for (const TqmCliJob& job : jobs)

@@ -194,9 +194,7 @@ TEST_F(ConsoleRunTest, ConvertsTheSharedCorpus) {
 TEST_F(ConsoleRunTest, MapsNoGuiLibrary) {
     WriteFile(In() / "a.rtf", kDoc);
     // The dynamic loader names every library it maps; the window's Qt must not be among them.
-    ::setenv("LD_DEBUG", "files", 1);
-    const TqmRunResult r = Box.Run({Options()});
-    ::unsetenv("LD_DEBUG");
+    const TqmRunResult r = Box.Run({Options()}, {"LD_DEBUG=files"});
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(ReadFile(Out() / "a.txt"), "Hello\r\nWorld");
     EXPECT_NE(r.Err.find("libc.so"), std::string::npos) << "no loader trace: " << r.Err;
