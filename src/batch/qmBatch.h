@@ -66,6 +66,9 @@ public:
     // Raised for every appended item on the appending thread, outside the lock. Set it before
     // the first SetSource or AddSingleFile.
     TqmNodeEvent OnNode;
+    // Raised once on the search thread when its search has ended (SearchDone is true by then),
+    // outside the lock; it must not throw. Set it before SetSource.
+    TqmEvent OnSearchDone;
 
     // Stores source ("<folder>/<mask>") and target and, on the first call of a batch that has
     // received no file by hand, starts the search. Throws EFileError("Unable to create

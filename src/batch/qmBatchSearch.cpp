@@ -213,8 +213,12 @@ void TqmBatch::Execute(std::stop_token stop) {
     } catch (...) {
         // An error while searching (from a receiver of OnNode, say) ends the search unreported.
     }
-    const std::lock_guard guard(FLock);
-    FSearchDone = true;
+    {
+        const std::lock_guard guard(FLock);
+        FSearchDone = true;
+    }
+    if (OnSearchDone)
+        OnSearchDone();
 }
 
 } // namespace lc

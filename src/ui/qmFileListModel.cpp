@@ -85,6 +85,7 @@ uint64_t TqmFileListModel::NewGeneration() {
     beginResetModel();
     FRows.clear();
     std::fill(std::begin(FCounts), std::end(FCounts), 0);
+    FSkipped = 0;
     endResetModel();
     emit RowsChanged();
     return generation;
@@ -168,10 +169,12 @@ void TqmFileListModel::Apply(const TqmRowUpdate& update, std::vector<TqmRow>& ad
         TqmRow& row = update.Index < existing ? FRows[static_cast<size_t>(update.Index)]
                                               : added[static_cast<size_t>(update.Index - existing)];
         --FCounts[row.Status];
+        FSkipped -= row.Skipped();
         row.Status = status;
-        ++FCounts[row.Status];
         row.FileName = QString::fromStdString(update.FileName);
         row.Result = FirstLine(update.Message);
+        ++FCounts[row.Status];
+        FSkipped += row.Skipped();
         if (update.Index < existing) {
             firstChanged = firstChanged < 0 ? update.Index : std::min(firstChanged, update.Index);
             lastChanged = std::max(lastChanged, update.Index);
@@ -187,6 +190,7 @@ void TqmFileListModel::Apply(const TqmRowUpdate& update, std::vector<TqmRow>& ad
         row.Result = FirstLine(update.Message);
     }
     ++FCounts[row.Status];
+    FSkipped += row.Skipped();
     added.push_back(std::move(row));
 }
 

@@ -32,6 +32,8 @@ public:
         int Status = 0;
         QString FileName;
         QString Result; // first line of the message only
+        // A skipped item succeeds without a target to show for it.
+        bool Skipped() const { return Status == 1 && Result.isEmpty(); }
     };
 
     explicit TqmFileListModel(QObject* parent = nullptr);
@@ -52,6 +54,8 @@ public:
     const TqmRow& Row(int row) const { return FRows[static_cast<size_t>(row)]; }
     // Counts of the current rows by status (0, 1, 2).
     int CountOf(int status) const { return FCounts[status]; }
+    // Rows of status 1 that were skipped rather than converted.
+    int SkippedCount() const { return FSkipped; }
 
 signals:
     // After a flush changed any row.
@@ -65,6 +69,7 @@ private:
 
     std::vector<TqmRow> FRows;
     int FCounts[3] = {0, 0, 0};
+    int FSkipped = 0;
     QTimer FTimer;
 
     mutable std::mutex FLock; // guards the two fields below

@@ -9,7 +9,9 @@
 #include "ui/qmFormAbout.h"
 #include "ui/qmFormCfg.h"
 #include "ui/qmIcons.h"
+#include "ui/qmListFilter.h"
 #include "ui/qmRunControl.h"
+#include "ui/qmStatusLine.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,7 +22,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
-#include <QProgressBar>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -75,6 +77,7 @@ QFrame* MakePanel(const char* name, QFrame::Shadow shadow) {
 TqmFrmMain::TqmFrmMain(TqmGuiDispatcher& dispatcher)
     : FDispatcher(dispatcher), FList(std::make_unique<TqmFileListModel>()) {
     setObjectName(QStringLiteral("frmMain"));
+    FFilter = new TqmListFilter(*FList, this);
     CreateActions();
     CreateToolBar();
 
@@ -92,12 +95,13 @@ TqmFrmMain::TqmFrmMain(TqmGuiDispatcher& dispatcher)
     CreateList(pViewer);
     column->addWidget(pViewer, 1);
     setCentralWidget(central);
-    CreateStatusLine();
     CreateMenus();
     SetTabOrder();
 
     FRun = std::make_unique<TqmRunControl>(*this, FDispatcher);
+    CreateStatusLine();
     connect(FRun.get(), &TqmRunControl::StateChanged, this, &TqmFrmMain::UpdateStatusLine);
+    connect(FRun.get(), &TqmRunControl::ListChanged, this, &TqmFrmMain::UpdateStatusLine);
     connect(FList.get(), &TqmFileListModel::RowsChanged, this, &TqmFrmMain::UpdateStatusLine);
     // What Convert will do depends on the Source and Subdir boxes.
     connect(eSource, &QLineEdit::textChanged, this, &TqmFrmMain::UpdateStatusLine);
@@ -127,6 +131,20 @@ void TqmFrmMain::Guarded(const std::function<void()>& handler) {
         if (ProductInfo)
             ProductInfo->HandleException("Unknown error");
     }
+}
+
+void TqmFrmMain::GuardedWithMessage(const std::function<void()>& handler) {
+    QString reason;
+    Guarded([&] {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            reason = QString::fromStdString(error.what());
+            throw;
+        }
+    });
+    if (!reason.isEmpty())
+        QMessageBox::warning(this, windowTitle(), reason);
 }
 
 void TqmFrmMain::CreateActions() {
@@ -168,8 +186,12 @@ void TqmFrmMain::CreateActions() {
     bind(aOpen, &TqmFrmMain::aOpenExecute);
     bind(aNew, &TqmFrmMain::aNewExecute);
     bind(aConfig, &TqmFrmMain::aConfigExecute);
-    bind(aSave, &TqmFrmMain::aSaveExecute);
-    bind(aSaveAs, &TqmFrmMain::aSaveAsExecute);
+    auto bindWithMessage = [this](QAction* action, void (TqmFrmMain::*handler)()) {
+        connect(action, &QAction::triggered, this,
+                [this, handler] { GuardedWithMessage([this, handler] { (this->*handler)(); }); });
+    };
+    bindWithMessage(aSave, &TqmFrmMain::aSaveExecute);
+    bindWithMessage(aSaveAs, &TqmFrmMain::aSaveAsExecute);
     bind(aUpdate, &TqmFrmMain::aUpdateExecute);
     bind(aHelp, &TqmFrmMain::aHelpExecute);
     bind(aHomePage, &TqmFrmMain::aHomePageExecute);
@@ -320,7 +342,7 @@ void TqmFrmMain::CreateList(QFrame* pViewer) {
     box->setContentsMargins(0, 0, 0, 0);
     lViewer = new QTreeView;
     lViewer->setObjectName(QStringLiteral("lViewer"));
-    lViewer->setModel(FList.get());
+    lViewer->setModel(FFilter);
     lViewer->setRootIsDecorated(false);
     lViewer->setItemsExpandable(false);
     lViewer->setUniformRowHeights(true); // keeps 100,000 rows cheap to lay out
@@ -345,15 +367,7 @@ void TqmFrmMain::CreateList(QFrame* pViewer) {
 }
 
 void TqmFrmMain::CreateStatusLine() {
-    FStatusText = new QLabel;
-    FStatusText->setObjectName(QStringLiteral("lStatus"));
-    FProgress = new QProgressBar;
-    FProgress->setObjectName(QStringLiteral("pbRun"));
-    FProgress->setMaximumWidth(240);
-    FProgress->setTextVisible(true);
-    FProgress->hide();
-    statusBar()->addWidget(FStatusText, 1);
-    statusBar()->addPermanentWidget(FProgress);
+    FStatusLine = new TqmStatusLine(*statusBar(), *FList, *FFilter, *FRun);
     statusBar()->setSizeGripEnabled(true);
 }
 
@@ -385,7 +399,7 @@ void TqmFrmMain::CreateMenus() {
     auto* exportList = pm1->addAction(tr("Export the List"));
     exportList->setObjectName(QStringLiteral("ExportList1"));
     connect(exportList, &QAction::triggered, this,
-            [this] { Guarded([this] { ExportList1Click(); }); });
+            [this] { GuardedWithMessage([this] { ExportList1Click(); }); });
     connect(pm1, &QMenu::aboutToShow, this, &TqmFrmMain::pm1Popup);
     lViewer->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lViewer, &QWidget::customContextMenuRequested, this,
@@ -417,24 +431,8 @@ void TqmFrmMain::UpdateTitle() {
 }
 
 void TqmFrmMain::UpdateStatusLine() {
-    const int found = FList->rowCount();
-    const int converted = FList->CountOf(1);
-    const int failed = FList->CountOf(2);
+    FStatusLine->Update();
     const bool running = FRun->State() != TqmRunState::Idle;
-    const bool paused = !running && FRun->Paused();
-    const QLocale locale;
-    if (paused)
-        FStatusText->setText(tr("Paused: %1 of %2 left")
-                                 .arg(locale.toString(FRun->ItemsLeft()), locale.toString(found)));
-    else
-        FStatusText->setText(
-            tr("Found: %1    Converted: %2    Failed: %3").arg(found).arg(converted).arg(failed));
-    // The caption stays "Convert"; its hint says what it does now.
-    const QString convertHint = paused ? tr("Continue the paused run with the %1 file(s) left")
-                                             .arg(locale.toString(FRun->ItemsLeft()))
-                                       : tr("Convert the file(s) instantly");
-    aConvert->setToolTip(convertHint);
-    aConvert->setStatusTip(convertHint);
     // A new batch would pull the items from under the converters, and another project would
     // change the options under the user's eyes while the run goes on with the old ones:
     // both are offered again when idle.
@@ -442,11 +440,13 @@ void TqmFrmMain::UpdateStatusLine() {
     FBrowseFiles->setEnabled(!running);
     aNew->setEnabled(!running);
     aOpen->setEnabled(!running);
-    FProgress->setVisible(running);
-    if (running) {
-        FProgress->setRange(0, std::max(found, 1));
-        FProgress->setValue(std::min(converted + failed, std::max(found, 1)));
-    }
+    // The caption stays "Convert"; its hint says what it does now.
+    const QString convertHint = !running && FRun->Paused()
+                                    ? tr("Continue the paused run with the %1 file(s) left")
+                                          .arg(QLocale().toString(FRun->ItemsLeft()))
+                                    : tr("Convert the file(s) instantly");
+    aConvert->setToolTip(convertHint);
+    aConvert->setStatusTip(convertHint);
 }
 
 void TqmFrmMain::showEvent(QShowEvent* event) {

@@ -11,10 +11,8 @@
 class QAction;
 class QCheckBox;
 class QFrame;
-class QLabel;
 class QLineEdit;
 class QMenu;
-class QProgressBar;
 class QPushButton;
 class QToolBar;
 class QToolButton;
@@ -27,7 +25,9 @@ class TqmFileListModel;
 class TqmFrmAbout;
 class TqmFrmCfg;
 class TqmGuiDispatcher;
+class TqmListFilter;
 class TqmRunControl;
+class TqmStatusLine;
 
 class TqmFrmMain final : public TqmFrmBase<QMainWindow> {
     Q_OBJECT
@@ -47,6 +47,9 @@ public:
     // The rows of the file list and the run control that drives the batch.
     TqmFileListModel& ListModel() const { return *FList; }
     TqmRunControl& RunControl() const { return *FRun; }
+    // The rows as the list view shows them (filtered, sorted) and the status line.
+    TqmListFilter& ListFilter() const { return *FFilter; }
+    TqmStatusLine& StatusLine() const { return *FStatusLine; }
 
     // Replaces the batch with a new one that is not searching yet and clears the list.
     void NewBatch();
@@ -64,6 +67,9 @@ public:
 
     // Runs `handler`; an error escaping it goes to the program's error report, never further.
     static void Guarded(const std::function<void()>& handler);
+    // Guarded, and the reason is also shown in a message box: for what the user asked to be
+    // written (a project, the list), whose failure must not pass unnoticed.
+    void GuardedWithMessage(const std::function<void()>& handler);
 
     // Controls the run control and the tests reach.
     QLineEdit* eSource = nullptr;
@@ -139,14 +145,14 @@ private:
 
     TqmGuiDispatcher& FDispatcher;
     std::unique_ptr<TqmFileListModel> FList;
+    TqmListFilter* FFilter = nullptr;
     std::unique_ptr<TqmRunControl> FRun;
+    TqmStatusLine* FStatusLine = nullptr;
     TqmFrmAbout* FAbout = nullptr;
     TqmFrmCfg* FFrmCfg = nullptr; // made on first use, kept for the rest of the run
     QAction* FViewSource = nullptr;
     QAction* FOpenSource = nullptr;
     QAction* FBrowseFiles = nullptr;
-    QLabel* FStatusText = nullptr;
-    QProgressBar* FProgress = nullptr;
     bool FShown = false;
 };
 

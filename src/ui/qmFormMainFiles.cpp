@@ -7,6 +7,7 @@
 #include "project/qmProject.h"
 #include "ui/qmFileListModel.h"
 #include "ui/qmFormMain.h"
+#include "ui/qmListFilter.h"
 #include "ui/qmRunControl.h"
 #include "ui/qmShellDialogs.h"
 
@@ -103,10 +104,13 @@ void TqmFrmMain::OpenSelectedSource(bool folderOnly) {
     const QModelIndexList selected = lViewer->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return;
-    const auto first = std::min_element(
-        selected.begin(), selected.end(),
-        [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    std::string path = FList->Row(first->row()).FileName.toStdString();
+    // The first in the order of the list, whatever order the view shows.
+    int first = FList->rowCount();
+    for (const QModelIndex& index : selected)
+        first = std::min(first, FFilter->mapToSource(index).row());
+    if (first < 0 || first >= FList->rowCount())
+        return;
+    std::string path = FList->Row(first).FileName.toStdString();
     if (folderOnly)
         path = ExtractFilePath(path);
     OpenWithShell(path);

@@ -110,15 +110,50 @@ bool TqmRunControl::NewBatch() {
     FOriginSubdir = FForm.cSubdir->isChecked();
     FOriginSearched = false;
     FPausedRun = false;
+    FSearchDone = false;
+    FSearchedFolder.clear();
+    FSearchedMask.clear();
+    FLastEnd = TqmRunEnd::None;
+    FPastSeconds = 0;
     FBatch = std::make_unique<TqmBatch>();
     FBatch->OnNode = [list = &FList, generation](TqmBatch& batch, TqmNode& node) {
         PostRow(*list, generation, batch, node, false);
     };
+    // The batch and its search end before this object does, so the call always finds it.
+    FBatch->OnSearchDone = [this, generation] {
+        QMetaObject::invokeMethod(
+            this, [this, generation] { SearchEnded(generation); }, Qt::QueuedConnection);
+    };
+    emit ListChanged();
     return true;
+}
+
+void TqmRunControl::SearchEnded(uint64_t generation) {
+    if (generation != FList.Generation())
+        return;
+    // The rows of the last items are still on their way; they belong to what the end shows.
+    FList.Flush();
+    FSearchDone = true;
+    if (FBatch) {
+        FSearchedFolder = FBatch->SourceFolder();
+        FSearchedMask = FBatch->FileMask();
+    }
+    emit ListChanged();
 }
 
 void TqmRunControl::AddFileByHand(TqmBatch& batch, const std::string& fileName) {
     batch.AddSingleFile(fileName);
+    // A list made by hand is complete as it stands.
+    FSearchDone = true;
+    emit ListChanged();
+}
+
+double TqmRunControl::RunSeconds() const {
+    return FState == TqmRunState::Idle || !FRunClock.isValid() ? 0.0 : FRunClock.elapsed() / 1000.0;
+}
+
+double TqmRunControl::ListSeconds() const {
+    return FPastSeconds + RunSeconds();
 }
 
 void TqmRunControl::aSearchExecute() {
@@ -236,6 +271,10 @@ void TqmRunControl::StartConverters() {
     FForm.bSearchConvert->SetAction(FForm.aStop);
     SetState(TqmRunState::Running);
     FPausedRun = false;
+    FLastEnd = TqmRunEnd::None;
+    FList.Flush();
+    FDoneAtStart = FList.CountOf(1) + FList.CountOf(2);
+    FRunClock.start();
     FConvertor->ResumeChain();
     ProductInfo->AddCounter("C", 0, 1);
     FStopped = false;
@@ -288,6 +327,11 @@ void TqmRunControl::OnFinish() {
     FForm.aSearchConvert->setEnabled(true);
     FForm.bSearchConvert->SetAction(FForm.aSearchConvert);
     FForm.aSearch->setEnabled(true);
+    FPastSeconds += FRunClock.elapsed() / 1000.0;
+    // A paused run with nothing left to hand out has ended all the same.
+    const bool paused = FPausedRun && FBatch && (!FBatch->SearchDone() || ItemsLeft() > 0);
+    FPausedRun = paused;
+    FLastEnd = FStopTag == 1 ? TqmRunEnd::Stopped : paused ? TqmRunEnd::Paused : TqmRunEnd::Done;
 
     if (FBatch)
         ProductInfo->ReportRun(FBatch->NodeCount(), FBatch->SuccessCount(), FBatch->ErrorCount(),

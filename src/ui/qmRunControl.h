@@ -4,6 +4,7 @@
 
 #include "batch/qmConvertor.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <memory>
@@ -23,6 +24,9 @@ enum class TqmRunState { Idle, Running, Ending };
 // or convert the list as it stands.
 enum class TqmConvertPlan { Search, Resume, ConvertList };
 
+// How the last run of the current list ended.
+enum class TqmRunEnd { None, Done, Paused, Stopped };
+
 class TqmRunControl final : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +45,20 @@ public:
     TqmConvertPlan ConvertPlan() const;
     // Items of the batch not handed out to a converter yet.
     int ItemsLeft() const;
+    // The list is complete: its search has ended, or it was made by hand.
+    bool SearchDone() const { return FSearchDone; }
+    // Whether the list was searched (rather than made by hand), and where; the folder and the
+    // mask are known once the search has ended.
+    bool Searched() const { return FOriginSearched; }
+    const std::string& SearchedFolder() const { return FSearchedFolder; }
+    const std::string& SearchedMask() const { return FSearchedMask; }
+    // None while a run lasts and before the list's first run.
+    TqmRunEnd LastEnd() const { return FLastEnd; }
+    // Seconds the runs of the current list have taken, the one in progress included.
+    double ListSeconds() const;
+    // Seconds the run in progress has taken, and the rows it found finished at its start.
+    double RunSeconds() const;
+    int DoneAtStart() const { return FDoneAtStart; }
 
     // A new batch is refused while a run uses the current one.
     bool CanReplaceBatch() const { return FState == TqmRunState::Idle; }
@@ -62,7 +80,10 @@ public:
     void WindowClosing();
 
 signals:
+    // The run state changed.
     void StateChanged();
+    // The list was replaced, its search ended or a file was added by hand.
+    void ListChanged();
 
 private:
     void OnFinish();
@@ -72,6 +93,8 @@ private:
     void DropBatch();
     // Whether the list still is what the Source and Subdir boxes ask for.
     bool ListIsCurrent() const;
+    // The search of the list of `generation` has ended.
+    void SearchEnded(uint64_t generation);
 
     TqmFrmMain& FForm;
     TqmGuiDispatcher& FDispatcher;
@@ -91,6 +114,13 @@ private:
     bool FOriginSubdir = false;
     bool FOriginSearched = false;
     bool FPausedRun = false; // the batch's last run ended by Pause
+    bool FSearchDone = false;
+    std::string FSearchedFolder;
+    std::string FSearchedMask;
+    TqmRunEnd FLastEnd = TqmRunEnd::None;
+    QElapsedTimer FRunClock;
+    double FPastSeconds = 0; // of the list's earlier runs
+    int FDoneAtStart = 0;
     QTimer FDaemonTimer;
     // Handed to the converter threads' end-of-thread calls, which may still be queued for
     // this thread after the run control is gone.

@@ -4,6 +4,7 @@
 #include "ui/qmFileListModel.h"
 #include "ui/qmFormAbout.h"
 #include "ui/qmFormMain.h"
+#include "ui/qmListFilter.h"
 #include "ui/qmRunControl.h"
 
 #include <QAction>
@@ -43,7 +44,7 @@ void TqmScreenshotTour::ShowFirstFailure() {
     TqmFileListModel& list = FForm.ListModel();
     for (int row = 0; row < list.rowCount(); ++row)
         if (list.Row(row).Status == 2) {
-            const QModelIndex index = list.index(row, 1);
+            const QModelIndex index = FForm.ListFilter().mapFromSource(list.index(row, 1));
             FForm.lViewer->scrollTo(index, QAbstractItemView::PositionAtCenter);
             FForm.lViewer->setCurrentIndex(index);
             return;

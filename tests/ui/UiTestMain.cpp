@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
         {"MainWindowTest", &lc::MakeMainWindowTest},
         {"RunControlTest", &lc::MakeRunControlTest},
         {"ShellDialogsTest", &lc::MakeShellDialogsTest},
+        {"StatusLineTest", &lc::MakeStatusLineTest},
     };
     const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
     // Qt Test reads its own options from what follows the suite name.

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QUrl>
 #include <mutex>
@@ -139,6 +140,11 @@ void DropFiles(TqmFrmMain& form, QWidget* target, const QStringList& paths) {
     QApplication::sendEvent(&form, &enter);
     QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &drop);
+}
+
+QString StatusText(TqmFrmMain& form) {
+    return QTextDocumentFragment::fromHtml(form.findChild<QLabel*>("lStatus")->text())
+        .toPlainText();
 }
 
 QStringList ListRows(TqmFrmMain& form) {

@@ -64,6 +64,8 @@ private:
 
 // Sends the drag-enter and drop events of dropping `paths` on `target`, a control of `form`.
 void DropFiles(TqmFrmMain& form, QWidget* target, const QStringList& paths);
+// The status line's text without its markup.
+QString StatusText(TqmFrmMain& form);
 // Each row of the list as "status|file|result".
 QStringList ListRows(TqmFrmMain& form);
 // Runs `answer` on the next modal dialog (other than `besides`) that opens, from inside its
@@ -83,5 +85,6 @@ std::unique_ptr<QObject> MakeFileListTest();
 std::unique_ptr<QObject> MakeMainWindowTest();
 std::unique_ptr<QObject> MakeRunControlTest();
 std::unique_ptr<QObject> MakeShellDialogsTest();
+std::unique_ptr<QObject> MakeStatusLineTest();
 
 } // namespace lc

@@ -260,7 +260,7 @@ void FileListTest::viewAndSourceMenuItems() {
     auto item = [&form](const char* name) { return form.pm1->findChild<QAction*>(name); };
     emit form.pm1->aboutToShow();
     QVERIFY(!item("OpenSource1")->isEnabled() && !item("ViewSource1")->isEnabled());
-    form.lViewer->selectionModel()->select(form.ListModel().index(0, 0),
+    form.lViewer->selectionModel()->select(form.lViewer->model()->index(0, 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     emit form.pm1->aboutToShow();
     QVERIFY(item("OpenSource1")->isEnabled() && item("ViewSource1")->isEnabled());

@@ -70,10 +70,6 @@ void WaitIdle(TqmFrmMain& form) {
     QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().State() == TqmRunState::Idle, kRunTimeoutMs);
 }
 
-QString StatusText(TqmFrmMain& form) {
-    return form.findChild<QLabel*>("lStatus")->text();
-}
-
 int CountStatus(TqmFrmMain& form, int status) {
     form.ListModel().Flush();
     return form.ListModel().CountOf(status);
@@ -111,8 +107,7 @@ void RunControlTest::stateTableThroughWholeRun() {
     QCOMPARE(world.Counter("S"), std::string("5"));
     QCOMPARE(world.Counter("F"), std::string("0"));
     QVERIFY(world.Links().empty());
-    QVERIFY(form.findChild<QStatusBar*>()->findChild<QLabel*>("lStatus")->text().contains(
-        "Converted: 5"));
+    QCOMPARE(StatusText(form).section(" in ", 0, 0), QStringLiteral("Converted 5 of 5"));
 }
 
 void RunControlTest::failedItemsAreReported() {
@@ -130,7 +125,7 @@ void RunControlTest::failedItemsAreReported() {
     const auto links = world.Links();
     QCOMPARE(links.size(), size_t(1));
     QVERIFY2(links[0].find("/net/?a=err&e=") != std::string::npos, links[0].c_str());
-    QVERIFY(form.findChild<QLabel*>("lStatus")->text().contains("Failed: 1"));
+    QVERIFY(StatusText(form).endsWith(", 1 failed, 0 skipped"));
 }
 
 void RunControlTest::pauseAndContinue() {

@@ -1,0 +1,36 @@
+// The file list as the view shows it: rows of one kind only, in the order the user chose.
+#pragma once
+
+#include <QSortFilterProxyModel>
+
+namespace lc {
+
+class TqmFileListModel;
+
+// Which rows the list shows; the order is that of the filter box.
+enum class TqmRowFilter { All, Failed, Converted, Skipped };
+
+// Sits between the rows and the view. Rows keep the batch's order until a column header is
+// clicked; the filter and the order follow the rows as results arrive.
+class TqmListFilter final : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit TqmListFilter(TqmFileListModel& rows, QObject* parent = nullptr);
+
+    TqmRowFilter Filter() const { return FFilter; }
+    void SetFilter(TqmRowFilter filter);
+    // The row of the file list behind a row of the view.
+    int SourceRow(int viewRow) const;
+
+signals:
+    void FilterChanged();
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    TqmFileListModel& FRows;
+    TqmRowFilter FFilter = TqmRowFilter::All;
+};
+
+} // namespace lc

@@ -1,0 +1,194 @@
+// The status line: what the list holds, how a run goes, how it ended, and the row filter.
+#include "ui/qmStatusLine.h"
+
+#include "ui/qmFileListModel.h"
+#include "ui/qmListFilter.h"
+#include "ui/qmRunControl.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <cmath>
+
+namespace lc {
+namespace {
+
+// Below this a rate says more about start-up than about the run.
+constexpr double kLeastSecondsForRate = 0.5;
+
+QString Count(int n) {
+    return QLocale().toString(n);
+}
+
+QString Duration(double seconds) {
+    if (seconds < 60)
+        return QObject::tr("%1 s").arg(QLocale().toString(seconds, 'f', 1));
+    const long whole = std::lround(seconds);
+    if (whole < 3600)
+        return QObject::tr("%1 min %2 s").arg(whole / 60).arg(whole % 60);
+    return QObject::tr("%1 h %2 min").arg(whole / 3600).arg(whole % 3600 / 60);
+}
+
+// "2 failed", a link that shows the failed rows when there are any.
+QString Failures(int failed) {
+    const QString text = QObject::tr("%1 failed").arg(Count(failed));
+    return failed > 0 ? QStringLiteral("<a href=\"failed\">%1</a>").arg(text) : text;
+}
+
+QString Summary(const TqmStatusFigures& f) {
+    return QObject::tr("%1 of %2 in %3, %4, %5 skipped")
+        .arg(Count(f.Converted), Count(f.Rows), Duration(f.ListSeconds), Failures(f.Failed),
+             Count(f.Skipped));
+}
+
+QString RunningText(const TqmStatusFigures& f) {
+    const int done = f.Converted + f.Failed + f.Skipped;
+    QString text = f.SearchDone
+                       ? QObject::tr("%1 of %2 converted").arg(Count(done), Count(f.Rows))
+                       : QObject::tr("%1 of %2 so far converted").arg(Count(done), Count(f.Rows));
+    const int doneNow = done - f.DoneAtStart;
+    if (f.RunSeconds >= kLeastSecondsForRate && doneNow > 0) {
+        const double rate = doneNow / f.RunSeconds;
+        text += QObject::tr(", %1 files/s").arg(Count(static_cast<int>(std::lround(rate))));
+        if (f.SearchDone)
+            text += QObject::tr(", %1 left").arg(Duration((f.Rows - done) / rate));
+    }
+    if (f.Failed > 0)
+        text += QStringLiteral(", ") + Failures(f.Failed);
+    return text;
+}
+
+QString IdleText(const TqmStatusFigures& f) {
+    switch (static_cast<TqmRunEnd>(f.LastEnd)) {
+    case TqmRunEnd::Done:
+        return QObject::tr("Converted %1").arg(Summary(f));
+    case TqmRunEnd::Stopped:
+        return QObject::tr("Stopped: converted %1").arg(Summary(f));
+    case TqmRunEnd::Paused:
+        if (f.ListIsStale)
+            break;
+        return QObject::tr("Paused: %1 of %2 left, %3")
+            .arg(Count(f.ItemsLeft), Count(f.Rows), Failures(f.Failed));
+    case TqmRunEnd::None:
+        break;
+    }
+    if (f.ListIsStale && f.Rows > 0)
+        return QObject::tr("%1 file(s) listed from another Source: Convert searches the Source "
+                           "shown")
+            .arg(Count(f.Rows));
+    if (!f.Searched)
+        return f.Rows > 0 ? QObject::tr("%1 file(s) listed").arg(Count(f.Rows)) : QString();
+    if (!f.SearchDone)
+        return QObject::tr("Searching: %1 file(s) so far").arg(Count(f.Rows));
+    if (f.Rows == 0)
+        return QObject::tr("No %1 files in %2")
+            .arg(f.Mask.toHtmlEscaped(), f.Folder.toHtmlEscaped());
+    return QObject::tr("Found %1 file(s)").arg(Count(f.Rows));
+}
+
+QStyle::StandardPixmap StatePicture(const TqmStatusFigures& f) {
+    if (f.Running || f.Ending)
+        return QStyle::SP_MediaPlay;
+    switch (static_cast<TqmRunEnd>(f.LastEnd)) {
+    case TqmRunEnd::Done:
+        return f.Failed > 0 ? QStyle::SP_MessageBoxWarning : QStyle::SP_DialogApplyButton;
+    case TqmRunEnd::Stopped:
+        return QStyle::SP_MediaStop;
+    case TqmRunEnd::Paused:
+        return QStyle::SP_MediaPause;
+    case TqmRunEnd::None:
+        break;
+    }
+    return QStyle::SP_CustomBase; // none
+}
+
+} // namespace
+
+QString StatusText(const TqmStatusFigures& f) {
+    if (f.Ending)
+        return f.Stopping ? QObject::tr("Stopping: the converters finish their current files")
+                          : QObject::tr("Pausing: the converters finish their current files");
+    return f.Running ? RunningText(f) : IdleText(f);
+}
+
+TqmStatusLine::TqmStatusLine(QStatusBar& bar, TqmFileListModel& rows, TqmListFilter& filter,
+                             const TqmRunControl& run)
+    : QObject(&bar), FRows(rows), FFilter(filter), FRun(run) {
+    Picture = new QLabel;
+    Picture->setObjectName(QStringLiteral("imgStatus"));
+    Text = new QLabel;
+    Text->setObjectName(QStringLiteral("lStatus"));
+    Text->setTextFormat(Qt::RichText);
+    Text->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(Text, &QLabel::linkActivated, this, [this](const QString& link) {
+        if (link == QLatin1String("failed"))
+            FFilter.SetFilter(TqmRowFilter::Failed);
+    });
+    Progress = new QProgressBar;
+    Progress->setObjectName(QStringLiteral("pbRun"));
+    Progress->setMaximumWidth(240);
+    Progress->setTextVisible(true);
+    Progress->hide();
+    FilterBox = new QComboBox;
+    FilterBox->setObjectName(QStringLiteral("cbFilter"));
+    FilterBox->setToolTip(tr("Show only the rows of one kind"));
+    // In the order of TqmRowFilter.
+    FilterBox->addItems({tr("All files"), tr("Failed"), tr("Converted"), tr("Skipped")});
+    connect(FilterBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { FFilter.SetFilter(static_cast<TqmRowFilter>(index)); });
+    connect(&FFilter, &TqmListFilter::FilterChanged, this,
+            [this] { FilterBox->setCurrentIndex(static_cast<int>(FFilter.Filter())); });
+
+    bar.addWidget(Picture);
+    bar.addWidget(Text, 1);
+    bar.addPermanentWidget(Progress);
+    bar.addPermanentWidget(FilterBox);
+}
+
+TqmStatusFigures TqmStatusLine::Figures() const {
+    TqmStatusFigures f;
+    f.Rows = FRows.rowCount();
+    f.Skipped = FRows.SkippedCount();
+    f.Converted = FRows.CountOf(1) - f.Skipped;
+    f.Failed = FRows.CountOf(2);
+    f.Running = FRun.State() == TqmRunState::Running;
+    f.Ending = FRun.State() == TqmRunState::Ending;
+    f.Stopping = f.Ending && FRun.Stopped();
+    f.ListIsStale = !f.Running && !f.Ending && FRun.ConvertPlan() == TqmConvertPlan::Search &&
+                    !(FRun.Batch() && FRun.Batch()->Exhausted());
+    f.SearchDone = FRun.SearchDone();
+    f.Searched = FRun.Searched();
+    f.ItemsLeft = FRun.ItemsLeft();
+    f.DoneAtStart = FRun.DoneAtStart();
+    f.RunSeconds = FRun.RunSeconds();
+    f.ListSeconds = FRun.ListSeconds();
+    f.LastEnd = static_cast<int>(FRun.LastEnd());
+    f.Folder = QString::fromStdString(FRun.SearchedFolder());
+    f.Mask = QString::fromStdString(FRun.SearchedMask());
+    return f;
+}
+
+void TqmStatusLine::Update() {
+    const TqmStatusFigures f = Figures();
+    Text->setText(StatusText(f));
+    const QStyle::StandardPixmap picture = StatePicture(f);
+    Picture->setVisible(picture != QStyle::SP_CustomBase);
+    if (picture != QStyle::SP_CustomBase)
+        Picture->setPixmap(QApplication::style()->standardIcon(picture).pixmap(16, 16));
+    Progress->setVisible(f.Running || f.Ending);
+    if (!Progress->isVisible())
+        return;
+    // Busy while the search still adds files; a measured bar once their number is known.
+    if (!f.SearchDone) {
+        Progress->setRange(0, 0);
+        return;
+    }
+    Progress->setRange(0, std::max(f.Rows, 1));
+    Progress->setValue(std::min(f.Converted + f.Failed + f.Skipped, std::max(f.Rows, 1)));
+}
+
+} // namespace lc

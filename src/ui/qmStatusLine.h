@@ -1,0 +1,66 @@
+// The status line: what the list holds, how a run goes, how it ended, and the row filter.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QStatusBar;
+
+namespace lc {
+
+class TqmFileListModel;
+class TqmListFilter;
+class TqmRunControl;
+
+// What the status line says, from the figures of the list and the run.
+struct TqmStatusFigures {
+    int Rows = 0;
+    int Converted = 0; // succeeded with a target, skipped ones not included
+    int Failed = 0;
+    int Skipped = 0;
+    bool Running = false;
+    bool Ending = false; // Pause or Stop was used and the converters finish their items
+    bool Stopping = false;
+    bool ListIsStale = false; // Convert would search again
+    bool SearchDone = false;
+    bool Searched = false;
+    int ItemsLeft = 0;
+    int DoneAtStart = 0; // finished rows when the run began
+    double RunSeconds = 0;
+    double ListSeconds = 0;
+    int LastEnd = 0; // TqmRunEnd
+    QString Folder;
+    QString Mask;
+};
+
+// The text of the status line, rich text: a failure count above zero is a link "failed".
+QString StatusText(const TqmStatusFigures& figures);
+
+// Owns the status bar's widgets: a picture of the state, the text, the progress bar and the
+// filter box. Clicking the failure count shows only the failed rows.
+class TqmStatusLine final : public QObject {
+    Q_OBJECT
+public:
+    TqmStatusLine(QStatusBar& bar, TqmFileListModel& rows, TqmListFilter& filter,
+                  const TqmRunControl& run);
+
+    // Takes the figures afresh; called whenever the rows or the run change.
+    void Update();
+
+    QLabel* Text = nullptr;
+    QLabel* Picture = nullptr;
+    QProgressBar* Progress = nullptr;
+    QComboBox* FilterBox = nullptr;
+
+private:
+    TqmStatusFigures Figures() const;
+
+    TqmFileListModel& FRows;
+    TqmListFilter& FFilter;
+    const TqmRunControl& FRun;
+};
+
+} // namespace lc
