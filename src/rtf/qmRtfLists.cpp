@@ -72,7 +72,7 @@ std::string FormatNumber(int32_t n, uint8_t format) {
     case kNfcOrdinal:
         return Ordinal(n);
     case kNfcLeadingZero:
-        return n >= 0 && n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+        return n >= 0 && n < 10 ? std::string{'0', static_cast<char>('0' + n)} : std::to_string(n);
     case kNfcBullet:
     case kNfcNone:
         return {};

@@ -90,7 +90,10 @@ void TqmRtfReader::NoteMark() {
             FNoteNumber = ++FNoteCount;
         n = FNoteNumber;
     }
-    Out().Text("[" + std::to_string(n) + "]");
+    std::string mark = std::to_string(n);
+    mark.insert(mark.begin(), '[');
+    mark += ']';
+    Out().Text(mark);
     // Notes often start their text right after the mark.
     if (State().Note != EqmNote::None)
         Out().WordSpace();
