@@ -1,8 +1,8 @@
-// The control-word table, sorted by name so that a lookup is a binary search.
+// The control-word table and its compile-time hash table.
 #include "rtf/qmRtfKeywords.h"
 
-#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace lc::rtf {
 
@@ -18,6 +18,7 @@ constexpr uint32_t Prop(EqmListProp p) {
 
 // Words not listed here are ignored (their group's text is kept unless \* made it optional).
 constexpr TqmKeyword kKeywords[] = {
+    {"NeXTGraphic", EqmAction::Destination, Dest(EqmDestination::Attachment)},
     {"aftncn", EqmAction::Destination, Dest(EqmDestination::Skip)},
     {"aftnsep", EqmAction::Destination, Dest(EqmDestination::Skip)},
     {"aftnsepc", EqmAction::Destination, Dest(EqmDestination::Skip)},
@@ -242,39 +243,42 @@ constexpr TqmKeyword kKeywords[] = {
     {"zwnj", EqmAction::Character, 0x200C},
 };
 
-constexpr bool IsSorted() {
-    return std::is_sorted(std::begin(kKeywords), std::end(kKeywords),
-                          [](const TqmKeyword& a, const TqmKeyword& b) { return a.Name < b.Name; });
+constexpr bool NamesUnique() {
+    for (size_t i = 0; i < std::size(kKeywords); ++i)
+        for (size_t j = i + 1; j < std::size(kKeywords); ++j)
+            if (kKeywords[i].Name == kKeywords[j].Name)
+                return false;
+    return true;
 }
-static_assert(IsSorted(), "kKeywords must stay sorted for the binary search");
+static_assert(NamesUnique(), "a control word is listed twice");
 
-// Where the words of each first letter begin and end in kKeywords, so that a lookup only
-// searches a handful of entries (control words are most of an RTF file's tokens).
-struct TqmRange {
-    uint16_t Begin = 0;
-    uint16_t End = 0;
-};
-
-constexpr std::array<TqmRange, 26> MakeIndex() {
-    std::array<TqmRange, 26> index{};
-    for (size_t i = 0; i < std::size(kKeywords); ++i) {
-        auto& r = index[static_cast<size_t>(kKeywords[i].Name[0] - 'a')];
-        if (r.End == 0)
-            r.Begin = static_cast<uint16_t>(i);
-        r.End = static_cast<uint16_t>(i + 1);
+// FNV-1a: a few cycles for the short names of control words.
+constexpr uint32_t Hash(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (const char c : name) {
+        h ^= static_cast<uint8_t>(c);
+        h *= 16777619u;
     }
-    return index;
+    return h;
 }
-constexpr std::array<TqmRange, 26> kIndex = MakeIndex();
 
-// Short names compare faster inline than through memcmp.
-bool Less(std::string_view a, std::string_view b) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
-    return a.size() < b.size();
+// A hash table built at compile time, a quarter full, so that a lookup mostly touches one slot
+// whether the word is known or not (most words of a document are not: \rtlch, \insrsid, ...).
+// Each slot holds a keyword's index + 1, 0 when empty; collisions go to the next slot.
+constexpr size_t kSlotCount = 1024;
+static_assert(std::size(kKeywords) * 4 <= kSlotCount, "the keyword hash table is too full");
+
+constexpr std::array<uint16_t, kSlotCount> MakeSlots() {
+    std::array<uint16_t, kSlotCount> slots{};
+    for (size_t i = 0; i < std::size(kKeywords); ++i) {
+        size_t at = Hash(kKeywords[i].Name) & (kSlotCount - 1);
+        while (slots[at] != 0)
+            at = (at + 1) & (kSlotCount - 1);
+        slots[at] = static_cast<uint16_t>(i + 1);
+    }
+    return slots;
 }
+constexpr std::array<uint16_t, kSlotCount> kSlots = MakeSlots();
 
 constexpr TqmKeyword kSymbols[] = {
     {"~", EqmAction::Character, 0x00A0}, {"_", EqmAction::Character, 0x2011},
@@ -285,17 +289,13 @@ constexpr TqmKeyword kSymbols[] = {
 } // namespace
 
 const TqmKeyword* FindKeyword(std::string_view name) {
-    // The one word with capitals the reader knows.
-    static constexpr TqmKeyword kNeXTGraphic{"NeXTGraphic", EqmAction::Destination,
-                                             Dest(EqmDestination::Attachment)};
-    if (name.empty() || name[0] < 'a' || name[0] > 'z')
-        return name == kNeXTGraphic.Name ? &kNeXTGraphic : nullptr;
-    const TqmRange r = kIndex[static_cast<size_t>(name[0] - 'a')];
-    const TqmKeyword* const end = kKeywords + r.End;
-    const TqmKeyword* it =
-        std::lower_bound(kKeywords + r.Begin, end, name,
-                         [](const TqmKeyword& k, std::string_view n) { return Less(k.Name, n); });
-    return it != end && it->Name == name ? it : nullptr;
+    for (size_t at = Hash(name) & (kSlotCount - 1); kSlots[at] != 0;
+         at = (at + 1) & (kSlotCount - 1)) {
+        const TqmKeyword& k = kKeywords[kSlots[at] - 1];
+        if (k.Name == name)
+            return &k;
+    }
+    return nullptr;
 }
 
 const TqmKeyword* FindSymbol(char symbol) {

@@ -1,4 +1,4 @@
-// The control words the reader acts on, as a sorted constant table.
+// The control words the reader acts on, as a constant table.
 #pragma once
 
 #include "rtf/qmRtfLists.h"
