@@ -39,7 +39,7 @@ TqmInfo::TqmInfo(std::string exePath, TqmInfoSettings settings)
 TqmInfo::~TqmInfo() { SaveCounters(); }
 
 std::string TqmInfo::CounterStorePath() const {
-    return BesideProgram(ChangeFileExt(FExePath, ".ext"));
+    return BesideProgram(ChangeFileExt(FExePath, ".ext"), TqmSideKind::State);
 }
 
 void TqmInfo::LoadCounters() {
@@ -60,6 +60,9 @@ void TqmInfo::SaveCounters() {
     if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0)
         ::chmod(path.c_str(), st.st_mode | S_IWUSR);
     try {
+        // The state folder of an installed program may not exist yet.
+        if (const std::string folder = ExtractFilePath(path); !folder.empty())
+            ForceDirectories(folder);
         TqmFileUtils::WriteText(path, Utf8ToUtf16(FCounters.Text()), 2, false);
     } catch (...) {
         // Nowhere to write (read-only program and config folders): the counters live on in

@@ -16,18 +16,43 @@ std::string ProgramPath() {
     return ec ? std::string() : p.string();
 }
 
-std::string FallbackFolder() {
+namespace {
+
+// $NAME when it holds an absolute path, else ~/`home`, else /tmp; then our own folder.
+std::string XdgFolder(const char* name, const char* home) {
     std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
+    if (const char* xdg = std::getenv(name); xdg && *xdg == '/')
         base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::string(home) + "/.config";
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        base = std::string(h) + "/" + home;
     else
         base = "/tmp";
     return base + "/lumetra-converter/";
 }
 
-std::string BesideProgram(const std::string& path) {
+} // namespace
+
+std::string FallbackFolder() {
+    return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
+std::string StateFolder() {
+    return XdgFolder("XDG_STATE_HOME", ".local/state");
+}
+
+bool IsInstalledProgram(const std::string& exePath) {
+    const std::string folder = ExtractFilePath(exePath);
+    if (folder.empty())
+        return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(
+        folder + LC_DATA_FROM_BIN "/applications/lumetra-converter.desktop", ec);
+}
+
+std::string BesideProgram(const std::string& path, TqmSideKind kind) {
+    if (IsInstalledProgram(path))
+        return (kind == TqmSideKind::State ? StateFolder() : FallbackFolder()) +
+               ExtractFileName(path);
     const std::string folder = ExtractFilePath(path);
     if (::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0)
         return path;

@@ -14,13 +14,27 @@ inline constexpr char kPathDelimiter = '/';
 // Full path of the running program file (/proc/self/exe on Linux); empty when unknown.
 std::string ProgramPath();
 
-// The per-user folder that holds side files when the program's folder is not writable:
-// $XDG_CONFIG_HOME/lumetra-converter/ (default ~/.config/lumetra-converter/), with a
-// trailing delimiter. Not created here.
+// The per-user folder that holds side files when the program's folder is not writable, and
+// the configuration of an installed program: $XDG_CONFIG_HOME/lumetra-converter/ (default
+// ~/.config/lumetra-converter/), with a trailing delimiter. Not created here.
 std::string FallbackFolder();
 
-// `path` names a file beside the program. When the folder of `path` can be written, `path`
-// comes back unchanged; otherwise the same file name in FallbackFolder().
-std::string BesideProgram(const std::string& path);
+// The per-user folder for the state of an installed program (recent list, usage counters):
+// $XDG_STATE_HOME/lumetra-converter/ (default ~/.local/state/lumetra-converter/). Not created.
+std::string StateFolder();
+
+// Whether the program file `exePath` is installed: it lies in a prefix's program folder whose
+// data folder holds the program's desktop entry (as `cmake --install` and the package lay it
+// out). A program run from its build folder is not.
+bool IsInstalledProgram(const std::string& exePath);
+
+// What a side file holds, which decides where an installed program keeps it.
+enum class TqmSideKind { State, Config };
+
+// `path` names a file beside the program. An installed program never writes beside itself,
+// whoever runs it: the same file name comes back in StateFolder() or FallbackFolder() by
+// `kind`. Otherwise `path` comes back unchanged when its folder can be written, and in
+// FallbackFolder() when it cannot.
+std::string BesideProgram(const std::string& path, TqmSideKind kind);
 
 } // namespace lc

@@ -59,7 +59,7 @@ void TqmProject::LoadDefault() {
 }
 
 std::string TqmProject::DefaultProjectPath() const {
-    return BesideProgram(ChangeFileExt(ExePath, ProjectExt));
+    return BesideProgram(ChangeFileExt(ExePath, ProjectExt), TqmSideKind::Config);
 }
 
 } // namespace lc

@@ -123,7 +123,7 @@ std::string TqmProject::TargetDir() const {
 }
 
 std::string TqmProject::RecentFileName() const {
-    return BesideProgram(ExePath + ".log");
+    return BesideProgram(ExePath + ".log", TqmSideKind::State);
 }
 
 void TqmProject::LoadRecent() {

@@ -104,3 +104,22 @@ TEST(StartupTest, LocalPathHoldingHttpIsAConsoleRun) {
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(ReadFile(box.Root / "out" / "a.txt"), "a");
 }
+
+TEST(StartupTest, InstalledProgramKeepsItsSideFilesInTheUserFolders) {
+    TqmProgramSandbox box;
+    // Laid out as installed: the desktop entry in the data folder beside the program's folder.
+    WriteFile(box.Root / "share" / "applications" / "lumetra-converter.desktop", "[Desktop Entry]\n");
+    WriteFile(box.Root / "in" / "a.rtf", "{\\rtf1\\ansi Hello}");
+    const fs::path config = box.Root / "config" / "lumetra-converter";
+    WriteFile(config / "lumetra-converter.batch-korvane",
+              "Source=" + (box.Root / "in").string() + "/*.rtf\r\nPureConsole=True\r\n");
+    const fs::path state = box.Root / "state";
+
+    const TqmRunResult r = box.Run({}, {"XDG_STATE_HOME=" + state.string()});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(ReadFile(box.Root / "in" / "a.txt"), "Hello");
+    EXPECT_TRUE(fs::exists(state / "lumetra-converter" / "lumetra-converter.ext"));
+    EXPECT_TRUE(fs::exists(state / "lumetra-converter" / "lumetra-converter.log"));
+    EXPECT_FALSE(fs::exists(box.Exe() + ".ext"));
+    EXPECT_FALSE(fs::exists(box.Exe() + ".log"));
+}
