@@ -190,14 +190,14 @@ void TqmRtfReader::OnText(std::string_view bytes) {
             Byte(static_cast<uint8_t>(c));
         return;
     }
-    // The common case: a single-byte code page. Runs of plain ASCII pass in one piece (all
-    // but the symbol fonts keep ASCII as it is), other bytes go through the table.
     // Writers indent with blanks before the list text; only real text asks for a number.
     if (FParagraphFresh && bytes.find_first_not_of(" \t") != std::string_view::npos)
         ParagraphText();
     MarkResultText();
+    // The common case: a single-byte code page. Runs of plain ASCII go to the writer as they
+    // are (all but the symbol fonts keep ASCII), other bytes through the table.
+    TqmRtfTextWriter& out = Out();
     const bool asciiKept = !page.IsSymbolFont();
-    FScratch.clear();
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     while (p < end) {
@@ -207,19 +207,15 @@ void TqmRtfReader::OnText(std::string_view bytes) {
                    static_cast<unsigned char>(*p) < 0x80)
                 ++p;
         if (p > run) {
-            FScratch.append(run, static_cast<size_t>(p - run));
+            out.Text(std::string_view(run, static_cast<size_t>(p - run)));
             continue;
         }
         const auto b = static_cast<uint8_t>(*p++);
-        if (b == '\t' && State().InCell) {
-            Out().Text(FScratch);
-            FScratch.clear();
-            Out().WordSpace();
-        } else if (b >= 0x20 || b == '\t') {
-            FScratch += page.Utf8(b);
-        }
+        if (b == '\t' && State().InCell)
+            out.WordSpace();
+        else if (b >= 0x20 || b == '\t')
+            out.Text(page.Utf8(b));
     }
-    Out().Text(FScratch);
 }
 
 void TqmRtfReader::Byte(uint8_t b) {

@@ -195,8 +195,6 @@ private:
     uint8_t FSequence[4] = {};
     unsigned FSequenceHave = 0;
     unsigned FSequenceNeed = 0;
-
-    std::string FScratch;
 };
 
 } // namespace lc::rtf
