@@ -1,6 +1,7 @@
 // Group states, destinations, text decoding and breaks of the RTF reader.
 #include "rtf/qmRtfReader.h"
 
+#include "rtf/qmRtfScan.h"
 #include "rtf/qmRtfSymbol.h"
 
 #include <algorithm>
@@ -203,9 +204,7 @@ void TqmRtfReader::OnText(std::string_view bytes) {
     while (p < end) {
         const char* run = p;
         if (asciiKept)
-            while (p < end && static_cast<unsigned char>(*p) >= 0x20 &&
-                   static_cast<unsigned char>(*p) < 0x80)
-                ++p;
+            p = FindNonAscii(p, end);
         if (p > run) {
             out.Text(std::string_view(run, static_cast<size_t>(p - run)));
             continue;

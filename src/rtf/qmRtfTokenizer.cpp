@@ -1,19 +1,13 @@
 // The tokenizer as a byte-level state machine, so that chunk boundaries can fall anywhere.
 #include "rtf/qmRtfTokenizer.h"
 
+#include "rtf/qmRtfScan.h"
+
 #include <algorithm>
 
 namespace lc::rtf {
 
 namespace {
-
-// Bytes that end a text run.
-constexpr std::array<bool, 256> MakeStops() {
-    std::array<bool, 256> stops{};
-    stops['\\'] = stops['{'] = stops['}'] = stops['\r'] = stops['\n'] = true;
-    return stops;
-}
-constexpr std::array<bool, 256> kStops = MakeStops();
 
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -39,16 +33,12 @@ constexpr int64_t kParamCeiling = int64_t{1} << 40;
 
 size_t TqmRtfTokenizer::ScanText(const char* p, const char* end) {
     const char* start = p;
-    if (!FListener.WantsText()) {
+    if (!FListener.WantsText())
         // Picture data and skipped destinations: only braces and backslashes matter.
-        while (p < end && *p != '\\' && *p != '{' && *p != '}')
-            ++p;
-        return static_cast<size_t>(p - start);
-    }
+        return static_cast<size_t>(FindGroupStop(p, end) - start);
     while (p < end) {
         const char* run = p;
-        while (p < end && !kStops[static_cast<unsigned char>(*p)])
-            ++p;
+        p = FindTextStop(p, end);
         if (p > run)
             FListener.OnText(std::string_view(run, static_cast<size_t>(p - run)));
         // Line ends in the source are not text.

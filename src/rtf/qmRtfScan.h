@@ -1,0 +1,73 @@
+// Byte scans eight bytes at a time: the tokenizer's and the reader's inner loops.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace lc::rtf {
+
+namespace scan {
+
+inline constexpr uint64_t kOnes = 0x0101010101010101u;
+inline constexpr uint64_t kHighs = 0x8080808080808080u;
+
+inline uint64_t Load(const char* p) {
+    uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+}
+
+// High bit set in the bytes of `x` that equal `c`. Only the lowest set bit is exact (a borrow
+// may flag a byte above it), which is all a search for the first match needs.
+inline uint64_t Equal(uint64_t x, unsigned char c) {
+    const uint64_t v = x ^ (kOnes * c);
+    return (v - kOnes) & ~v & kHighs;
+}
+
+// The first byte from `p` for which `flags` marks a hit, or `end`; `flags` maps eight loaded
+// bytes to their hit bits. Word at a time on little-endian machines, byte at a time elsewhere
+// and for the tail.
+template <class TFlags, class TByte>
+const char* FindFirst(const char* p, const char* end, TFlags flags, TByte byteHit) {
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; end - p >= 8; p += 8)
+            if (const uint64_t m = flags(Load(p)))
+                return p + std::countr_zero(m) / 8;
+    }
+    while (p < end && !byteHit(static_cast<unsigned char>(*p)))
+        ++p;
+    return p;
+}
+
+} // namespace scan
+
+// The first byte that ends a text run: a backslash, a brace or a line end.
+inline const char* FindTextStop(const char* p, const char* end) {
+    return scan::FindFirst(
+        p, end,
+        [](uint64_t x) {
+            return scan::Equal(x, '\\') | scan::Equal(x, '{') | scan::Equal(x, '}') |
+                   scan::Equal(x, '\r') | scan::Equal(x, '\n');
+        },
+        [](unsigned char c) {
+            return c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n';
+        });
+}
+
+// The first byte that ends skipped data: a backslash or a brace.
+inline const char* FindGroupStop(const char* p, const char* end) {
+    return scan::FindFirst(
+        p, end,
+        [](uint64_t x) { return scan::Equal(x, '\\') | scan::Equal(x, '{') | scan::Equal(x, '}'); },
+        [](unsigned char c) { return c == '\\' || c == '{' || c == '}'; });
+}
+
+// The first byte that is not printable ASCII (below 0x20 or from 0x80).
+inline const char* FindNonAscii(const char* p, const char* end) {
+    return scan::FindFirst(
+        p, end, [](uint64_t x) { return ((x - scan::kOnes * 0x20) | x) & scan::kHighs; },
+        [](unsigned char c) { return c < 0x20 || c >= 0x80; });
+}
+
+} // namespace lc::rtf
