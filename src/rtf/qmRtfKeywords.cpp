@@ -252,14 +252,16 @@ constexpr bool NamesUnique() {
 }
 static_assert(NamesUnique(), "a control word is listed twice");
 
-// FNV-1a: a few cycles for the short names of control words.
-constexpr uint32_t Hash(std::string_view name) {
-    uint32_t h = 2166136261u;
-    for (const char c : name) {
-        h ^= static_cast<uint8_t>(c);
-        h *= 16777619u;
-    }
-    return h;
+// Up to the first eight letters of a name as one number: compared and hashed in a step.
+constexpr uint64_t Prefix(std::string_view name) {
+    uint64_t x = 0;
+    for (size_t i = 0; i < name.size() && i < 8; ++i)
+        x |= static_cast<uint64_t>(static_cast<uint8_t>(name[i])) << (8 * i);
+    return x;
+}
+
+constexpr size_t Hash(uint64_t prefix, size_t length) {
+    return static_cast<size_t>(((prefix ^ length) * 0x9E3779B97F4A7C15u) >> 40);
 }
 
 // A hash table built at compile time, a quarter full, so that a lookup mostly touches one slot
@@ -271,7 +273,7 @@ static_assert(std::size(kKeywords) * 4 <= kSlotCount, "the keyword hash table is
 constexpr std::array<uint16_t, kSlotCount> MakeSlots() {
     std::array<uint16_t, kSlotCount> slots{};
     for (size_t i = 0; i < std::size(kKeywords); ++i) {
-        size_t at = Hash(kKeywords[i].Name) & (kSlotCount - 1);
+        size_t at = Hash(Prefix(kKeywords[i].Name), kKeywords[i].Name.size()) & (kSlotCount - 1);
         while (slots[at] != 0)
             at = (at + 1) & (kSlotCount - 1);
         slots[at] = static_cast<uint16_t>(i + 1);
@@ -279,6 +281,14 @@ constexpr std::array<uint16_t, kSlotCount> MakeSlots() {
     return slots;
 }
 constexpr std::array<uint16_t, kSlotCount> kSlots = MakeSlots();
+
+constexpr std::array<uint64_t, std::size(kKeywords)> MakePrefixes() {
+    std::array<uint64_t, std::size(kKeywords)> prefixes{};
+    for (size_t i = 0; i < std::size(kKeywords); ++i)
+        prefixes[i] = Prefix(kKeywords[i].Name);
+    return prefixes;
+}
+constexpr std::array<uint64_t, std::size(kKeywords)> kPrefixes = MakePrefixes();
 
 constexpr TqmKeyword kSymbols[] = {
     {"~", EqmAction::Character, 0x00A0}, {"_", EqmAction::Character, 0x2011},
@@ -289,10 +299,14 @@ constexpr TqmKeyword kSymbols[] = {
 } // namespace
 
 const TqmKeyword* FindKeyword(std::string_view name) {
-    for (size_t at = Hash(name) & (kSlotCount - 1); kSlots[at] != 0;
+    const uint64_t prefix = Prefix(name);
+    for (size_t at = Hash(prefix, name.size()) & (kSlotCount - 1); kSlots[at] != 0;
          at = (at + 1) & (kSlotCount - 1)) {
-        const TqmKeyword& k = kKeywords[kSlots[at] - 1];
-        if (k.Name == name)
+        const size_t i = kSlots[at] - 1u;
+        const TqmKeyword& k = kKeywords[i];
+        // Most names are eight letters or fewer: their prefix and length say it all.
+        if (kPrefixes[i] == prefix && k.Name.size() == name.size() &&
+            (name.size() <= 8 || k.Name.substr(8) == name.substr(8)))
             return &k;
     }
     return nullptr;

@@ -255,6 +255,13 @@ void TqmRtfReader::Byte(uint8_t b) {
     // \'00 and other control characters are not text; a literal TAB is.
     if (b < 0x20 && b != '\t')
         return;
+    // A character the table holds in UTF-8 goes to the writer as it is.
+    if (length == 1 && b != '\t' && !FHighSurrogate && !page.Utf8(b).empty()) {
+        ParagraphText();
+        MarkResultText();
+        Out().Text(page.Utf8(b));
+        return;
+    }
     Emit(length == 1 ? page.Single(b) : TqmCodePage::kInvalid);
 }
 
