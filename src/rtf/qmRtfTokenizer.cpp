@@ -52,21 +52,57 @@ size_t TqmRtfTokenizer::ScanText(const char* p, const char* end) {
 
 void TqmRtfTokenizer::EndWord() {
     FState = EState::Text;
-    if (FWordTooLong)
-        return;
-    const std::string_view name(FWord.data(), FWordLength);
-    const int32_t param = static_cast<int32_t>(
-        std::clamp<int64_t>(FNegative ? -FParam : FParam, INT32_MIN, INT32_MAX));
+    if (!FWordTooLong)
+        Deliver(std::string_view(FWord.data(), FWordLength), FHasParam,
+                FNegative ? -FParam : FParam);
+}
+
+void TqmRtfTokenizer::Deliver(std::string_view name, bool hasParam, int64_t value) {
+    const auto param = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
     if (name == "bin") {
         // The data is skipped here, so it never reaches the listener as text.
-        if (FHasParam && param > 0) {
+        if (hasParam && param > 0) {
             FBinaryLeft = static_cast<uint64_t>(param);
             FState = EState::Binary;
             FListener.OnBinary(FBinaryLeft);
         }
         return;
     }
-    FListener.OnControlWord(name, FHasParam, param);
+    FListener.OnControlWord(name, hasParam, param);
+}
+
+// Most control words lie whole inside a chunk: read them there, without the state machine.
+const char* TqmRtfTokenizer::WholeWord(const char* p, const char* end) {
+    const char* q = p;
+    while (q < end && IsLetter(*q))
+        ++q;
+    const auto length = static_cast<size_t>(q - p);
+    if (q == end || length > kMaxWordLength)
+        return nullptr;
+    const std::string_view name(p, length);
+    if (*q == '-') {
+        if (q + 1 == end)
+            return nullptr;
+        if (!IsDigit(q[1])) {
+            // A lone minus sign ends the word and is dropped with it.
+            FState = EState::Text;
+            Deliver(name, false, 0);
+            return q + 1;
+        }
+    }
+    const bool negative = *q == '-';
+    const char* r = negative ? q + 1 : q;
+    int64_t value = 0;
+    for (; r < end && IsDigit(*r); ++r)
+        value = std::min(value * 10 + (*r - '0'), kParamCeiling);
+    if (r == end)
+        return nullptr;
+    const bool hasParam = r > (negative ? q + 1 : q);
+    if (*r == ' ')
+        ++r;
+    FState = EState::Text;
+    Deliver(name, hasParam, negative ? -value : value);
+    return r;
 }
 
 size_t TqmRtfTokenizer::Feed(std::string_view chunk) {
@@ -95,8 +131,15 @@ size_t TqmRtfTokenizer::Feed(std::string_view chunk) {
             }
             break;
         case EState::Escape:
+            if (IsLetter(c)) {
+                if (const char* next = WholeWord(p, end)) {
+                    p = next;
+                    break;
+                }
+            }
             ++p;
             if (IsLetter(c)) {
+                // The word goes on in the next chunk.
                 FState = EState::Word;
                 FWord[0] = c;
                 FWordLength = 1;

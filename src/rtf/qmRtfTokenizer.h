@@ -47,7 +47,11 @@ private:
     enum class EState : uint8_t { Text, Escape, Word, Sign, Digits, Hex, Binary };
 
     size_t ScanText(const char* p, const char* end);
+    // Reads a control word from its first letter when it ends inside [p, end): the position
+    // after it, or nullptr to leave it to the state machine.
+    const char* WholeWord(const char* p, const char* end);
     void EndWord();
+    void Deliver(std::string_view name, bool hasParam, int64_t value);
 
     IRtfListener& FListener;
     EState FState = EState::Text;
