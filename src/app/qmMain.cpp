@@ -6,6 +6,7 @@
 #include "platform/qmFileSystem.h"
 #include "platform/qmText.h"
 #include "project/qmProject.h"
+#include "project/qmSourcePath.h"
 
 #include <stdexcept>
 
@@ -26,7 +27,8 @@ std::string ConsoleTargetDir() {
     std::string target = Project->TargetDir();
     if (!target.empty())
         return target;
-    target = ExtractFilePath(TqmBatch::NormalizePath(Project->Source()));
+    target = ExtractFilePath(
+        TqmBatch::NormalizePath(SourceWithMask(Project->Source(), Project->SourceMask)));
     if (target.empty())
         throw std::runtime_error(
             "The Target option is empty and the Source option names no folder.");
@@ -45,7 +47,7 @@ void TqmMain::Run() {
     Batch = std::make_unique<TqmBatch>();
     const bool subdirs = Project->Subdir();
     const std::string target = ConsoleTargetDir();
-    const std::string source = Project->Source();
+    const std::string source = SourceWithMask(Project->Source(), Project->SourceMask);
     Batch->SetSource(source, target, subdirs);
 
     Convertor = CreateConvertors(*Batch, ConsoleTargetDir(),

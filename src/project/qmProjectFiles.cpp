@@ -2,6 +2,7 @@
 #include "platform/qmFileSystem.h"
 #include "platform/qmText.h"
 #include "project/qmProject.h"
+#include "project/qmSourcePath.h"
 
 #include <algorithm>
 
@@ -29,12 +30,13 @@ void TqmProject::OpenProject(bool noDialog) {
         ProjectPath.clear();
         SetOptionsText(InlineOptions);
         if (AutoTarget && CurrentOption("Target").empty())
-            SetOption("Target", ExtractFilePath(CurrentOption("Source")));
+            SetOption("Target",
+                      ExtractFilePath(SourceWithMask(CurrentOption("Source"), SourceMask)));
     } else {
         ProjectPath.clear();
         SetOption("Source", path);
         if (AutoTarget && CurrentOption("Target").empty())
-            SetOption("Target", ExtractFilePath(path));
+            SetOption("Target", ExtractFilePath(SourceWithMask(path, SourceMask)));
     }
     OptionsToControls();
 }

@@ -105,6 +105,26 @@ TqmFrmMain::TqmFrmMain(TqmGuiDispatcher& dispatcher)
     connect(FList.get(), &TqmFileListModel::RowsChanged, this, &TqmFrmMain::UpdateStatusLine);
     // What Convert will do depends on the Source and Subdir boxes.
     connect(eSource, &QLineEdit::textChanged, this, &TqmFrmMain::UpdateStatusLine);
+    // A folder put into Source (by a project, a drop, a paste) shows its mask at once; one
+    // being typed gets it when the typing is done.
+    connect(eSource, &QLineEdit::textChanged, this, [this] {
+        if (eSource->isModified())
+            return;
+        ExpandSource();
+        FSourceLength = static_cast<int>(eSource->text().size());
+    });
+    connect(eSource, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const bool pasted = text.size() > FSourceLength + 1; // more than a key's worth
+        FSourceLength = static_cast<int>(text.size());
+        if (pasted)
+            ExpandSource();
+    });
+    connect(eSource, &QLineEdit::editingFinished, this, &TqmFrmMain::ExpandSource);
+    // Enter in Source lists what it names, as Search does.
+    connect(eSource, &QLineEdit::returnPressed, this, [this] {
+        if (aSearch->isEnabled())
+            aSearch->trigger();
+    });
     connect(cSubdir, &QCheckBox::toggled, this, &TqmFrmMain::UpdateStatusLine);
 
     // Controls first, so that the default project fills them as it loads.

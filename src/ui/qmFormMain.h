@@ -56,6 +56,9 @@ public:
     // Adds a file by hand to the current batch; its row comes back through the batch's
     // per-item event. The Target box, when empty, gets the file's folder.
     void PutItem(const std::string& fileName);
+    // A folder in the Source box becomes the folder and the product's mask, so that the box
+    // shows what a search takes.
+    void ExpandSource();
     // When the Target box is empty, puts `folder` into it.
     void SuggestTarget(const std::string& folder);
     // Writes "[status] => file => result" lines, CR LF, system code page. Throws EFileError.
@@ -154,6 +157,7 @@ private:
     QAction* FOpenSource = nullptr;
     QAction* FBrowseFiles = nullptr;
     bool FShown = false;
+    int FSourceLength = 0; // of the Source text before the user's last edit
 };
 
 } // namespace lc

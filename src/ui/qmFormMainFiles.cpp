@@ -5,6 +5,7 @@
 #include "platform/qmOpener.h"
 #include "platform/qmText.h"
 #include "project/qmProject.h"
+#include "project/qmSourcePath.h"
 #include "ui/qmFileListModel.h"
 #include "ui/qmFormMain.h"
 #include "ui/qmListFilter.h"
@@ -80,6 +81,13 @@ void TqmFrmMain::PutItem(const std::string& fileName) {
     SuggestTarget(ExtractFilePath(fileName));
     if (TqmBatch* batch = FRun->Batch())
         FRun->AddFileByHand(*batch, fileName);
+}
+
+void TqmFrmMain::ExpandSource() {
+    const std::string text = Text(eSource);
+    const std::string expanded = SourceWithMask(text, Project->SourceMask);
+    if (expanded != text)
+        eSource->setText(QString::fromStdString(expanded));
 }
 
 void TqmFrmMain::SuggestTarget(const std::string& folder) {
@@ -178,7 +186,8 @@ void TqmFrmMain::DropFiles(const QStringList& names, QWidget* target) {
     }
     if (box) {
         box->setText(names.constFirst());
-        SuggestTarget(ExtractFilePath(first));
+        // After a dropped folder got its mask, its files' folder is the folder itself.
+        SuggestTarget(ExtractFilePath(Text(box)));
         return;
     }
     if (!FRun->CanReplaceBatch())

@@ -157,6 +157,7 @@ double TqmRunControl::ListSeconds() const {
 }
 
 void TqmRunControl::aSearchExecute() {
+    FForm.ExpandSource();
     const std::string source = FForm.eSource->text().toStdString();
     if (source.empty()) {
         FForm.eSource->setFocus();
@@ -170,6 +171,8 @@ void TqmRunControl::aSearchExecute() {
         return;
     }
     FOriginSearched = true;
+    // As the Folder button does: the texts go beside their sources unless told otherwise.
+    FForm.SuggestTarget(ExtractFilePath(source));
     FBatch->SetSource(source, FForm.eTarget->text().toStdString(), FForm.cSubdir->isChecked());
 }
 

@@ -161,6 +161,17 @@ TEST_F(ConsoleRunTest, WithoutLogFileOnlyTextsAndCountersRemain) {
     EXPECT_FALSE(fs::exists(LogPath()));
 }
 
+// A folder as the Source stands for its RTF files, and its texts go beside them when there
+// is no Target.
+TEST_F(ConsoleRunTest, FolderSourceConvertsItsRtfFiles) {
+    WriteFile(In() / "a.rtf", kDoc);
+    WriteFile(In() / "notes.txt", "not a document");
+    const TqmRunResult r = Box.Run({"-P:Source=" + In().string() + ";PureConsole=True"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(ReadFile(In() / "a.txt"), "Hello\r\nWorld");
+    EXPECT_EQ(ReadFile(In() / "notes.txt"), "not a document");
+}
+
 TEST_F(ConsoleRunTest, EmptyTargetPutsEachTextBesideItsSource) {
     WriteFile(In() / "a.rtf", kDoc);
     WriteFile(In() / "deep" / "b.rtf", kDoc);

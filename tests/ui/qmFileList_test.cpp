@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -33,6 +34,8 @@ private slots:
     void dropOnBoxesAndElsewhere();
     void filesButtonListsChosenFiles();
     void folderButtonsAndDoubleClick();
+    void folderIsASource_data();
+    void folderIsASource();
     void recentMenuGreysMissingProjects();
     void viewAndSourceMenuItems();
 };
@@ -230,6 +233,65 @@ void FileListTest::folderButtonsAndDoubleClick() {
     });
     QTest::mouseDClick(form.eTarget, Qt::LeftButton);
     QCOMPARE(form.eTarget->text(), QString::fromStdString(world.Path("chosen/")));
+}
+
+void FileListTest::folderIsASource_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("folder"); // in the world: docs holds two RTF files, empty none
+    QTest::addColumn<QString>("status"); // after the search; "" when none was started
+    QTest::newRow("typed, Enter searches") << "typed"
+                                           << "docs"
+                                           << "Found 2 file(s)";
+    QTest::newRow("typed with a delimiter, Enter") << "typed"
+                                                   << "docs/"
+                                                   << "Found 2 file(s)";
+    QTest::newRow("empty folder typed, Enter") << "typed"
+                                               << "empty"
+                                               << "No *.rtf files in <empty/>";
+    QTest::newRow("pasted") << "pasted"
+                            << "docs"
+                            << "";
+    QTest::newRow("dropped") << "dropped"
+                             << "docs"
+                             << "";
+    QTest::newRow("named by the project") << "project"
+                                          << "docs"
+                                          << "";
+}
+
+void FileListTest::folderIsASource() {
+    QFETCH(QString, how);
+    QFETCH(QString, folder);
+    QFETCH(QString, status);
+    TqmUiWorld world;
+    world.WriteRtf("docs/a.rtf", "a");
+    world.WriteRtf("docs/b.rtf", "b");
+    world.WriteFile("docs/notes.txt", "no document");
+    world.WriteFile("empty/notes.txt", "no document");
+    const QString path = QString::fromStdString(world.Path(folder.toStdString()));
+    if (how == "project")
+        world.WriteDefaultProject("Source=" + path.toStdString());
+    TqmFrmMain& form = world.ShownForm();
+    if (how == "typed") {
+        form.eSource->setFocus();
+        QTest::keyClicks(form.eSource, path);
+        QTest::keyClick(form.eSource, Qt::Key_Return);
+    } else if (how == "pasted") {
+        QApplication::clipboard()->setText(path);
+        form.eSource->paste();
+    } else if (how == "dropped") {
+        DropFiles(form, form.eSource, {path});
+    }
+    const QString base =
+        QString::fromStdString(world.Path(folder.section('/', 0, 0).toStdString()));
+    QCOMPARE(form.eSource->text(), base + "/*.rtf");
+    if (status.isEmpty())
+        return;
+    QTRY_VERIFY(form.RunControl().SearchDone());
+    QCOMPARE(StatusText(form), QString(status).replace("<empty/>", base + "/"));
+    QCOMPARE(form.ListModel().rowCount(), folder.startsWith("docs") ? 2 : 0);
+    // The texts go beside their sources when no Target was given.
+    QCOMPARE(form.eTarget->text(), base + "/");
 }
 
 void FileListTest::recentMenuGreysMissingProjects() {

@@ -1,0 +1,46 @@
+// A folder as a Source stands for the product's files in it; anything else stays as it is.
+#include "TestFolder.h"
+#include "platform/qmFileSystem.h"
+#include "project/qmSourcePath.h"
+
+#include <gtest/gtest.h>
+
+using namespace lc;
+
+namespace {
+
+struct SourceCase {
+    const char* name;
+    const char* source; // inside the test folder, which holds docs/ and docs/a.rtf
+    const char* result; // inside the test folder; "=" for the source unchanged
+};
+
+class SourceWithMaskTest : public ::testing::TestWithParam<SourceCase> {
+protected:
+    test::TestFolder dir;
+};
+
+TEST_P(SourceWithMaskTest, AddsTheMaskToFoldersOnly) {
+    ForceDirectories(dir.Path() + "docs");
+    WriteFileBytes(dir.Path() + "docs/a.rtf", "{\\rtf1 a}");
+    const std::string source = dir.Path() + GetParam().source;
+    const std::string expected =
+        GetParam().result == std::string("=") ? source : dir.Path() + GetParam().result;
+    EXPECT_EQ(SourceWithMask(source, "*.rtf"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, SourceWithMaskTest,
+                         ::testing::Values(SourceCase{"Folder", "docs", "docs/*.rtf"},
+                                           SourceCase{"FolderWithDelimiter", "docs/", "docs/*.rtf"},
+                                           SourceCase{"Mask", "docs/*.rtf", "="},
+                                           SourceCase{"File", "docs/a.rtf", "="},
+                                           SourceCase{"Missing", "nothing", "="}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SourceWithMaskEdgeTest, LeavesEmptyTextsAndWebAddressesAlone) {
+    EXPECT_EQ(SourceWithMask("", "*.rtf"), "");
+    EXPECT_EQ(SourceWithMask("http://example.com/", "*.rtf"), "http://example.com/");
+    EXPECT_EQ(SourceWithMask("/", ""), "/");
+}
+
+} // namespace
