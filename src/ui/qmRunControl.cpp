@@ -3,6 +3,7 @@
 #include "ui/qmRunControl.h"
 
 #include "info/qmInfo.h"
+#include "match/qmFileFilter.h"
 #include "platform/qmFileSystem.h"
 #include "platform/qmPaths.h"
 #include "platform/qmText.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <algorithm>
 #include <chrono>
@@ -224,6 +226,15 @@ void TqmRunControl::aConvertExecute() {
         return;
     }
     Project->UpdateOptions(false);
+    if (const std::string error = ExtraPatternError(Matcher, Project->GetOption("RegExt"));
+        !error.empty()) {
+        // The filter would let every file through; an unattended run is not repeated and its
+        // window shows itself, so that someone reads the reason.
+        FForm.setWindowOpacity(1.0);
+        QMessageBox::warning(&FForm, QString::fromStdString(Project->Title),
+                             QString::fromStdString(error));
+        return;
+    }
     if (!FBatch) {
         aSearchExecute();
         if (!FBatch)
@@ -338,7 +349,7 @@ void TqmRunControl::OnFinish() {
 
     if (FBatch)
         ProductInfo->ReportRun(FBatch->NodeCount(), FBatch->SuccessCount(), FBatch->ErrorCount(),
-                               FBatch->Errors());
+                               FBatch->Errors(), Project->Daemon() > 0);
     if (FStopTag == 1) {
         DropBatch();
         FStopTag = 0;

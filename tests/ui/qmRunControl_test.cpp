@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -40,6 +41,8 @@ private slots:
     void runAndCloseWritesLogAndCloses();
     void unwritableLogKeepsWindowOpen();
     void daemonStoppedAfterSecondRound();
+    void daemonReportsOnlyChangedFailures();
+    void invalidRegExtIsShownAndNothingConverted();
     void webSourceIsOneItem();
     void optionsChangedDuringRunWaitForNextRun_data();
     void optionsChangedDuringRunWaitForNextRun();
@@ -350,6 +353,59 @@ void RunControlTest::daemonStoppedAfterSecondRound() {
     QCOMPARE(world.Counter("C"), std::string("2"));
     QVERIFY(form.isVisible());
     QCOMPARE(form.RunControl().State(), TqmRunState::Idle);
+}
+
+void RunControlTest::daemonReportsOnlyChangedFailures() {
+    TqmUiWorld world;
+    WriteDocuments(world, 1);
+    ForceDirectories(world.Path("out/doc0.txt")); // a folder where a text file should go
+    world.WriteDefaultProject("Daemon=20\r\nIsOverwrite=True\r\nSource=" + world.Path("in/*.rtf") +
+                              "\r\nTarget=" + world.Path("out/"));
+    TqmFrmMain& form = world.Form();
+    int rounds = 0;
+    connect(&form.RunControl(), &TqmRunControl::StateChanged, &form, [&] {
+        const TqmRunState state = form.RunControl().State();
+        if (state == TqmRunState::Running)
+            ++rounds;
+        if (state != TqmRunState::Idle)
+            return;
+        if (rounds == 2) { // a second failure from the third round on
+            world.WriteRtf("in/doc1.rtf", "text 1");
+            ForceDirectories(world.Path("out/doc1.txt"));
+        } else if (rounds == 4) {
+            form.RunControl().WindowClosing();
+        }
+    });
+    form.show();
+    // A counts the items of every reported round: 1 + 1 + 2 + 2.
+    QTRY_VERIFY_WITH_TIMEOUT(world.Counter("A") == "6", kRunTimeoutMs);
+    QCOMPARE(world.Counter("F"), std::string("6"));
+    const auto links = world.Links();
+    // The first round, and the third with its new failure; not the repeats.
+    QCOMPARE(links.size(), size_t(2));
+    QVERIFY2(links[1].find("doc1.txt") != std::string::npos, links[1].c_str());
+}
+
+void RunControlTest::invalidRegExtIsShownAndNothingConverted() {
+    TqmUiWorld world("RegExt=(\r\nDeleteSource=True");
+    WriteDocuments(world, 2);
+    TqmFrmMain& form = world.ShownForm();
+    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
+    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
+    QString shown;
+    WhenDialogOpens([&shown](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (box)
+            shown = box->text();
+        qobject_cast<QDialog*>(dialog)->accept();
+    });
+    form.aConvert->trigger();
+    QVERIFY2(shown.startsWith(QStringLiteral("The RegExt pattern \"(\" is not valid: ")),
+             qPrintable(shown));
+    QCOMPARE(form.RunControl().State(), TqmRunState::Idle);
+    QCOMPARE(world.Counter("C"), std::string());
+    QVERIFY(FileExists(world.Path("in/doc0.rtf")));
+    QVERIFY(!FileExists(world.Path("out/doc0.txt")));
 }
 
 void RunControlTest::webSourceIsOneItem() {
