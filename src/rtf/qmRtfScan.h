@@ -1,9 +1,13 @@
-// Byte scans eight bytes at a time: the tokenizer's and the reader's inner loops.
+// Byte scans sixteen or eight bytes at a time: the tokenizer's and the reader's inner loops.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lc::rtf {
 
@@ -17,6 +21,25 @@ inline uint64_t Load(const char* p) {
     std::memcpy(&x, p, sizeof x);
     return x;
 }
+
+#if defined(__SSE2__)
+inline __m128i Load16(const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+inline __m128i Equal16(__m128i x, char c) {
+    return _mm_cmpeq_epi8(x, _mm_set1_epi8(c));
+}
+
+// The first of sixteen bytes from `p` that `hits` marks, or `p` unchanged when there is none
+// in reach; `p` moves past the bytes found clean.
+template <class THits> const char* FindFirst16(const char*& p, const char* end, THits hits) {
+    for (; end - p >= 16; p += 16)
+        if (const int bits = _mm_movemask_epi8(hits(Load16(p))))
+            return p + std::countr_zero(static_cast<unsigned>(bits));
+    return nullptr;
+}
+#endif
 
 // High bit set in the bytes of `x` that equal `c`. Only the lowest set bit is exact (a borrow
 // may flag a byte above it), which is all a search for the first match needs.
@@ -44,6 +67,15 @@ const char* FindFirst(const char* p, const char* end, TFlags flags, TByte byteHi
 
 // The first byte that ends a text run: a backslash, a brace or a line end.
 inline const char* FindTextStop(const char* p, const char* end) {
+#if defined(__SSE2__)
+    if (const char* hit = scan::FindFirst16(p, end, [](__m128i x) {
+            using namespace scan;
+            return _mm_or_si128(
+                _mm_or_si128(Equal16(x, '\\'), Equal16(x, '{')),
+                _mm_or_si128(_mm_or_si128(Equal16(x, '}'), Equal16(x, '\r')), Equal16(x, '\n')));
+        }))
+        return hit;
+#endif
     return scan::FindFirst(
         p, end,
         [](uint64_t x) {
@@ -57,6 +89,13 @@ inline const char* FindTextStop(const char* p, const char* end) {
 
 // The first byte that ends skipped data: a backslash or a brace.
 inline const char* FindGroupStop(const char* p, const char* end) {
+#if defined(__SSE2__)
+    if (const char* hit = scan::FindFirst16(p, end, [](__m128i x) {
+            using namespace scan;
+            return _mm_or_si128(_mm_or_si128(Equal16(x, '\\'), Equal16(x, '{')), Equal16(x, '}'));
+        }))
+        return hit;
+#endif
     return scan::FindFirst(
         p, end,
         [](uint64_t x) { return scan::Equal(x, '\\') | scan::Equal(x, '{') | scan::Equal(x, '}'); },
@@ -65,6 +104,12 @@ inline const char* FindGroupStop(const char* p, const char* end) {
 
 // The first byte that is not printable ASCII (below 0x20 or from 0x80).
 inline const char* FindNonAscii(const char* p, const char* end) {
+#if defined(__SSE2__)
+    // A signed comparison: bytes from 0x80 are negative, so below 0x20 too.
+    if (const char* hit = scan::FindFirst16(
+            p, end, [](__m128i x) { return _mm_cmplt_epi8(x, _mm_set1_epi8(0x20)); }))
+        return hit;
+#endif
     return scan::FindFirst(
         p, end, [](uint64_t x) { return ((x - scan::kOnes * 0x20) | x) & scan::kHighs; },
         [](unsigned char c) { return c < 0x20 || c >= 0x80; });
