@@ -176,14 +176,28 @@ void TqmRtfReader::OnText(std::string_view bytes) {
     }
     if (!bytes.empty() && DropPlaceholder())
         bytes.remove_prefix(1);
-    if (!bytes.empty() && State().Destination == EqmDestination::FontTable)
+    if (bytes.empty())
+        return;
+    switch (State().Destination) {
+    case EqmDestination::Text:
+    case EqmDestination::Ud:
+        break;
+    case EqmDestination::FontTable:
         AddFontName(bytes);
-    if (!bytes.empty() && State().Destination == EqmDestination::FieldInst)
+        return;
+    case EqmDestination::FieldInst:
         AddInstruction(bytes);
-    for (const char b : bytes)
-        if (!CaptureListText(static_cast<uint8_t>(b)))
-            break;
-    if (bytes.empty() || !Writing())
+        return;
+    case EqmDestination::LevelText:
+    case EqmDestination::PnBefore:
+    case EqmDestination::PnAfter:
+        for (const char b : bytes)
+            CaptureListText(static_cast<uint8_t>(b));
+        return;
+    default:
+        return;
+    }
+    if (State().Hidden)
         return;
     const TqmCodePage& page = CurrentCodePage();
     if (page.IsMultiByte() || FSequenceHave > 0 || FHighSurrogate) {
