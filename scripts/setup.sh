@@ -14,6 +14,8 @@ packages=(
   python3 locales xvfb xauth x11-apps
   # benchmarks: the classic converter we compare against
   unrtf
+  # packaging checks: desktop entry, manual pages, package dependencies and lintian
+  desktop-file-utils man-db dpkg-dev lintian
 )
 
 SUDO=""

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, the engine under ThreadSanitizer,
+# Sets up, builds and runs every test: the normal build, the installation and the package
+# made from it, the engine under ThreadSanitizer,
 # everything under AddressSanitizer + UndefinedBehaviorSanitizer, and short fuzzing runs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -13,6 +14,9 @@ jobs="${LC_JOBS:-$(nproc)}"
 echo "== normal build and tests"
 bash scripts/build.sh default
 ctest --test-dir build/default -j "$jobs" --timeout 600
+
+echo "== installation, desktop entry, manual pages and the Debian package"
+bash scripts/check-package.sh build/default
 
 echo "== ThreadSanitizer: the threaded engine"
 bash scripts/build.sh tsan

@@ -4,11 +4,13 @@
 #include "project/qmProject.h"
 #include "ui/qmFormMain.h"
 #include "ui/qmGuiDispatcher.h"
+#include "ui/qmIcons.h"
 #include "ui/qmKorvaneAbout.h"
 #include "ui/qmScreenshotTour.h"
 #include "ui/qmShellDialogs.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <memory>
 
 namespace lc {
@@ -17,6 +19,11 @@ int RunWindow(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(Project->Title));
     QApplication::setApplicationVersion(QString::fromStdString(Project->Version));
+    // The desktop entry's name lets the desktop match the windows to the entry and its icon;
+    // the window icon is the same picture as the installed one, drawn rather than read from
+    // the SVG, which would need Qt's SVG module.
+    QGuiApplication::setDesktopFileName(QStringLiteral("lumetra-converter"));
+    QApplication::setWindowIcon(QIcon(ProductPicture(256)));
 
     // Declared first so that it outlives the window: converter threads may still be handing
     // their end over while the window goes.
