@@ -64,6 +64,31 @@ TEST_F(ConsoleRunTest, ConvertsLogsCountsAndReportsTheFailure) {
         << links[0];
 }
 
+// A name holding a line break cannot forge log lines, and a source kept against DeleteSource
+// gets a line of its own after its Success line.
+TEST_F(ConsoleRunTest, LogHasOneLinePerItemAndSaysWhichSourceWasKept) {
+    const fs::path odd = In() / "a\r\nSuccess => forged.rtf";
+    WriteFile(odd, kDoc);
+    WriteFile(In() / "b.rtf", "{\\rtf1 first}{\\rtf1 second}");
+    const TqmRunResult r = Box.Run({Options("DeleteSource=True")});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    std::vector<std::string> lines = LogLines();
+    std::sort(lines.begin(), lines.end());
+    const std::string oddLogged = In().string() + "/a\\x0D\\x0ASuccess => forged.rtf";
+    const std::string oddText = Out().string() + "/a\\x0D\\x0ASuccess => forged.txt";
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Kept => " + (In() / "b.rtf").string() +
+                            " => content after the end of the document was not converted");
+    EXPECT_EQ(lines[1], "Success => " + oddLogged + " => " + oddText);
+    EXPECT_EQ(lines[2],
+              "Success => " + (In() / "b.rtf").string() + " => " + (Out() / "b.txt").string());
+    EXPECT_FALSE(fs::exists(odd));
+    EXPECT_TRUE(fs::exists(In() / "b.rtf"));
+    const auto links = Box.OpenedLinks(1);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_NE(links[0].find("Source kept: "), std::string::npos) << links[0];
+}
+
 struct OverwriteCase {
     const char* name;
     const char* value;

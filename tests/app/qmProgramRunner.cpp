@@ -42,6 +42,11 @@ TqmProgramSandbox::~TqmProgramSandbox() {
 
 TqmRunResult TqmProgramSandbox::Run(const std::vector<std::string>& args,
                                     const std::vector<std::string>& changes) const {
+    return Wait(Start(args, changes));
+}
+
+pid_t TqmProgramSandbox::Start(const std::vector<std::string>& args,
+                               const std::vector<std::string>& changes) const {
     const auto changed = [&changes](const std::string& var) {
         for (const std::string& change : changes)
             if (var.compare(0, change.find('=') + 1, change, 0, change.find('=') + 1) == 0)
@@ -83,6 +88,11 @@ TqmRunResult TqmProgramSandbox::Run(const std::vector<std::string>& args,
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         throw std::runtime_error("cannot start the program");
+    return pid;
+}
+
+TqmRunResult TqmProgramSandbox::Wait(pid_t pid) const {
+    const std::string out = (Root / "stdout").string(), err = (Root / "stderr").string();
     int status = 0;
     ::waitpid(pid, &status, 0);
     TqmRunResult r;

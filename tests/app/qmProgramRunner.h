@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace lc::test {
@@ -25,6 +26,10 @@ public:
     // `env` entries ("NAME=value") replace the variables of the same name; "NAME=" removes one.
     TqmRunResult Run(const std::vector<std::string>& args,
                      const std::vector<std::string>& env = {}) const;
+    // Run in two steps, for tests that act on the running program (signals).
+    pid_t Start(const std::vector<std::string>& args,
+                const std::vector<std::string>& env = {}) const;
+    TqmRunResult Wait(pid_t pid) const;
     // The links handed to the opener, once `expected` of them have arrived (or a few seconds
     // have passed); with 0, after a short grace time.
     std::vector<std::string> OpenedLinks(size_t expected) const;

@@ -103,15 +103,15 @@ void RunChain(TqmBatch& batch, const std::string& target, const TqmNodeEvent& on
     TqmConvertorChain chain = CreateConvertors(batch, target, onNodeDone);
     ConvertorsAlive = std::max(chain->ChainLength, 1);
     chain->ResumeChain();
-    while (ConvertorsAlive.load() > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    chain->WaitChain();
 }
 
 std::vector<TItem> Items(TqmBatch& batch) {
     std::vector<TItem> items;
     const TqmLockedList list = batch.LockList();
     for (int i = 0; i < list.Count(); ++i)
-        items.push_back({list[i].Index, list[i].FileName, list[i].Status, list[i].Message});
+        items.push_back(
+            {list[i].Index, list[i].FileName, list[i].Status, list[i].Message, list[i].Kept});
     return items;
 }
 

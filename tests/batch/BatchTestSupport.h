@@ -86,12 +86,13 @@ private:
 // Runs a chain on `batch` the way the console run does and returns when every member ended.
 void RunChain(TqmBatch& batch, const std::string& target, const TqmNodeEvent& onNodeDone = {});
 
-// Items of the batch as (index, file name, status, message), read under its lock.
+// Items of the batch as (index, file name, status, message, kept), read under its lock.
 struct TItem {
     int Index;
     std::string FileName;
     int Status;
     std::string Message;
+    std::string Kept;
 };
 std::vector<TItem> Items(TqmBatch& batch);
 

@@ -116,8 +116,9 @@ TEST(SearchOrderTest, EachFolderIsTakenByName) {
     TScratch dir;
     for (const char* name : {"b.rtf", "C.rtf", "a.rtf", "z/x.rtf", "M/y.rtf", "k/w.rtf"})
         dir.Write(name);
-    EXPECT_EQ(Search(dir, "*.rtf", true),
-              (std::vector<std::string>{"a.rtf", "b.rtf", "C.rtf", "k/w.rtf", "M/y.rtf", "z/x.rtf"}));
+    EXPECT_EQ(
+        Search(dir, "*.rtf", true),
+        (std::vector<std::string>{"a.rtf", "b.rtf", "C.rtf", "k/w.rtf", "M/y.rtf", "z/x.rtf"}));
 }
 
 TEST(SearchLinksTest, FolderCyclesEndAndEachFileComesOnce) {
@@ -188,6 +189,26 @@ TEST(SearchStopTest, DestroyingTheBatchStopsItsSearch) {
             std::this_thread::yield();
     }
     EXPECT_LT(seen.load(), 200);
+}
+
+// A target folder inside the source would otherwise have this run convert its own texts,
+// and the next run theirs; the source folder itself as target stays searched.
+TEST(SearchTest, NeverEntersItsOwnTargetFolder) {
+    TProjectScope project;
+    TScratch dir;
+    dir.Write("in/a.rtf");
+    dir.Write("in/sub/b.rtf");
+    dir.Write("in/out/earlier.txt");
+    dir.Write("in/out/sub/c.rtf");
+    for (const auto& [target, expected] :
+         std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"in/out/", {"in/a.rtf", "in/sub/b.rtf"}},
+             {"in/", {"in/a.rtf", "in/out/earlier.txt", "in/out/sub/c.rtf", "in/sub/b.rtf"}}}) {
+        TqmBatch batch;
+        batch.SetSource(dir.Path("in/*"), dir.Path(target), true);
+        batch.WaitFor();
+        EXPECT_EQ(RelativeNames(batch, dir.Dir()), expected) << target;
+    }
 }
 
 } // namespace

@@ -1,9 +1,16 @@
 // The product's converter: target files, failure messages, and sources that stay safe.
 #include "BatchTestSupport.h"
 #include "batch/qmKorvane.h"
+#include "batch/qmSourceFile.h"
 #include "platform/qmFileSystem.h"
+#include "platform/qmTempFile.h"
 
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace lc::test {
 namespace {
@@ -86,6 +93,140 @@ TEST_F(KorvaneTest, SkippedItemIsLeftAlone) {
     EXPECT_EQ(items[0].Message, "");
     EXPECT_EQ(ReadAll(FDir.Path("out/a.txt")), "old");
     EXPECT_EQ(FBatch.SuccessCount(), 1); // only the last file
+}
+
+struct TEndCase {
+    const char* Name;
+    const char* Content;
+    const char* Text;
+    bool Kept; // the source stays although DeleteSource asks otherwise
+};
+
+class DocumentEndTest : public KorvaneTest, public testing::WithParamInterface<TEndCase> {};
+
+// Whatever follows a document's end gives no text, so the file cannot go.
+TEST_P(DocumentEndTest, SourceWithContentAfterItsEndIsConvertedButKept) {
+    const TEndCase& c = GetParam();
+    FProject.Get().SetOption("DeleteSource", "True");
+    const auto items = Convert({FDir.Write("a.rtf", c.Content + std::string(2, '\0'))});
+    ASSERT_EQ(items[0].Status, 1) << items[0].Message;
+    EXPECT_EQ(ReadAll(FDir.Path("out/a.txt")), c.Text);
+    EXPECT_EQ(FileExists(FDir.Path("a.rtf")), c.Kept);
+    EXPECT_EQ(items[0].Kept.empty(), !c.Kept) << items[0].Kept;
+}
+
+// Each content is followed by two NULs, which some writers pad with.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocumentEndTest,
+    testing::Values(TEndCase{"SecondDocument", "{\\rtf1 first}{\\rtf1 second}", "first", true},
+                    TEndCase{"TextAfterStrayBrace", "{\\rtf1 first}} more", "first", true},
+                    TEndCase{"BlanksOnly", "{\\rtf1 first}\r\n \t", "first", false},
+                    TEndCase{"PlainText", "first", "first", false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Two sources of one run that name the same target both keep their text, under two names.
+TEST_F(KorvaneTest, SourcesWithOneTargetKeepBothTexts) {
+    FProject.Get().SetOption("DeleteSource", "True");
+    const auto items =
+        Convert({FDir.Write("dup.rtf", "{\\rtf1 one}"), FDir.Write("dup.RTF", "{\\rtf1 two}")});
+    ASSERT_EQ(items[0].Message, FDir.Path("out/dup.txt"));
+    ASSERT_EQ(items[1].Message, FDir.Path("out/-korvane-dup.txt"));
+    EXPECT_EQ(ReadAll(items[0].Message), "one");
+    EXPECT_EQ(ReadAll(items[1].Message), "two");
+}
+
+TEST_F(KorvaneTest, TextIsNoMoreReadableThanItsDocument) {
+    const mode_t mask = ProcessUmask();
+    const std::string secret = FDir.Write("secret.rtf", "{\\rtf1 s}");
+    const std::string shared = FDir.Write("shared.rtf", "{\\rtf1 s}");
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 0664), 0);
+    Convert({secret, shared});
+    struct stat st {};
+    ASSERT_EQ(::stat(FDir.Path("out/secret.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600 & ~mask);
+    ASSERT_EQ(::stat(FDir.Path("out/shared.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0664 & ~mask);
+}
+
+// A full disk (here: a file-size limit) names the target and the reason, and leaves no
+// partial text, under the final name or any other.
+TEST_F(KorvaneTest, WriteFailureNamesTargetAndReasonAndLeavesNothing) {
+    FProject.Get().SetOption("DeleteSource", "True");
+    const std::string big = FDir.Write("big.rtf", "{\\rtf1 " + std::string(200000, 'x') + "}");
+    FDir.MakeDir("out");
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto items = Convert({big});
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(items[0].Status, 2);
+    EXPECT_EQ(items[0].Message,
+              "Failed to Save Stream \"" + FDir.Path("out/big.txt") + "\". " + SystemReason(EFBIG));
+    EXPECT_TRUE(FileExists(big));
+    EXPECT_EQ(std::distance(fs::directory_iterator(FDir.Path("out")), fs::directory_iterator()),
+              1); // zz-last.txt alone
+}
+
+// Deleting through a linked folder would remove a document that lives elsewhere.
+TEST_F(KorvaneTest, SourceReachedThroughALinkIsConvertedButKept) {
+    FProject.Get().SetOption("DeleteSource", "True");
+    const std::string outside = FDir.Write("elsewhere/far.rtf", "{\\rtf1 far}");
+    const std::string near = FDir.Write("in/near.rtf", "{\\rtf1 near}");
+    ASSERT_EQ(::symlink(FDir.Path("elsewhere").c_str(), FDir.Path("in/linked").c_str()), 0);
+    TqmBatch batch;
+    batch.SetSource(FDir.Path("in/*.rtf"), FDir.Path("out/"), true);
+    RunChain(batch, FDir.Path("out/"));
+    EXPECT_EQ(ReadAll(FDir.Path("out/linked/far.txt")), "far");
+    EXPECT_EQ(ReadAll(FDir.Path("out/near.txt")), "near");
+    EXPECT_TRUE(FileExists(outside));
+    EXPECT_FALSE(FileExists(near));
+}
+
+struct TChangeCase {
+    const char* Name;
+    void (*Change)(const std::string& path);
+};
+
+class SourceChangeTest : public testing::TestWithParam<TChangeCase> {};
+
+// A source still being written, or replaced, while it is converted is told apart from one
+// that stayed as it was opened.
+TEST_P(SourceChangeTest, TellsWhetherTheSourceChanged) {
+    TScratch dir;
+    const std::string path = dir.Write("a.rtf", "{\\rtf1 first}");
+    const TqmSourceFile source(path);
+    GetParam().Change(path);
+    EXPECT_FALSE(source.Unchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SourceChangeTest,
+    testing::Values(TChangeCase{"Appended",
+                                [](const std::string& p) {
+                                    std::ofstream(p, std::ios::app) << "more";
+                                }},
+                    TChangeCase{"SameSizeNewTime",
+                                [](const std::string& p) {
+                                    const timespec t[2] = {{0, UTIME_OMIT}, {1, 0}};
+                                    ::utimensat(AT_FDCWD, p.c_str(), t, 0);
+                                }},
+                    TChangeCase{"ReplacedByRename",
+                                [](const std::string& p) {
+                                    std::ofstream(p + ".new") << "{\\rtf1 first}";
+                                    fs::rename(p + ".new", p);
+                                }},
+                    TChangeCase{"Removed", [](const std::string& p) { fs::remove(p); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(SourceChangeTest, UntouchedSourceIsUnchanged) {
+    TScratch dir;
+    const TqmSourceFile source(dir.Write("a.rtf", "{\\rtf1 first}"));
+    EXPECT_TRUE(source.Unchanged());
 }
 
 } // namespace
