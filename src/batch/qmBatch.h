@@ -139,7 +139,7 @@ private:
     mutable std::mutex FLock; // guards every field below except FSearch
     std::deque<std::unique_ptr<TqmNode>> FNodes;
     std::vector<std::string> FErrors;
-    std::unordered_set<std::u32string> FErrorKeys; // SameTextKey of each of FErrors
+    std::unordered_set<std::string> FErrorKeys; // SameTextKey of each of FErrors
     int FNextIndex = 0;
     int FSuccessCount = 0;
     int FErrorCount = 0;

@@ -69,11 +69,18 @@ bool SameText(std::string_view a, std::string_view b) {
     return i == a.size() && j == b.size();
 }
 
-std::u32string SameTextKey(std::string_view s) {
-    std::u32string key;
+std::string SameTextKey(std::string_view s) {
+    std::string key;
     key.reserve(s.size());
-    for (size_t i = 0; i < s.size();)
-        key.push_back(Fold(NextCodePoint(s, i)));
+    for (size_t i = 0; i < s.size();) {
+        if (const auto c = static_cast<unsigned char>(s[i]); c < 0x80) {
+            key.push_back(static_cast<char>(Fold(c)));
+            ++i;
+        } else {
+            // UTF-8 is one-to-one on the code points that folding gives.
+            AppendUtf8(key, Fold(NextCodePoint(s, i)));
+        }
+    }
     return key;
 }
 

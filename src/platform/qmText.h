@@ -9,9 +9,9 @@ namespace lc {
 
 // Equal without regard to case, by the user's locale (Unicode letters included).
 bool SameText(std::string_view a, std::string_view b);
-// The text's code points case-folded exactly as SameText folds them: two texts are SameText
-// exactly when their keys are equal, so the key can index a hash set.
-std::u32string SameTextKey(std::string_view s);
+// The text case-folded exactly as SameText folds it (as UTF-8): two texts are SameText exactly
+// when their keys are equal, so the key can index a hash set.
+std::string SameTextKey(std::string_view s);
 
 // Upper-case ASCII letters only; other bytes stay.
 std::string AsciiUpper(std::string_view s);
