@@ -2,6 +2,8 @@
 #include "rtf/qmRtfKeywords.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <iterator>
 
 namespace lc::rtf {
@@ -296,10 +298,46 @@ constexpr TqmKeyword kSymbols[] = {
     {":", EqmAction::Drop, 0},
 };
 
+// The same as Prefix, with one load where the byte order allows it.
+uint64_t LoadPrefix(std::string_view name) {
+    if constexpr (std::endian::native == std::endian::little) {
+        uint64_t x = 0;
+        switch (name.size()) {
+        case 1:
+            std::memcpy(&x, name.data(), 1);
+            return x;
+        case 2:
+            std::memcpy(&x, name.data(), 2);
+            return x;
+        case 3:
+            std::memcpy(&x, name.data(), 3);
+            return x;
+        case 4:
+            std::memcpy(&x, name.data(), 4);
+            return x;
+        case 5:
+            std::memcpy(&x, name.data(), 5);
+            return x;
+        case 6:
+            std::memcpy(&x, name.data(), 6);
+            return x;
+        case 7:
+            std::memcpy(&x, name.data(), 7);
+            return x;
+        default:
+            if (name.size() >= 8) {
+                std::memcpy(&x, name.data(), 8);
+                return x;
+            }
+        }
+    }
+    return Prefix(name);
+}
+
 } // namespace
 
 const TqmKeyword* FindKeyword(std::string_view name) {
-    const uint64_t prefix = Prefix(name);
+    const uint64_t prefix = LoadPrefix(name);
     for (size_t at = Hash(prefix, name.size()) & (kSlotCount - 1); kSlots[at] != 0;
          at = (at + 1) & (kSlotCount - 1)) {
         const size_t i = kSlots[at] - 1u;

@@ -5,11 +5,6 @@
 
 namespace lc::rtf {
 
-namespace {
-// Large enough that the sink is called rarely, small enough to keep memory flat.
-constexpr size_t kBlockSize = 64 * 1024;
-} // namespace
-
 void TqmRtfTextWriter::WritePending() {
     for (; FPendingParagraphs > 0; --FPendingParagraphs) {
         FBuffer += "\r\n";
@@ -25,24 +20,9 @@ void TqmRtfTextWriter::WritePending() {
     }
 }
 
-void TqmRtfTextWriter::Spill() {
-    if (FBuffer.size() >= kBlockSize) {
-        FSink.Write(FBuffer);
-        FBuffer.clear();
-    }
-}
-
-void TqmRtfTextWriter::Text(std::string_view utf8) {
-    if (utf8.empty())
-        return;
-    // A space of its own serves for a pending one.
-    if (FPendingSpace && utf8.front() == ' ')
-        FPendingSpace = false;
-    FlushPending();
-    FBuffer += utf8;
-    FAtCellStart = false;
-    FWritten = true;
-    Spill();
+void TqmRtfTextWriter::HandOver() {
+    FSink.Write(FBuffer);
+    FBuffer.clear();
 }
 
 void TqmRtfTextWriter::Char(char32_t cp) {

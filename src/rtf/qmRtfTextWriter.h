@@ -16,8 +16,19 @@ class TqmRtfTextWriter {
 public:
     explicit TqmRtfTextWriter(ITextSink& sink) : FSink(sink) {}
 
-    // Valid UTF-8, whole characters only.
-    void Text(std::string_view utf8);
+    // Valid UTF-8, whole characters only. Inline: the reader calls it for every run of text.
+    void Text(std::string_view utf8) {
+        if (utf8.empty())
+            return;
+        // A space of its own serves for a pending one.
+        if (FPendingSpace && utf8.front() == ' ')
+            FPendingSpace = false;
+        FlushPending();
+        FBuffer += utf8;
+        FAtCellStart = false;
+        FWritten = true;
+        Spill();
+    }
     void Char(char32_t cp);
     void ParagraphMark();
     void LineBreak();
@@ -45,7 +56,14 @@ private:
             WritePending();
     }
     void WritePending();
-    void Spill();
+    void Spill() {
+        if (FBuffer.size() >= kBlockSize)
+            HandOver();
+    }
+    void HandOver();
+
+    // Large enough that the sink is called rarely, small enough to keep memory flat.
+    static constexpr size_t kBlockSize = 64 * 1024;
 
     ITextSink& FSink;
     std::string FBuffer;
