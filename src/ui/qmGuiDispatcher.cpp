@@ -24,6 +24,7 @@ bool TqmGuiDispatcher::RunOnMainThread(const std::function<void()>& call) {
             return false;
         FQueue.push_back(job);
     }
+    FQueued.notify_one();
     // The wake-up only asks the GUI thread to look at the queue; when the event loop is gone
     // the call is still served by Pump() or cancelled by Close().
     QMetaObject::invokeMethod(this, &TqmGuiDispatcher::Pump, Qt::QueuedConnection);
@@ -63,6 +64,17 @@ void TqmGuiDispatcher::Pump() {
     }
 }
 
+bool TqmGuiDispatcher::WaitAndPump() {
+    {
+        std::unique_lock guard(FLock);
+        FQueued.wait(guard, [this] { return FClosed || !FQueue.empty(); });
+        if (FClosed)
+            return false;
+    }
+    Pump();
+    return true;
+}
+
 void TqmGuiDispatcher::Close() {
     std::deque<std::shared_ptr<TqmCall>> cancelled;
     {
@@ -70,6 +82,7 @@ void TqmGuiDispatcher::Close() {
         FClosed = true;
         cancelled.swap(FQueue);
     }
+    FQueued.notify_all();
     for (const auto& job : cancelled)
         Finish(*job, false);
 }

@@ -14,7 +14,8 @@ namespace lc {
 // A call from another thread is queued and the GUI thread is woken through its event loop;
 // the caller waits until the call has run. Close() cancels the queued calls and every later
 // one (they return false), so that a GUI thread that is going away never leaves a worker
-// waiting. Pump() runs the queued calls at once, for a GUI thread that waits for workers.
+// waiting. Pump() runs the queued calls at once; WaitAndPump() first sleeps until there is one,
+// for a GUI thread that waits for workers without its event loop.
 class TqmGuiDispatcher final : public QObject, public IMainThreadDispatcher {
     Q_OBJECT
 public:
@@ -23,6 +24,9 @@ public:
 
     bool RunOnMainThread(const std::function<void()>& call) override;
     void Pump();
+    // Waits until a call is queued, then runs every queued call. False, without waiting, once
+    // closed: no call will come any more.
+    bool WaitAndPump();
     void Close();
 
 private:
@@ -40,6 +44,7 @@ private:
     std::mutex FLock; // guards the two fields below
     std::deque<std::shared_ptr<TqmCall>> FQueue;
     bool FClosed = false;
+    std::condition_variable FQueued; // a call was queued, or the dispatcher closed
 };
 
 } // namespace lc

@@ -19,9 +19,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <algorithm>
-#include <chrono>
 #include <exception>
-#include <thread>
 
 namespace lc {
 namespace {
@@ -81,10 +79,9 @@ TqmRunControl::~TqmRunControl() {
             FBatch->Terminate();
         FConvertor->StopChain();
         // Each member ends after its current item and hands its end over to this thread, which
-        // must keep serving those hand-overs while it waits.
-        while (FMembersLeft > 0) {
-            FDispatcher.Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // serves each hand-over as it arrives until the last member has reported. A closed
+        // dispatcher cancels the hand-overs: the members then end without reporting.
+        while (FMembersLeft > 0 && FDispatcher.WaitAndPump()) {
         }
     }
     FAlive.reset();

@@ -470,6 +470,14 @@ void RunControlTest::dispatcherServesAndCancels() {
     }
     QCOMPARE(order.size(), size_t(100));
 
+    // A GUI thread that waits without its event loop wakes for a call and serves it.
+    std::atomic<bool> ran{false};
+    {
+        std::jthread caller([&] { dispatcher.RunOnMainThread([&ran] { ran = true; }); });
+        QVERIFY(dispatcher.WaitAndPump());
+    }
+    QVERIFY(ran);
+
     // A GUI thread that goes away releases a waiting caller with false.
     std::atomic<int> answer{-1};
     std::jthread late([&] { answer = dispatcher.RunOnMainThread([] {}) ? 1 : 0; });
@@ -478,6 +486,7 @@ void RunControlTest::dispatcherServesAndCancels() {
     dispatcher.Close();
     late.join();
     QCOMPARE(answer.load(), 0);
+    QVERIFY(!dispatcher.WaitAndPump());                // nothing will come: no wait
     QCOMPARE(dispatcher.RunOnMainThread([] {}), true); // on the GUI thread it runs directly
     std::jthread after([&] { answer = dispatcher.RunOnMainThread([] {}) ? 1 : 0; });
     after.join();
