@@ -136,6 +136,8 @@ TqmFrmMain::TqmFrmMain(TqmGuiDispatcher& dispatcher)
 }
 
 TqmFrmMain::~TqmFrmMain() {
+    // The Source box loses its focus while the widgets go, after this object has gone.
+    eSource->disconnect(this);
     // The run control lets go of the batch only after its converter threads have ended.
     FRun.reset();
     setAcceptDrops(false);
