@@ -377,14 +377,25 @@ void TqmFrmMain::CreateList(QFrame* pViewer) {
     lViewer->setAcceptDrops(false);
     lViewer->viewport()->setAcceptDrops(false);
     lViewer->setToolTip(tr("Drag & drop file(s) here and click \"Convert\" to convert them"));
+    // Long paths keep both ends: the folder it starts in and the file's name.
+    lViewer->setTextElideMode(Qt::ElideMiddle);
     QHeaderView* header = lViewer->header();
-    header->setStretchLastSection(true);
     header->setSectionsMovable(false);
     header->setMinimumSectionSize(30);
     header->resizeSection(0, 30);
     header->setSectionResizeMode(0, QHeaderView::Fixed);
+    // The two path columns share whatever width the window has.
     header->resizeSection(1, 370);
     header->resizeSection(2, 370);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    // Rows stay in the batch's order until a header is clicked; a third click restores it.
+    header->setSortIndicatorClearable(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    lViewer->setSortingEnabled(true);
+    connect(lViewer, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        Guarded([this, index] { OpenRow(FFilter->mapToSource(index).row()); });
+    });
     box->addWidget(lViewer);
 }
 

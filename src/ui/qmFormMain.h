@@ -63,6 +63,9 @@ public:
     void SuggestTarget(const std::string& folder);
     // Writes "[status] => file => result" lines, CR LF, system code page. Throws EFileError.
     void ExportList(const std::string& fileName);
+    // Opens a row's target with the desktop; for a row without one (failed, skipped, waiting)
+    // the folder of its source.
+    void OpenRow(int row);
     // Opens the first selected row's file (or its folder) with the desktop.
     void OpenSelectedSource(bool folderOnly);
     // The files of a drop, as the desktop gave them, landed on `target` (a child or the window).

@@ -108,6 +108,16 @@ void TqmFrmMain::ExportList(const std::string& fileName) {
     WriteFileBytes(fileName, Utf8ToSystem(text));
 }
 
+void TqmFrmMain::OpenRow(int row) {
+    if (row < 0 || row >= FList->rowCount())
+        return;
+    const TqmFileListModel::TqmRow& item = FList->Row(row);
+    if (item.Status == 1 && !item.Result.isEmpty())
+        OpenWithShell(item.Result.toStdString());
+    else
+        OpenWithShell(ExtractFilePath(item.FileName.toStdString()));
+}
+
 void TqmFrmMain::OpenSelectedSource(bool folderOnly) {
     const QModelIndexList selected = lViewer->selectionModel()->selectedRows();
     if (selected.isEmpty())

@@ -4,6 +4,18 @@
 #include "ui/qmFileListModel.h"
 
 namespace lc {
+namespace {
+
+// Failures first when the status column is sorted ascending: they are what the user looks for.
+int StatusRank(const TqmFileListModel::TqmRow& row) {
+    if (row.Status == 2)
+        return 0;
+    if (row.Status == 1)
+        return row.Skipped() ? 2 : 1;
+    return 3;
+}
+
+} // namespace
 
 TqmListFilter::TqmListFilter(TqmFileListModel& rows, QObject* parent)
     : QSortFilterProxyModel(parent), FRows(rows) {
@@ -35,6 +47,25 @@ bool TqmListFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
         break;
     }
     return true;
+}
+
+bool TqmListFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    const TqmFileListModel::TqmRow& a = FRows.Row(left.row());
+    const TqmFileListModel::TqmRow& b = FRows.Row(right.row());
+    int order = 0;
+    switch (left.column()) {
+    case 0:
+        order = StatusRank(a) - StatusRank(b);
+        break;
+    case 1:
+        order = a.FileName.compare(b.FileName);
+        break;
+    default:
+        order = a.Result.compare(b.Result);
+        break;
+    }
+    // Equal rows keep the batch's order.
+    return order != 0 ? order < 0 : left.row() < right.row();
 }
 
 } // namespace lc

@@ -27,6 +27,8 @@ signals:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    // "@" by status (failed, converted, skipped, waiting), the paths as texts.
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
     TqmFileListModel& FRows;

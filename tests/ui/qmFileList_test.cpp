@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -38,6 +40,7 @@ private slots:
     void folderIsASource();
     void recentMenuGreysMissingProjects();
     void viewAndSourceMenuItems();
+    void headersSortAndRowsOpen();
 };
 
 TqmRowUpdate Update(uint64_t generation, int index, int status, bool result = false) {
@@ -332,6 +335,53 @@ void FileListTest::viewAndSourceMenuItems() {
     QCOMPARE(world.Links(),
              (std::vector<std::string>{world.Path("in/"), a.toStdString(), world.Path("in/")}));
     QCOMPARE(item("ViewOutput1")->text(), QStringLiteral("View  Output"));
+}
+
+void FileListTest::headersSortAndRowsOpen() {
+    TqmUiWorld world("IsOverwrite=True");
+    QStringList dropped;
+    for (const char* name : {"c", "a", "b"})
+        dropped << QString::fromStdString(world.WriteRtf(std::string("in/") + name + ".rtf", name));
+    ForceDirectories(world.Path("out/a.txt")); // a folder where a's text should go: a fails
+    TqmFrmMain& form = world.ShownForm();
+    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
+    DropFiles(form, form.lViewer, dropped);
+    form.aConvert->trigger();
+    QTRY_VERIFY(form.RunControl().State() == TqmRunState::Idle);
+    ListRows(form);
+    QAbstractItemModel* view = form.lViewer->model();
+    auto names = [view](int column) {
+        QStringList shown;
+        for (int row = 0; row < view->rowCount(); ++row)
+            shown << QFileInfo(view->index(row, column).data().toString()).baseName();
+        return shown.join(QLatin1Char(' '));
+    };
+    QCOMPARE(names(1), QStringLiteral("c a b"));
+    QHeaderView* header = form.lViewer->header();
+    auto clickHeader = [header](int section) {
+        const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    };
+    clickHeader(1);
+    QCOMPARE(names(1), QStringLiteral("a b c"));
+    clickHeader(1);
+    QCOMPARE(names(1), QStringLiteral("c b a"));
+    clickHeader(1);
+    QCOMPARE(names(1), QStringLiteral("c a b"));
+    clickHeader(0); // by status: the failure first
+    QCOMPARE(names(1), QStringLiteral("a c b"));
+
+    // Enter on a converted row opens its text; on a failed row, its source's folder.
+    const size_t reported = world.Links().size(); // the failure's report
+    form.lViewer->setFocus();
+    form.lViewer->setCurrentIndex(view->index(1, 1));
+    QTest::keyClick(form.lViewer, Qt::Key_Return);
+    form.lViewer->setCurrentIndex(view->index(0, 1));
+    QTest::keyClick(form.lViewer, Qt::Key_Return);
+    const std::vector<std::string> links = world.Links();
+    QCOMPARE(std::vector<std::string>(links.begin() + static_cast<long>(reported), links.end()),
+             (std::vector<std::string>{world.Path("out/c.txt"), world.Path("in/")}));
+    QCOMPARE(form.lViewer->textElideMode(), Qt::ElideMiddle);
 }
 
 } // namespace
