@@ -53,17 +53,17 @@ int RunChosen(int argc, char** argv, TqmWindowRun windowRun, TqmMain& console) {
         console.Run();
         return 0;
     }
-    if (!windowRun) {
-        std::cerr << Project->Title
-                  << ": this build has no window; set PureConsole=True for a console run\n";
-        return 1;
-    }
     // Without a display the window toolkit aborts the process; an unattended run that chose
     // the window by mistake must end with a reason instead.
     if (!CanOpenWindow()) {
         std::cerr << Project->Title
                   << ": cannot open a window (no display); set PureConsole=True for a console "
                      "run\n";
+        return 1;
+    }
+    if (!windowRun) {
+        std::cerr << Project->Title
+                  << ": this build has no window; set PureConsole=True for a console run\n";
         return 1;
     }
     return windowRun(argc, argv);
