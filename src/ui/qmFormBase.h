@@ -5,11 +5,12 @@
 
 namespace lc {
 
-// Applies the shared window defaults to `form`: 1200 x 600, the button-face background, an
-// 8-point Tahoma (or the closest face the system has) and tool tips on.
+// Applies the shared window defaults to `form`: 1200 x 600, the button-face background, the
+// desktop's font and tool tips on.
 void ApplyFormDefaults(QWidget& form);
 
-// Moves `form` to the centre of the screen it is on (or the primary one).
+// Makes `form` no larger than the available area of the screen it is on (or the primary one)
+// and moves it to that area's centre, its title bar always inside the area.
 void CentreOnScreen(QWidget& form);
 
 // Base of every window: `Base` is the Qt window class (QMainWindow, QDialog). Centres itself

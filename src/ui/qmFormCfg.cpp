@@ -13,10 +13,12 @@ namespace lc {
 
 TqmFrmCfg::TqmFrmCfg(QWidget* parent)
     : TqmFrmBase(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+                             Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmCfg"));
     setWindowTitle(tr("Config"));
-    setFixedSize(292, 273);
+    // Resizable: long option lines and larger fonts need the room.
+    resize(292, 273);
+    setMinimumSize(292, 273);
 
     txtCfg = new QPlainTextEdit;
     txtCfg->setObjectName(QStringLiteral("txtCfg"));
@@ -28,7 +30,7 @@ TqmFrmCfg::TqmFrmCfg(QWidget* parent)
     auto button = [](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption);
         b->setObjectName(QLatin1String(name));
-        b->setFixedSize(72, 25);
+        b->setMinimumWidth(72);
         b->setAutoDefault(false);
         return b;
     };

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -100,6 +102,13 @@ TqmFrmMain::TqmFrmMain(TqmGuiDispatcher& dispatcher)
 
     FRun = std::make_unique<TqmRunControl>(*this, FDispatcher);
     CreateStatusLine();
+    setTabOrder(lViewer, FStatusLine->FilterBox);
+    // Escape stops a run from wherever the focus is; elsewhere it does nothing.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (aStop->isEnabled() && FRun->State() == TqmRunState::Running)
+            aStop->trigger();
+    });
     connect(FRun.get(), &TqmRunControl::StateChanged, this, &TqmFrmMain::UpdateStatusLine);
     connect(FRun.get(), &TqmRunControl::ListChanged, this, &TqmFrmMain::UpdateStatusLine);
     connect(FList.get(), &TqmFileListModel::RowsChanged, this, &TqmFrmMain::UpdateStatusLine);
@@ -446,10 +455,19 @@ void TqmFrmMain::CreateMenus() {
 }
 
 void TqmFrmMain::SetTabOrder() {
-    const QWidget* order[] = {eSource, bSource,        bSourceFile, cSubdir, bSearch, eTarget,
-                              bTarget, bSearchConvert, bCreate,     bView,   lViewer};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+    // As the eye reads the window: the tool bar, each row left to right, the list, then the
+    // status line's filter box.
+    QList<QWidget*> order;
+    for (QAction* action : ToolBar->actions())
+        if (QWidget* button = ToolBar->widgetForAction(action);
+            button && qobject_cast<QToolButton*>(button)) {
+            button->setFocusPolicy(Qt::TabFocus);
+            order << button;
+        }
+    order << eSource << bSource << bSourceFile << cSubdir << bSearch << eTarget << bTarget << bView
+          << bSearchConvert << bCreate << lViewer;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
 }
 
 void TqmFrmMain::RegisterControls() {

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
         {"FileListTest", &lc::MakeFileListTest},
         {"MainWindowTest", &lc::MakeMainWindowTest},
         {"RunControlTest", &lc::MakeRunControlTest},
+        {"ScreenFitTest", &lc::MakeScreenFitTest},
         {"ShellDialogsTest", &lc::MakeShellDialogsTest},
         {"StatusLineTest", &lc::MakeStatusLineTest},
     };

@@ -84,6 +84,7 @@ std::unique_ptr<QObject> MakeBindingTest();
 std::unique_ptr<QObject> MakeFileListTest();
 std::unique_ptr<QObject> MakeMainWindowTest();
 std::unique_ptr<QObject> MakeRunControlTest();
+std::unique_ptr<QObject> MakeScreenFitTest();
 std::unique_ptr<QObject> MakeShellDialogsTest();
 std::unique_ptr<QObject> MakeStatusLineTest();
 

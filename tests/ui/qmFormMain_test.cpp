@@ -4,9 +4,11 @@
 #include "ui/qmFormAbout.h"
 #include "ui/qmFormCfg.h"
 #include "ui/qmKorvaneAbout.h"
+#include "ui/qmRunControl.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,6 +27,7 @@ private slots:
     void actions_data();
     void actions();
     void toolBarOrder();
+    void keyboardAndDesktop();
     void helpLinks_data();
     void helpLinks();
     void optionsEditorRoundTrip();
@@ -134,27 +137,58 @@ void MainWindowTest::toolBarOrder() {
              QStringLiteral("aOpen aNew aConfig aSave aSaveAs | aUpdate | aHelp aHomePage "
                             "aSupports aAbout"));
     QCOMPARE(form.tbOpen->menu(), form.pm2);
-    // Tab order: the Source row, then the Target row (View last), then the list; what Tab
-    // can reach is what counts (hidden Start is passed over).
+    // Tab order as the eye reads: the tool bar, each row left to right, the list, the filter
+    // box; what Tab can reach is what counts (hidden Start is passed over).
     auto reachable = [](const QWidget* w) {
         return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
     };
     QList<const QWidget*> expected;
+    // On a narrow screen the last tool buttons wait behind the tool bar's extension button.
+    for (QAction* action : form.ToolBar->actions())
+        if (QWidget* button = form.ToolBar->widgetForAction(action);
+            qobject_cast<QToolButton*>(button) && button->isVisible())
+            expected << button;
+    QVERIFY(expected.size() >= 4);
     for (const QWidget* w : std::initializer_list<const QWidget*>{
              form.eSource, form.bSource, form.bSourceFile, form.cSubdir, form.bSearch, form.eTarget,
-             form.bTarget, form.bSearchConvert, form.bCreate, form.bView, form.lViewer})
+             form.bTarget, form.bView, form.bSearchConvert, form.bCreate, form.lViewer,
+             form.findChild<QComboBox*>("cbFilter")})
         if (reachable(w))
             expected << w;
+    for (const QWidget* w : expected)
+        QVERIFY2(reachable(w), qPrintable(w->objectName()));
     QList<const QWidget*> walked{expected.first()};
     for (const QWidget* w = expected.first()->nextInFocusChain();
          w != expected.first() && walked.size() < expected.size(); w = w->nextInFocusChain())
-        if (reachable(w) && w->window() == &form && !form.ToolBar->isAncestorOf(w))
+        if (reachable(w) && w->window() == &form)
             walked << w;
     QCOMPARE(walked, expected);
     // Idle: Convert on its button, Start hidden, Search offered.
     QCOMPARE(form.bCreate->text(), QStringLiteral("&Convert"));
     QVERIFY(!form.bSearchConvert->isVisible());
     QVERIFY(form.bSearch->isVisible() && form.bSearch->isEnabled());
+}
+
+void MainWindowTest::keyboardAndDesktop() {
+    TqmUiWorld world("ThreadsCount=1");
+    for (int i = 0; i < 2000; ++i)
+        world.WriteRtf("in/doc" + std::to_string(i) + ".rtf", "text");
+    TqmFrmMain& form = world.ShownForm();
+    // The desktop's font, and an options editor that can be made larger.
+    QCOMPARE(form.font(), QApplication::font());
+    TqmFrmCfg cfg(&form);
+    QVERIFY(cfg.maximumSize().width() > cfg.minimumSize().width());
+
+    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
+    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
+    form.activateWindow();
+    form.eTarget->setFocus();
+    form.aConvert->trigger();
+    QCOMPARE(form.RunControl().State(), TqmRunState::Running);
+    QCOMPARE(QApplication::focusWidget(), form.eTarget); // the focus stays where it was
+    QTest::keyClick(form.eTarget, Qt::Key_Escape);
+    QVERIFY(form.RunControl().Stopped());
+    QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().State() == TqmRunState::Idle, 60000);
 }
 
 void MainWindowTest::helpLinks_data() {
