@@ -2,12 +2,8 @@
 #include "cli/qmCliReport.h"
 
 #include "app/qmMain.h"
-#include "platform/qmCodePage.h"
-#include "platform/qmFileSystem.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <stdexcept>
 
 namespace lc::cli {
 
@@ -22,6 +18,10 @@ std::string Seconds(double s) {
     return text;
 }
 
+bool Placed(const TqmNode& node) {
+    return node.Status == 1 && !node.Message.empty();
+}
+
 } // namespace
 
 void ReportError(const std::string& what, const std::string& why) {
@@ -30,46 +30,44 @@ void ReportError(const std::string& what, const std::string& why) {
 
 TqmCliReport::TqmCliReport(bool progress, bool quiet, const std::string& logFile)
     : FProgress(progress), FQuiet(quiet) {
-    if (logFile.empty())
-        return;
-    FLog = std::fopen(logFile.c_str(), "wbe");
-    if (!FLog)
-        throw std::runtime_error("cannot create log file '" + logFile +
-                                 "': " + SystemReason(errno));
+    if (!logFile.empty())
+        FLog = std::make_unique<TqmLineLog>(logFile);
 }
 
-TqmCliReport::~TqmCliReport() {
+void TqmCliReport::TextPlaced(const TqmNode& node) {
     if (FLog)
-        std::fclose(FLog);
+        FLog->Append(ConsoleLogLine(node.Status, node.FileName, node.Message));
 }
 
-void TqmCliReport::ItemDone(int status, const std::string& fileName, const std::string& message,
-                            int found) {
+void TqmCliReport::ItemDone(const TqmNode& node, int found) {
+    // A placed text was logged before its source was touched.
+    if (FLog && !Placed(node))
+        FLog->Append(ConsoleLogLine(node.Status, node.FileName, node.Message));
+    if (FLog && !node.Kept.empty())
+        FLog->Append(ConsoleKeptLine(node.FileName, node.Kept));
     const std::lock_guard guard(FLock);
-    if (status == 2) {
+    if (node.Status == 2) {
         ++FFailed;
         ClearProgress();
-        ReportError(fileName, message);
-    } else if (message.empty()) {
+        ReportError(node.FileName, node.Message);
+    } else if (node.Message.empty()) {
         ++FSkipped;
     } else {
         ++FConverted;
     }
-    if (FLog) {
-        // Each line is on disk as soon as its item is done, so that a run cut short still
-        // leaves the log of what it did.
-        const std::string line = Utf8ToSystem(ConsoleLogLine(status, fileName, message)) + "\r\n";
-        std::fwrite(line.data(), 1, line.size(), FLog);
-        std::fflush(FLog);
+    if (!node.Kept.empty()) {
+        ++FKept;
+        ClearProgress();
+        ReportError(node.FileName, "source kept: " + node.Kept);
     }
-    DrawProgress(found, false);
+    DrawProgress(found);
 }
 
-void TqmCliReport::DrawProgress(int found, bool force) {
+void TqmCliReport::DrawProgress(int found) {
     if (!FProgress)
         return;
     const auto now = std::chrono::steady_clock::now();
-    if (!force && now - FLastDraw < kDrawInterval)
+    if (now - FLastDraw < kDrawInterval)
         return;
     FLastDraw = now;
     const int done = FConverted + FSkipped + FFailed;
@@ -98,19 +96,20 @@ void TqmCliReport::ClearProgress() {
 void TqmCliReport::Finish() {
     const std::lock_guard guard(FLock);
     ClearProgress();
-    if (FLog && std::fflush(FLog) != 0)
-        ReportError("log file", SystemReason(errno));
     if (FQuiet)
         return;
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();
-    std::fprintf(stderr, "lumetra-convert: %d converted, %d skipped, %d failed in %s\n", FConverted,
-                 FSkipped, FFailed, Seconds(elapsed).c_str());
+    std::string kept;
+    if (FKept > 0)
+        kept = ", " + std::to_string(FKept) + " sources kept";
+    std::fprintf(stderr, "lumetra-convert: %d converted, %d skipped, %d failed%s in %s\n",
+                 FConverted, FSkipped, FFailed, kept.c_str(), Seconds(elapsed).c_str());
 }
 
-int TqmCliReport::Failed() const {
+bool TqmCliReport::AnyFailed() const {
     const std::lock_guard guard(FLock);
-    return FFailed;
+    return FFailed > 0 || FKept > 0;
 }
 
 } // namespace lc::cli

@@ -2,8 +2,11 @@
 // and the closing summary. Safe to call from converter threads.
 #pragma once
 
+#include "batch/qmBatch.h"
+#include "platform/qmLineLog.h"
+
 #include <chrono>
-#include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -11,32 +14,36 @@ namespace lc::cli {
 
 class TqmCliReport {
 public:
-    // Opens the log file (when `logFile` is not empty) anew; throws std::runtime_error when it
+    // Creates the log file (when `logFile` is not empty) anew; throws lc::EFileError when it
     // cannot be created.
     TqmCliReport(bool progress, bool quiet, const std::string& logFile);
-    ~TqmCliReport();
-    TqmCliReport(const TqmCliReport&) = delete;
-    TqmCliReport& operator=(const TqmCliReport&) = delete;
 
-    // One item's end: status 1 with an empty message is a skip, 1 otherwise a conversion, 2 a
-    // failure with its reason. `found` is how many items are known so far.
-    void ItemDone(int status, const std::string& fileName, const std::string& message, int found);
+    // An item's text is in place and its source not yet touched: its log line is written
+    // now, so that a source is never deleted or renamed without its record. Throws when the
+    // log cannot be written, which fails the item and keeps its source.
+    void TextPlaced(const TqmNode& node);
+    // One item's end: Status 1 with an empty Message is a skip, 1 otherwise a conversion, 2 a
+    // failure with its reason; a source kept against the options is told too. `found` is how
+    // many items are known so far.
+    void ItemDone(const TqmNode& node, int found);
     // Clears the progress line and writes the summary (unless quiet).
     void Finish();
 
-    int Failed() const;
+    // Whether any item failed or kept its source against the options.
+    bool AnyFailed() const;
 
 private:
-    void DrawProgress(int found, bool force);
+    void DrawProgress(int found);
     void ClearProgress();
 
     mutable std::mutex FLock;
     const bool FProgress;
     const bool FQuiet;
-    std::FILE* FLog = nullptr;
+    std::unique_ptr<TqmLineLog> FLog;
     int FConverted = 0;
     int FSkipped = 0;
     int FFailed = 0;
+    int FKept = 0;
     bool FLineShown = false;
     const std::chrono::steady_clock::time_point FStart = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point FLastDraw{};

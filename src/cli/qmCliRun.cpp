@@ -91,7 +91,7 @@ int Run(const TqmCliOptions& o) {
             ConvertJob(job, *report);
     }
     report->Finish();
-    return report->Failed() > 0 ? 1 : 0;
+    return report->AnyFailed() ? 1 : 0;
 }
 
 } // namespace

@@ -60,7 +60,7 @@ void OpenSource(const std::string& file, std::ifstream& in) {
 void JobToStdout(const TqmCliJob& job, const rtf::TqmTextFormat& format, TqmCliReport& report) {
     int found = 0;
     ForEachSource(job, [&](const std::string& file, const std::string&) {
-        ++found;
+        TqmNode node(file, found++);
         try {
             std::ifstream in;
             OpenSource(file, in);
@@ -69,10 +69,13 @@ void JobToStdout(const TqmCliJob& job, const rtf::TqmTextFormat& format, TqmCliR
             rtf::ConvertDocument(in, shaped);
             shaped.Finish();
             sink.Finish();
-            report.ItemDone(1, file, "(standard output)", found);
+            node.Status = 1;
+            node.Message = "(standard output)";
         } catch (const std::exception& e) {
-            report.ItemDone(2, file, e.what(), found);
+            node.Status = 2;
+            node.Message = e.what();
         }
+        report.ItemDone(node, found);
     });
 }
 
