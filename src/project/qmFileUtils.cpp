@@ -101,9 +101,10 @@ void TqmFileUtils::WriteText(const std::string& fileName, const std::u16string& 
     FileHandle file{::open(fileName.c_str(), flags | O_CLOEXEC, 0666)};
     if (file.fd < 0)
         Fail(existed ? "Cannot open file" : "Cannot create file", fileName, errno);
-    const bool positioned =
-        append ? ::lseek(file.fd, 0, SEEK_END) >= 0 : ::ftruncate(file.fd, 0) == 0;
-    if (!positioned)
+    // Replacing writes over the old content from the start and then cuts off what is left of
+    // it: cutting a file to nothing first makes ext4 (auto_da_alloc) write the new blocks out
+    // on close, which costs milliseconds on each of the several counter saves of every run.
+    if (append && ::lseek(file.fd, 0, SEEK_END) < 0)
         Fail("Cannot write file", fileName, errno);
 
     std::string bytes;
@@ -122,6 +123,8 @@ void TqmFileUtils::WriteText(const std::string& fileName, const std::u16string& 
             Fail("Cannot write file", fileName, errno);
         done += static_cast<size_t>(n);
     }
+    if (!append && ::ftruncate(file.fd, static_cast<off_t>(bytes.size())) != 0)
+        Fail("Cannot write file", fileName, errno);
     const int fd = file.fd;
     file.fd = -1;
     if (::close(fd) != 0)

@@ -131,15 +131,20 @@ void TqmProject::LoadRecent() {
         return;
     try {
         const std::string path = RecentFileName();
-        if (FileExists(path))
+        if (FileExists(path)) {
             RecentProjects = SplitLines(ReadTextFile(path));
+            FStoredRecent = RecentProjects;
+            FRecentStored = true;
+        }
     } catch (const std::exception&) {
         // A damaged or unreadable list is no reason to stop the program.
     }
 }
 
 void TqmProject::SaveRecent() const {
-    if (ExePath.empty())
+    // A list the file already holds is not written again: replacing a file costs a flush on
+    // some file systems, and most runs change nothing.
+    if (ExePath.empty() || (FRecentStored && RecentProjects == FStoredRecent))
         return;
     try {
         const std::string path = RecentFileName();

@@ -136,6 +136,8 @@ private:
     std::unique_ptr<const TqmOptionList> FPinned; // the running batch's options, if any
     std::vector<IBoundControl*> FBoundControls;
     IProjectDialogs* FDialogs = nullptr;
+    std::vector<std::string> FStoredRecent; // the list as read from its file
+    bool FRecentStored = false;             // whether the file was read
 };
 
 // The one project of the process; set by start-up, null before and after.

@@ -59,6 +59,9 @@ TEST_F(FileUtilsTest, ExistingFileIsReusedNotRecreated) {
     TqmFileUtils::WriteText(path, u"ab", 2, true);
     TqmFileUtils::WriteText(path, u"c", 2, true);
     EXPECT_EQ(TqmFileUtils::ReadText(path, 2), u"abc");
+    // A shorter text written in place leaves nothing of the longer one behind.
+    TqmFileUtils::WriteText(path, u"x", 2, false);
+    EXPECT_EQ(TqmFileUtils::ReadText(path, 2), u"x");
 
     struct stat after {};
     ::stat(path.c_str(), &after);

@@ -141,6 +141,13 @@ TEST_F(ProjectTest, RecentListIsReadAtStartAndWrittenAtExit) {
               "/p/c.batch-korvane\r\n/p/b.batch-korvane\r\n/p/a.batch-korvane\r\n");
 }
 
+TEST_F(ProjectTest, UnchangedRecentListIsNotWrittenAgain) {
+    // Bytes a rewrite would change: a lone LF becomes CR LF.
+    WriteFileBytes(exe + ".log", "/p/a.batch-korvane\n");
+    { TqmProject project(exe); }
+    EXPECT_EQ(ReadFileBytes(exe + ".log"), "/p/a.batch-korvane\n");
+}
+
 TEST_F(ProjectTest, MissingRecentListStartsEmptyAndIsCreatedAtExit) {
     { EXPECT_TRUE(TqmProject(exe).RecentProjects.empty()); }
     EXPECT_TRUE(FileExists(exe + ".log"));
