@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds an optimised tree and runs every benchmark: the file filter, the batch engine, the RTF
-# reader per document kind, and the whole corpus against unrtf. Figures only; nothing asserts.
+# reader per document kind, the whole corpus against unrtf, and start-up (one small document
+# per process) against unrtf. Figures only; nothing asserts.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLC_BUILD_BENCH=ON \
-  -DLC_BUILD_TESTS=OFF -DLC_BUILD_GUI=OFF >/dev/null
-cmake --build build/bench -j "${LC_JOBS:-$(nproc)}" --target match_bench batch_bench rtf_bench rtf2text
+  -DLC_BUILD_TESTS=OFF -DLC_BUILD_GUI=ON >/dev/null
+# The window module is built too: start-up is measured with the program as it ships.
+cmake --build build/bench -j "${LC_JOBS:-$(nproc)}" --target match_bench batch_bench rtf_bench \
+  rtf2text lumetra-converter lumetra-convert
 
 for b in match batch rtf; do
   echo "== ${b}_bench"
@@ -15,3 +18,5 @@ for b in match batch rtf; do
 done
 echo "== the public corpus, one process per file, against unrtf"
 bash bench/rtf/corpus_vs_unrtf.sh "$root/build/bench"
+echo "== start-up: one small document per process, against unrtf"
+python3 bench/startup/startup_bench.py "$root/build/bench" "$root/samples/letter.rtf" 50

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Whole-process time for converting the public corpus: our reader (rtf2text) against
-# `unrtf --text`, one process per file for both, plus our reader on the whole folder at once.
+# Whole-process time for converting the public corpus: our reader (rtf2text) and lumetra-convert
+# against `unrtf --text`, one process per file for each, plus both of ours on the whole folder.
 # usage: bench/rtf/corpus_vs_unrtf.sh [BUILD_DIR] [CORPUS_DIR]
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -40,6 +40,20 @@ start=$(date +%s.%N)
 "$driver" -r "$corpus" "$out/all" 2>/dev/null || true
 t_all=$(awk "BEGIN { print $(date +%s.%N) - $start }")
 
+# The command for scripts, as a script would call it per file, and on the whole folder.
+convert="$build/src/cli/lumetra-convert"
+if [ -x "$convert" ]; then
+    cli() { "$convert" -q -c "$1" > "$2"; }
+    t_cli=$(time_each cli)
+    start=$(date +%s.%N)
+    "$convert" -q -r -o "$out/cli" "$corpus" 2>/dev/null || true
+    t_cli_all=$(awk "BEGIN { print $(date +%s.%N) - $start }")
+fi
+
 printf 'rtf2text, one process per file : %6.2f s\n' "$t_ours"
 printf 'unrtf --text, one per file      : %6.2f s\n' "$t_unrtf"
 printf 'rtf2text, whole folder at once  : %6.2f s\n' "$t_all"
+if [ -x "$convert" ]; then
+    printf 'lumetra-convert -c, one per file: %6.2f s\n' "$t_cli"
+    printf 'lumetra-convert -r, whole folder: %6.2f s\n' "$t_cli_all"
+fi
