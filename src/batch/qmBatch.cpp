@@ -9,7 +9,6 @@
 #include "project/qmProject.h"
 
 #include <algorithm>
-#include <chrono>
 #include <system_error>
 
 namespace lc {
@@ -51,48 +50,58 @@ void TqmBatch::SetSource(std::string_view source, std::string_view target, bool 
     } catch (const std::system_error&) {
         // Without a search thread nothing will come; converters must not wait for it.
         FSearchDone = true;
+        FWork.notify_all();
         throw;
     }
 }
 
 void TqmBatch::AddFile(const std::string& fileName) {
-    if (!AcceptsFile(fileName))
+    std::string failure;
+    if (!AcceptsFile(fileName, &failure) && failure.empty())
         return;
     TqmNode* node = nullptr;
     {
         const std::lock_guard guard(FLock);
         FNodes.push_back(std::make_unique<TqmNode>(fileName, static_cast<int>(FNodes.size())));
         node = FNodes.back().get();
+        if (!failure.empty()) {
+            node->Status = 2;
+            node->Message = failure;
+        }
     }
-    // A converter polling for work can take the item right away.
-    std::this_thread::yield();
+    if (!failure.empty())
+        AddError(failure);
+    FWork.notify_one();
     if (OnNode)
         OnNode(*this, *node);
 }
 
 void TqmBatch::AddSingleFile(const std::string& fileName) {
     AddFile(fileName);
-    const std::lock_guard guard(FLock);
-    FSearchDone = true;
+    MarkSearchDone();
+}
+
+void TqmBatch::MarkSearchDone() {
+    {
+        const std::lock_guard guard(FLock);
+        FSearchDone = true;
+    }
+    FWork.notify_all();
 }
 
 TqmNode* TqmBatch::NextNode(std::stop_token giveUp) {
-    for (;;) {
-        {
-            const std::lock_guard guard(FLock);
-            if (FNextIndex < static_cast<int>(FNodes.size()))
-                return FNodes[static_cast<size_t>(FNextIndex++)].get();
-            // Read in the same locked section as the list: the search sets this only after its
-            // last append, so no item can be missed.
-            if (FSearchDone) {
-                FExhausted = true;
-                return nullptr;
-            }
-        }
-        if (giveUp.stop_requested())
-            return nullptr;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    std::unique_lock lock(FLock);
+    const auto ready = [this] {
+        return FNextIndex < static_cast<int>(FNodes.size()) || FSearchDone;
+    };
+    if (!FWork.wait(lock, giveUp, ready))
+        return nullptr;
+    if (FNextIndex < static_cast<int>(FNodes.size()))
+        return FNodes[static_cast<size_t>(FNextIndex++)].get();
+    // Read in the same locked section as the list: the search sets this only after its last
+    // append, so no item can be missed.
+    FExhausted = true;
+    return nullptr;
 }
 
 void TqmBatch::AddSuccess() {
@@ -229,7 +238,7 @@ void TqmBatch::WaitFor() {
         FSearch.join();
 }
 
-bool TqmBatch::AcceptsFile(std::string_view fileName) const {
+bool TqmBatch::AcceptsFile(std::string_view fileName, std::string* failure) const {
     std::string mask;
     std::string extra;
     {
@@ -237,7 +246,7 @@ bool TqmBatch::AcceptsFile(std::string_view fileName) const {
         mask = FFileMask;
         extra = FExtraPattern;
     }
-    return AcceptsPath(Matcher, fileName, mask, extra);
+    return AcceptsPath(Matcher, fileName, mask, extra, failure);
 }
 
 std::string TqmBatch::NormalizePath(std::string_view path) {

@@ -1,6 +1,7 @@
 // The work of one run: the item queue, its counts and error list, and the folder search feeding it.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -74,14 +75,17 @@ public:
     // received no file by hand, starts the search. Throws EFileError("Unable to create
     // directory") for an empty target while target folders are created.
     void SetSource(std::string_view source, std::string_view target, bool subdirs);
-    // Appends the path as a new item when AcceptsFile passes it.
+    // Appends the path as a new item when AcceptsFile passes it. A path the filter could not
+    // test becomes an item that has already failed (Status 2, the reason its Message), so
+    // that the list, the counts and the log tell of it; no converter converts it.
     void AddFile(const std::string& fileName);
     // AddFile for a file given by hand; the batch is then never searched.
     void AddSingleFile(const std::string& fileName);
 
-    // The next item in list order, each handed out once. Waits (polling every millisecond)
-    // while the list is drained and the search goes on, also after a stop request of the
-    // caller; gives up without an item only when `giveUp` is requested. Null when the search
+    // The next item in list order, each handed out once. Waits (woken by each new item and
+    // by the end of the search) while the list is drained and the search goes on, also
+    // after a stop request of the caller; gives up without an item only when `giveUp` is
+    // requested. Null when the search
     // has ended and every item was handed out (which sets Exhausted).
     TqmNode* NextNode(std::stop_token giveUp = {});
 
@@ -126,8 +130,8 @@ public:
     // Waits until the search thread, if one was started, has ended.
     void WaitFor();
 
-    // The file-name filter that every appended path passes.
-    bool AcceptsFile(std::string_view fileName) const;
+    // The file-name filter that every appended path passes; see AcceptsPath for `failure`.
+    bool AcceptsFile(std::string_view fileName, std::string* failure = nullptr) const;
 
     // A "file:" address as a path of this platform; anything else unchanged.
     static std::string NormalizePath(std::string_view path);
@@ -135,8 +139,11 @@ public:
 private:
     // The search thread's body (qmBatchSearch.cpp); sets SearchDone on every way out.
     void Execute(std::stop_token stop);
+    // Sets SearchDone and wakes every converter waiting for an item.
+    void MarkSearchDone();
 
-    mutable std::mutex FLock; // guards every field below except FSearch
+    mutable std::mutex FLock;          // guards every field below except FSearch
+    std::condition_variable_any FWork; // a new item, or the end of the search
     std::deque<std::unique_ptr<TqmNode>> FNodes;
     std::vector<std::string> FErrors;
     std::unordered_set<std::string> FErrorKeys; // SameTextKey of each of FErrors

@@ -213,10 +213,7 @@ void TqmBatch::Execute(std::stop_token stop) {
     } catch (...) {
         // An error while searching (from a receiver of OnNode, say) ends the search unreported.
     }
-    {
-        const std::lock_guard guard(FLock);
-        FSearchDone = true;
-    }
+    MarkSearchDone();
     if (OnSearchDone)
         OnSearchDone();
 }

@@ -59,7 +59,9 @@ bool TqmConvertor::HasMacros() {
 }
 
 void TqmConvertor::ProcessNode() {
-    ConvertNode(*Batch, *Node);
+    // An item that failed when it was appended (its path could not be filtered) is only told.
+    if (Node->Status != 2)
+        ConvertNode(*Batch, *Node);
     if (OnNodeDone)
         OnNodeDone(*Batch, *Node);
 }

@@ -8,7 +8,7 @@
 namespace lc {
 
 bool AcceptsPath(const TqmMatchBase* matcher, std::string_view path, std::string_view fileMask,
-                 std::string_view extraPattern) {
+                 std::string_view extraPattern, std::string* failure) {
     if (!matcher)
         return true;
     // A search asks with the same mask for every file; turning it into a pattern once per
@@ -21,7 +21,13 @@ bool AcceptsPath(const TqmMatchBase* matcher, std::string_view path, std::string
     }
     if (!matcher->IsMatch(path, lastPattern))
         return false;
-    return extraPattern.empty() || matcher->IsMatch(path, extraPattern);
+    if (extraPattern.empty())
+        return true;
+    std::string reason;
+    const bool match = matcher->MatchOrFail(path, extraPattern, reason);
+    if (failure && !reason.empty())
+        *failure = "Left out: the RegExt filter could not test this path. " + reason;
+    return match;
 }
 
 std::string ExtraPatternError(const TqmMatchBase* matcher, std::string_view extraPattern) {

@@ -10,9 +10,11 @@ namespace lc {
 
 // Whether a found file becomes a work item. Both tests run on the full path: first the
 // pattern of `fileMask` (e.g. "*.rtf"), then, when not empty, `extraPattern` (the RegExt
-// option) as it stands. A null matcher accepts every path.
+// option) as it stands. A null matcher accepts every path. A path on which the extra pattern
+// cannot be evaluated (the engine's match limit) is refused, never let through, and with
+// `failure` given the reason is put there.
 bool AcceptsPath(const TqmMatchBase* matcher, std::string_view path, std::string_view fileMask,
-                 std::string_view extraPattern);
+                 std::string_view extraPattern, std::string* failure = nullptr);
 
 // Why the extra pattern (the RegExt option) cannot filter a run, or empty when it can (also when
 // it is empty or there is no matcher). A run must not start with a filter it cannot apply.

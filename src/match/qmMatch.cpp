@@ -14,6 +14,16 @@ bool TqmMatch::IsMatch(std::string_view input, std::string_view pattern) const {
     }
 }
 
+bool TqmMatch::MatchOrFail(std::string_view input, std::string_view pattern,
+                           std::string& failure) const {
+    try {
+        return Regex::IsMatch(pattern, rxIgnoreCase, input);
+    } catch (const std::exception& error) {
+        failure = error.what();
+        return false;
+    }
+}
+
 std::string TqmMatch::PatternError(std::string_view pattern) const {
     // The engine compiles on first use; an empty subject makes that use cheap.
     try {

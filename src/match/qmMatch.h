@@ -12,6 +12,8 @@ public:
     bool IsMatch(std::string_view input, std::string_view pattern) const override;
     // The engine's message for a pattern that does not compile.
     std::string PatternError(std::string_view pattern) const override;
+    bool MatchOrFail(std::string_view input, std::string_view pattern,
+                     std::string& failure) const override;
 };
 
 } // namespace lc

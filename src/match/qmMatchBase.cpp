@@ -13,4 +13,9 @@ std::string TqmMatchBase::PatternError(std::string_view) const {
     return {};
 }
 
+bool TqmMatchBase::MatchOrFail(std::string_view input, std::string_view pattern,
+                               std::string&) const {
+    return IsMatch(input, pattern);
+}
+
 } // namespace lc

@@ -145,6 +145,29 @@ TEST(BatchTest, FileAddedByHandThatTheFilterRejectsStillEndsTheSearch) {
     EXPECT_TRUE(batch.SearchDone());
 }
 
+// A filter that cannot decide on a path (here: catastrophic backtracking hits the engine's
+// match limit) must not let the file through; the file is told as a failure instead.
+TEST(BatchTest, PathTheFilterCannotTestIsLeftOutAndReported) {
+    TProjectScope project;
+    TScratch dir;
+    project.Get().SetOption("RegExt", "(a|aa)+$");
+    const std::string hard = dir.Write(std::string(60, 'a') + "!.rtf");
+    dir.Write("b.rtf"); // simply not matched
+    TqmBatch strict;
+    strict.SetSource(dir.Path("*.rtf"), dir.Path("out/"), false);
+    strict.WaitFor();
+    RunChain(strict, dir.Path("out/"));
+    const auto items = Items(strict);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].FileName, hard);
+    EXPECT_EQ(items[0].Status, 2);
+    EXPECT_TRUE(
+        items[0].Message.starts_with("Left out: the RegExt filter could not test this path."))
+        << items[0].Message;
+    EXPECT_EQ(strict.ErrorCount(), 1);
+    EXPECT_EQ(project.Log.TimesConverted.size(), 0u) << "never converted";
+}
+
 TEST(BatchTest, SetSourceWithAnEmptyTargetFails) {
     TProjectScope project;
     TqmBatch batch;
