@@ -111,9 +111,14 @@ TEST(FileFilterTest, MaskThenExtraPatternOnTheFullPath) {
     EXPECT_TRUE(AcceptsPath(&match, "/data/report.rtf", "a*.rtf", ""));
 }
 
-TEST(FileFilterTest, BadExtraPatternAcceptsWhatTheMaskAccepts) {
+// A filter that cannot be applied never widens to what the mask alone accepts: with
+// DeleteSource that would delete files the user meant to keep out.
+TEST(FileFilterTest, BadExtraPatternAcceptsNothingAndSaysWhy) {
     const TqmMatch match;
-    EXPECT_TRUE(AcceptsPath(&match, "/in/a.rtf", "*.rtf", "("));
+    std::string failure;
+    EXPECT_FALSE(AcceptsPath(&match, "/in/a.rtf", "*.rtf", "(", &failure));
+    EXPECT_TRUE(failure.starts_with("Left out: the RegExt filter could not test this path. "))
+        << failure;
     EXPECT_FALSE(AcceptsPath(&match, "/in/a.doc", "*.rtf", "("));
 }
 
