@@ -42,15 +42,17 @@ std::string FindOnPath(std::string_view name) {
         folders.remove_prefix(colon + 1);
     }
 }
-// Ends the intermediate child at once. The raw system call skips what a sanitizer hooks into
-// _exit: its end-of-process checks would report, in this copy of the process, the threads
-// that the parent has not joined yet, as if they were the child's.
-[[noreturn]] void EndIntermediateChild(int status) {
+
+// Ends a forked child at once. The raw system call skips what a sanitizer hooks into _exit:
+// its end-of-process checks would report, in this copy of the process, the threads that the
+// parent has not joined yet, as if they were the child's.
+[[noreturn]] void EndForkedChild(int status) {
 #ifdef SYS_exit_group
     ::syscall(SYS_exit_group, status);
 #endif
     ::_exit(status);
 }
+
 } // namespace
 
 void SetShellOpenHook(std::function<void(const std::string&)> hook) {
@@ -82,9 +84,9 @@ void OpenWithShell(const std::string& link) {
         const pid_t opener = ::fork();
         if (opener == 0) {
             ::execve(argv[0], argv, env);
-            ::_exit(127);
+            EndForkedChild(127);
         }
-        EndIntermediateChild(opener < 0 ? 1 : 0);
+        EndForkedChild(opener < 0 ? 1 : 0);
     }
     int status = 0;
     while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
