@@ -13,38 +13,42 @@ namespace lc {
 
 std::atomic<int> ConvertorsAlive{0};
 
-// What the members of one chain and its release share. A member's thread keeps its own
-// reference, so it can still report the end of its hand-over after the chain is gone.
+// What the members of one chain and its release share. An OnFinish handed over to the main
+// thread keeps its own reference, so it can still see a release that came before it ran.
 struct TqmChainGate {
     std::mutex Lock;
     bool Releasing = false;
-    std::vector<char> HandingOver; // by member position: OnFinish is being carried out
-    std::stop_source GiveUp;       // the release: members waiting for items stop waiting
+    std::stop_source GiveUp; // the release: members waiting for items stop waiting
 };
 
 namespace {
 
-// Raises OnFinish for a member whose work is over. Touches nothing of the member: the handler
-// may release the chain, and with it the member.
-void HandOver(const std::shared_ptr<TqmChainGate>& gate, int position, const TqmEvent& finish,
+// Raises OnFinish for a member whose work is over. With a dispatcher the member only queues
+// it and ends, so that whoever releases the chain can always join every member; the event
+// is dropped when the chain is released before the main thread gets to it.
+void HandOver(const std::shared_ptr<TqmChainGate>& gate, const TqmEvent& finish,
               IMainThreadDispatcher* dispatcher) {
     try {
-        if (dispatcher)
-            dispatcher->RunOnMainThread(finish);
-        else
+        if (!dispatcher) {
             finish();
+            return;
+        }
+        dispatcher->Post([gate, finish] {
+            {
+                const std::lock_guard guard(gate->Lock);
+                if (gate->Releasing)
+                    return;
+            }
+            finish();
+        });
     } catch (...) {
         // The ending thread has nobody to report to.
     }
-    const std::lock_guard guard(gate->Lock);
-    gate->HandingOver[static_cast<size_t>(position)] = 0;
 }
 
 } // namespace
 
-TqmConvertor::TqmConvertor() : FGate(std::make_shared<TqmChainGate>()) {
-    FGate->HandingOver.assign(1, 0);
-}
+TqmConvertor::TqmConvertor() : FGate(std::make_shared<TqmChainGate>()) {}
 
 TqmConvertor::~TqmConvertor() = default;
 
@@ -76,11 +80,11 @@ void TqmConvertor::Resume() {
         return;
     FStarted = true;
     try {
-        FThread = std::jthread([this, gate = FGate, position = FPosition](std::stop_token stop) {
+        FThread = std::jthread([this, gate = FGate](std::stop_token stop) {
             TqmEvent finish;
             IMainThreadDispatcher* dispatcher = nullptr;
             if (Work(std::move(stop), finish, dispatcher))
-                HandOver(gate, position, finish, dispatcher);
+                HandOver(gate, finish, dispatcher);
         });
     } catch (const std::system_error&) {
         // No thread to be had: the member ends at once, like one that found no work, so that
@@ -88,7 +92,7 @@ void TqmConvertor::Resume() {
         TqmEvent finish;
         IMainThreadDispatcher* dispatcher = nullptr;
         if (EndWork(finish, dispatcher))
-            HandOver(FGate, FPosition, finish, nullptr);
+            HandOver(FGate, finish, dispatcher);
     }
 }
 
@@ -112,7 +116,6 @@ bool TqmConvertor::EndWork(TqmEvent& finish, IMainThreadDispatcher*& dispatcher)
         return false;
     finish = FOnFinish;
     dispatcher = FDispatcher;
-    FGate->HandingOver[static_cast<size_t>(FPosition)] = 1;
     return true;
 }
 
@@ -144,27 +147,14 @@ void TqmConvertor::StopChain() {
 }
 
 void TqmConvertor::ReleaseChain() {
-    std::vector<TqmConvertor*> members;
-    for (TqmConvertor* member = this; member; member = member->NextConvertor)
-        members.push_back(member);
-    std::vector<char> handingOver;
     {
         const std::lock_guard guard(FGate->Lock);
         FGate->Releasing = true;
-        handingOver = FGate->HandingOver;
     }
     FGate->GiveUp.request_stop();
     StopChain();
-    for (TqmConvertor* member : members) {
-        std::jthread& thread = member->FThread;
-        if (!thread.joinable())
-            continue;
-        // A member carrying out OnFinish may be waiting for the very thread releasing us.
-        if (handingOver[static_cast<size_t>(member->FPosition)])
-            thread.detach();
-        else
-            thread.join();
-    }
+    // No member ever waits for the releasing thread, so each one can be joined.
+    WaitChain();
 }
 
 void TqmChainRelease::operator()(TqmConvertor* head) const {
@@ -180,7 +170,6 @@ TqmConvertorChain CreateConvertors(TqmBatch& batch, std::string_view target,
     const int threads = Project->ThreadsCount();
     const int members = std::max(threads, 1);
     auto gate = std::make_shared<TqmChainGate>();
-    gate->HandingOver.assign(static_cast<size_t>(members), 0);
 
     const auto make = [&](int position) {
         std::unique_ptr<TqmConvertor> member = Project->ConverterClass();
@@ -190,7 +179,6 @@ TqmConvertorChain CreateConvertors(TqmBatch& batch, std::string_view target,
         member->ChainLength = threads - position;
         member->OnNodeDone = onNodeDone;
         member->FGate = gate;
-        member->FPosition = position;
         return member;
     };
     TqmConvertorChain head(make(0).release());

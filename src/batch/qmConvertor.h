@@ -24,11 +24,12 @@ struct TqmChainGate;
 // batch.
 extern std::atomic<int> ConvertorsAlive;
 
-// Releases a whole chain: asks every member to end, waits for their threads and destroys them.
-// A member that is handing its OnFinish over at that moment is not waited for (it touches
-// nothing of the chain or the batch afterwards), so the chain may be released from inside
-// OnFinish; members that end after the release began raise no OnFinish. Never release the
-// chain from inside OnNodeDone.
+// Releases a whole chain: asks every member to end, joins their threads and destroys them.
+// Members never wait for the thread that releases them (an OnFinish given a dispatcher is
+// queued, not waited for), so the chain may be released from inside such an OnFinish; an
+// OnFinish not yet carried out when the release begins is dropped, and members that end
+// after it raise none. Never release the chain from inside OnNodeDone, nor from an OnFinish
+// raised without a dispatcher (it runs on the member's own thread).
 struct TqmChainRelease {
     void operator()(TqmConvertor* head) const;
 };
@@ -71,7 +72,7 @@ public:
     // Starts the thread of this member and of every member after it, once.
     void ResumeChain();
     // Sets the end-of-thread event of this member and every member after it. With a
-    // dispatcher the event runs on the main thread while the ending thread waits; without one
+    // dispatcher the ending thread queues the event for the main thread and ends; without one
     // it runs on the ending thread. Set it before ResumeChain.
     void SetOnFinish(TqmEvent handler, IMainThreadDispatcher* dispatcher = nullptr);
     // Sets OnTextPlaced of this member and every member after it. Set it before ResumeChain.
@@ -125,7 +126,6 @@ private:
     void ReleaseChain();
 
     std::shared_ptr<TqmChainGate> FGate; // shared by the members of one chain
-    int FPosition = 0;                   // place in the chain, from 0 at the head
     bool FStarted = false;
     TqmEvent FOnFinish;                                    // guarded by the gate
     IMainThreadDispatcher* FDispatcher = nullptr;          // guarded by the gate

@@ -12,6 +12,10 @@ class IMainThreadDispatcher {
 public:
     virtual ~IMainThreadDispatcher() = default;
     virtual bool RunOnMainThread(const std::function<void()>& call) = 0;
+    // Queues the call for the main thread and returns at once, so that the caller never
+    // waits for a main thread that may be waiting for it; false when the main thread takes no
+    // more calls.
+    virtual bool Post(std::function<void()> call) = 0;
 };
 
 } // namespace lc

@@ -33,6 +33,20 @@ bool TqmGuiDispatcher::RunOnMainThread(const std::function<void()>& call) {
     return job->Ran;
 }
 
+bool TqmGuiDispatcher::Post(std::function<void()> call) {
+    auto job = std::make_shared<TqmCall>();
+    job->Call = std::move(call);
+    {
+        std::lock_guard guard(FLock);
+        if (FClosed)
+            return false;
+        FQueue.push_back(job);
+    }
+    FQueued.notify_one();
+    QMetaObject::invokeMethod(this, &TqmGuiDispatcher::Pump, Qt::QueuedConnection);
+    return true;
+}
+
 void TqmGuiDispatcher::Finish(TqmCall& call, bool ran) {
     {
         std::lock_guard guard(call.Lock);

@@ -23,6 +23,7 @@ public:
     ~TqmGuiDispatcher() override;
 
     bool RunOnMainThread(const std::function<void()>& call) override;
+    bool Post(std::function<void()> call) override;
     void Pump();
     // Waits until a call is queued, then runs every queued call. False, without waiting, once
     // closed: no call will come any more.

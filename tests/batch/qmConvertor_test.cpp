@@ -39,6 +39,13 @@ public:
         return true;
     }
 
+    bool Post(std::function<void()> call) override {
+        const std::lock_guard guard(FLock);
+        FCalls.push_back(std::move(call));
+        FWake.notify_one();
+        return true;
+    }
+
     // Carries out handed-over calls on this thread until `enough` holds.
     void RunUntil(const std::function<bool()>& enough) {
         while (!enough()) {
