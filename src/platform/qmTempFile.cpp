@@ -59,6 +59,17 @@ void TqmTempFile::Fail(const std::string& what, int err) const {
     throw EFileError(what + " \"" + FFinalPath + "\". " + SystemReason(err), SystemReason(err));
 }
 
+void TqmTempFile::Write(std::string_view bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(FFd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            Fail("Cannot write file", errno);
+        done += static_cast<size_t>(n);
+    }
+}
+
 void TqmTempFile::SetMode(mode_t mode) {
     if (::fchmod(FFd, mode) != 0)
         Fail("Cannot write file", errno);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 namespace lc {
@@ -21,6 +22,8 @@ public:
     int Fd() const { return FFd; }
     const std::string& Path() const { return FPath; }
 
+    // Appends the bytes. Throws EFileError naming `finalPath`.
+    void Write(std::string_view bytes);
     // Gives the file the permission bits `mode` (less nothing: the caller applies the umask).
     void SetMode(mode_t mode);
     // Flushes the contents to the disk. Throws EFileError naming `finalPath`.

@@ -61,7 +61,8 @@ public:
     void ExpandSource();
     // When the Target box is empty, puts `folder` into it.
     void SuggestTarget(const std::string& folder);
-    // Writes "[status] => file => result" lines, CR LF, system code page. Throws EFileError.
+    // Writes "[status] => file => result" lines (ListLine), CR LF, system code page, control
+    // characters escaped; the file appears whole. Throws EFileError.
     void ExportList(const std::string& fileName);
     // Opens a row's target with the desktop; for a row without one (failed, skipped, waiting)
     // the folder of its source.
@@ -162,5 +163,8 @@ private:
     bool FShown = false;
     int FSourceLength = 0; // of the Source text before the user's last edit
 };
+
+// One line of the exported list: "[Success] => file => result" (or Failure, Running).
+std::string ListLine(int status, const std::string& fileName, const std::string& result);
 
 } // namespace lc

@@ -2,7 +2,9 @@
 // and the list export.
 #include "platform/qmCodePage.h"
 #include "platform/qmFileSystem.h"
+#include "platform/qmLineLog.h"
 #include "platform/qmOpener.h"
+#include "platform/qmTempFile.h"
 #include "platform/qmText.h"
 #include "project/qmProject.h"
 #include "project/qmSourcePath.h"
@@ -42,17 +44,6 @@ std::string WithDelimiter(std::string folder) {
     if (folder.empty() || folder.back() != Project->PathDelimiter)
         folder += Project->PathDelimiter;
     return folder;
-}
-
-const char* StatusWord(int status) {
-    switch (status) {
-    case 1:
-        return "Success";
-    case 2:
-        return "Failure";
-    default:
-        return "Running";
-    }
 }
 
 bool IsWithin(const QWidget* widget, const QWidget* ancestor) {
@@ -101,11 +92,16 @@ void TqmFrmMain::ExportList(const std::string& fileName) {
     std::string text;
     for (int row = 0; row < FList->rowCount(); ++row) {
         const auto& item = FList->Row(row);
-        text += "[";
-        text += StatusWord(item.Status);
-        text += "] => " + item.FileName.toStdString() + " => " + item.Result.toStdString() + "\r\n";
+        text += EscapeControls(
+                    ListLine(item.Status, item.FileName.toStdString(), item.Result.toStdString())) +
+                "\r\n";
     }
-    WriteFileBytes(fileName, Utf8ToSystem(text));
+    // Written aside and renamed, so that the streamed log of a run is never half replaced.
+    const std::string bytes = Utf8ToSystem(text);
+    TqmTempFile file(ExtractFilePath(fileName), fileName);
+    file.Write(bytes);
+    file.Close();
+    file.PlaceReplacing(fileName);
 }
 
 void TqmFrmMain::OpenRow(int row) {
@@ -255,6 +251,11 @@ void TqmFrmMain::ExportList1Click() {
     std::string fileName;
     if (SaveFileDialog("Log File|*.log", ".log", fileName))
         ExportList(fileName);
+}
+
+std::string ListLine(int status, const std::string& fileName, const std::string& result) {
+    const char* word = status == 1 ? "Success" : status == 2 ? "Failure" : "Running";
+    return std::string("[") + word + "] => " + fileName + " => " + result;
 }
 
 } // namespace lc

@@ -223,10 +223,13 @@ void TqmRunControl::aConvertExecute() {
         return;
     }
     Project->UpdateOptions(false);
-    if (const std::string error = ExtraPatternError(Matcher, Project->GetOption("RegExt"));
-        !error.empty()) {
-        // The filter would let every file through; an unattended run is not repeated and its
-        // window shows itself, so that someone reads the reason.
+    std::string error = ExtraPatternError(Matcher, Project->GetOption("RegExt"));
+    if (error.empty())
+        error = OpenRunLog();
+    if (!error.empty()) {
+        // A filter that would let every file through, or a log that cannot be written: an
+        // unattended run is not repeated and its window shows itself, so that someone reads
+        // the reason before any source is touched.
         FForm.setWindowOpacity(1.0);
         QMessageBox::warning(&FForm, QString::fromStdString(Project->Title),
                              QString::fromStdString(error));
@@ -249,6 +252,27 @@ void TqmRunControl::aConvertExecute() {
     StartConverters();
 }
 
+std::string TqmRunControl::OpenRunLog() {
+    FRunLog.reset();
+    const std::string logFile = Project->GetOption("LogFile");
+    if (!Project->IsRunAndClose() || logFile.empty())
+        return {};
+    try {
+        FRunLog = std::make_shared<TqmLineLog>(logFile);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return {};
+}
+
+void TqmRunControl::LogRow(TqmLineLog& log, const TqmNode& node) {
+    // A placed text was logged before its source was touched.
+    if (node.Status != 1 || node.Message.empty())
+        log.Append(ListLine(node.Status, node.FileName, node.Message));
+    if (!node.Kept.empty())
+        log.Append("[Kept] => " + node.FileName + " => " + node.Kept);
+}
+
 void TqmRunControl::StartConverters() {
     FForm.aConvert->setEnabled(false);
     FForm.aSearchConvert->setEnabled(false);
@@ -258,10 +282,17 @@ void TqmRunControl::StartConverters() {
     // From here until the run has ended, its converters read the options as they are now.
     Project->PinOptions();
     try {
-        FConvertor = CreateConvertors(*FBatch, FForm.eTarget->text().toStdString(),
-                                      [list = &FList, generation](TqmBatch& batch, TqmNode& node) {
-                                          PostRow(*list, generation, batch, node, true);
-                                      });
+        FConvertor = CreateConvertors(
+            *FBatch, FForm.eTarget->text().toStdString(),
+            [list = &FList, generation, log = FRunLog](TqmBatch& batch, TqmNode& node) {
+                if (log)
+                    LogRow(*log, node);
+                PostRow(*list, generation, batch, node, true);
+            });
+        if (FRunLog)
+            FConvertor->SetOnTextPlaced([log = FRunLog](TqmBatch&, TqmNode& node) {
+                log->Append(ListLine(node.Status, node.FileName, node.Message));
+            });
     } catch (...) {
         Project->UnpinOptions();
         throw;
@@ -370,6 +401,8 @@ void TqmRunControl::EndOfRun() {
     if (FClosing || !Project->IsRunAndClose())
         return;
     const std::string logFile = Project->GetOption("LogFile");
+    // The lines written as items finished give way to the whole list, in list order.
+    FRunLog.reset();
     if (!logFile.empty()) {
         try {
             FForm.ExportList(logFile);

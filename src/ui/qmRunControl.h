@@ -3,6 +3,7 @@
 #pragma once
 
 #include "batch/qmConvertor.h"
+#include "platform/qmLineLog.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -93,6 +94,12 @@ private:
     void DropBatch();
     // Whether the list still is what the Source and Subdir boxes ask for.
     bool ListIsCurrent() const;
+    // Creates the log of an unattended run (RunAndClose with LogFile) before it starts;
+    // the reason when it cannot be written, else empty.
+    std::string OpenRunLog();
+    // An item's log line once it finished, unless its success was logged when its text was
+    // placed; then the source kept against the options.
+    static void LogRow(TqmLineLog& log, const TqmNode& node);
     // The search of the list of `generation` has ended.
     void SearchEnded(uint64_t generation);
 
@@ -101,6 +108,9 @@ private:
     TqmFileListModel& FList;
     std::unique_ptr<TqmBatch> FBatch;
     TqmConvertorChain FConvertor;
+    // An unattended run's log while it runs: each item's line as it finishes, so that a run
+    // that is killed leaves them. Shared with the converter threads' calls.
+    std::shared_ptr<TqmLineLog> FRunLog;
     int FThreadsLeft = 0;
     int FMembersLeft = 0; // converter threads that have not raised OnFinish yet
     bool FDestroying = false;

@@ -319,17 +319,29 @@ void RunControlTest::runAndCloseWritesLogAndCloses() {
             qPrintable(lines[i]));
 }
 
+// The log of an unattended run is created before it starts: one that cannot be written
+// keeps every source untouched and the window open with the reason.
 void RunControlTest::unwritableLogKeepsWindowOpen() {
     TqmUiWorld world;
     WriteDocuments(world, 2);
-    world.WriteDefaultProject("RunAndClose=True\r\nSource=" + world.Path("in/*.rtf") +
-                              "\r\nTarget=" + world.Path("out/") +
-                              "\r\nLogFile=" + world.Path("no/such/folder/x.log"));
+    const std::string log = world.Path("no/such/folder/x.log");
+    world.WriteDefaultProject(
+        "RunAndClose=True\r\nDeleteSource=True\r\nSource=" + world.Path("in/*.rtf") +
+        "\r\nTarget=" + world.Path("out/") + "\r\nLogFile=" + log);
+    QString shown;
+    WhenDialogOpens([&shown](QWidget* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            shown = box->text();
+        qobject_cast<QDialog*>(dialog)->accept();
+    });
     TqmFrmMain& form = world.ShownForm();
-    QTRY_VERIFY_WITH_TIMEOUT(world.Counter("A") == "2", kRunTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), kRunTimeoutMs);
+    QVERIFY2(shown.contains(QString::fromStdString(log)), qPrintable(shown));
     WaitIdle(form);
     QVERIFY(form.isVisible());
-    QVERIFY(!form.statusBar()->currentMessage().isEmpty());
+    QCOMPARE(world.Counter("C"), std::string());
+    QVERIFY(FileExists(world.Path("in/doc0.rtf")));
+    QVERIFY(!FileExists(world.Path("out/doc0.txt")));
 }
 
 void RunControlTest::daemonStoppedAfterSecondRound() {
