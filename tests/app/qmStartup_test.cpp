@@ -10,6 +10,8 @@ TEST(StartupTest, InstallAndUninstallOpenTheirPageAndEnd) {
     TqmProgramSandbox box;
     const TqmRunResult ins = box.Run({"-Ifrom-setup"});
     EXPECT_EQ(ins.ExitCode, 0);
+    // Nobody waits for an opener, so the first link may still be on its way.
+    ASSERT_EQ(box.OpenedLinks(1).size(), 1u);
     const TqmRunResult uni = box.Run({"/u"});
     EXPECT_EQ(uni.ExitCode, 0);
     const auto links = box.OpenedLinks(2);
