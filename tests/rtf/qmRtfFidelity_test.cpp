@@ -3,13 +3,19 @@
 #include "rtf/qmRtfConvert.h"
 
 #include <array>
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <optional>
 #include <regex>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -27,16 +33,38 @@ bool IsRtfName(const fs::path& p) {
     return ext == ".rtf";
 }
 
-// Runs a command and gives what it printed.
-std::string RunCommand(const std::string& command) {
+// Runs a program found on PATH with these arguments, no shell between, and gives what it
+// printed on standard output; nothing when it could not be started.
+std::optional<std::string> RunProgram(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    // Close-on-exec keeps both ends out of any other child; dup2 clears it on the copy.
+    std::array<int, 2> fds{};
+    if (::pipe2(fds.data(), O_CLOEXEC) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    pid_t pid = 0;
+    const int rc = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
     std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    std::array<char, 4096> buf{};
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
-        out.append(buf.data(), n);
-    ::pclose(pipe);
+    if (rc == 0) {
+        std::array<char, 4096> buf{};
+        ssize_t n = 0;
+        while ((n = ::read(fds[0], buf.data(), buf.size())) > 0 || (n < 0 && errno == EINTR))
+            if (n > 0)
+                out.append(buf.data(), static_cast<size_t>(n));
+    }
+    ::close(fds[0]);
+    if (rc != 0)
+        return std::nullopt;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
     return out;
 }
 
@@ -92,8 +120,8 @@ TEST_F(RtfFidelityTest, CorpusConvertsAndAgreesWithReferences) {
     EXPECT_GT(converted, 300);
 
     const fs::path tool = SharedDir() / "tools" / "rtfcompare.py";
-    if (!fs::exists(tool) || std::system("python3 --version > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no comparison tool or python3";
+    if (!fs::exists(tool))
+        GTEST_SKIP() << "no comparison tool at " << tool;
     // Floors measured on the public corpus and set below the figures reached, so that only a
     // real regression fails; the figures themselves are printed for the record.
     struct TqmOracle {
@@ -104,8 +132,11 @@ TEST_F(RtfFidelityTest, CorpusConvertsAndAgreesWithReferences) {
     for (const TqmOracle& oracle :
          {TqmOracle{"richedit-wine", 150, 0.85}, TqmOracle{"libreoffice", 0, 0.93}}) {
         const fs::path reference = SharedDir() / "corpus" / "oracle" / oracle.Name;
-        const std::string report = RunCommand("python3 '" + tool.string() + "' '" + FOut.string() +
-                                              "' '" + reference.string() + "' --worst 5");
+        const std::optional<std::string> run = RunProgram(
+            {"python3", tool.string(), FOut.string(), reference.string(), "--worst", "5"});
+        if (!run)
+            GTEST_SKIP() << "python3 cannot be started";
+        const std::string& report = *run;
         std::cout << "[" << oracle.Name << "]\n" << report;
         const TqmAgreement a = Parse(report);
         EXPECT_GT(a.Files, 300) << oracle.Name;
