@@ -1,18 +1,19 @@
 // Speed of the batch engine: searching a tree of 100,000 files and handing them out to a
-// converter chain whose conversion does nothing, so that only the engine is measured.
+// converter chain whose conversion does nothing, the search alone, and the queue alone.
 #include "batch/qmBatch.h"
 #include "batch/qmConvertor.h"
 #include "match/qmMatch.h"
 #include "project/qmProject.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -93,9 +94,8 @@ void BM_SearchAndHandOut(benchmark::State& state) {
         TqmConvertorChain chain = CreateConvertors(batch, world.Target(), {});
         ConvertorsAlive = std::max(chain->ChainLength, 1);
         chain->ResumeChain();
-        // The console run polls every 100 ms; a finer poll keeps that wait out of the figure.
-        while (ConvertorsAlive.load() > 0)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        // Joined as the console run does, so the figure ends with the last item's thread.
+        chain->WaitChain();
         if (batch.SuccessCount() != kFiles)
             state.SkipWithError("not every file was converted");
     }
@@ -144,6 +144,39 @@ void BM_QueueOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (kFiles + 1));
 }
 BENCHMARK(BM_QueueOnly)->Unit(benchmark::kMillisecond);
+
+// The queue alone with state.range(0) consumer threads taking items while this thread appends
+// them, so that the wake-up of a waiting consumer per appended item is part of the figure.
+void BM_QueueHandOut(benchmark::State& state) {
+    UseMatcher(false);
+    const std::string name = "/some/folder/below/the/source/file.rtf";
+    const auto consumers = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        TqmBatch batch;
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < consumers; ++t)
+            threads.emplace_back([&batch] {
+                while (TqmNode* node = batch.NextNode()) {
+                    batch.SetNodeResult(*node, 1, {});
+                    batch.AddSuccess();
+                }
+            });
+        for (int i = 0; i < kFiles; ++i)
+            batch.AddFile(name);
+        batch.AddSingleFile(name);
+        threads.clear();
+        if (batch.SuccessCount() != kFiles + 1)
+            state.SkipWithError("not every item was handed out");
+    }
+    state.SetItemsProcessed(state.iterations() * (kFiles + 1));
+}
+BENCHMARK(BM_QueueHandOut)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
