@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds an optimised tree and runs every benchmark: the file filter, the batch engine, the RTF
-# reader per document kind, the whole corpus against unrtf, and start-up (one small document
-# per process) against unrtf. Figures only; nothing asserts.
+# reader per document kind, the whole corpus against unrtf, start-up (one small document per
+# process) against unrtf, and whole console runs of small files in 1,000 folders against `cp -r`
+# (LC_BENCH_RUN_FILES lists the tree sizes, e.g. "2000" for a quick run). Figures only; nothing
+# asserts.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -20,3 +22,7 @@ echo "== the public corpus, one process per file, against unrtf"
 bash bench/rtf/corpus_vs_unrtf.sh "$root/build/bench"
 echo "== start-up: one small document per process, against unrtf"
 python3 bench/startup/startup_bench.py "$root/build/bench" "$root/samples/letter.rtf" 50
+for files in ${LC_BENCH_RUN_FILES:-100000 20000}; do
+  echo "== a whole console run of $files small files against cp -r, 2 threads"
+  bash bench/run/whole_run.sh "$root/build/bench" "$files" 3 2
+done

@@ -12,8 +12,8 @@ packages=(
   clang libclang-rt-14-dev
   # tests: the corpus comparison, code-page locales, the window under a virtual display
   python3 locales xvfb xauth x11-apps
-  # benchmarks: the classic converter we compare against
-  unrtf
+  # benchmarks: the classic converter we compare against, and GNU time for peak memory
+  unrtf time
   # packaging checks: desktop entry, manual pages, package dependencies and lintian
   desktop-file-utils man-db dpkg-dev lintian
 )
