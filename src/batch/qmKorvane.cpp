@@ -24,9 +24,8 @@ void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
         return;
     try {
         TqmSourceFile source(node.FileName);
-        TqmTempFile text(ExtractFilePath(target), target);
         // A new text may be read by whoever may read its document, and by nobody else.
-        text.SetMode(source.Mode() & 0777 & ~ProcessUmask());
+        TqmTempFile text(ExtractFilePath(target), target, source.Mode() & 0777);
         rtf::TqmFileTextSink sink(text.Fd(), target, rtf::FormatCharset(Format));
         rtf::TqmShapedSink shaped(sink, Format);
         const rtf::TqmConvertResult result = rtf::ConvertDocument(source.Stream(), shaped);
@@ -49,9 +48,11 @@ void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
         }
         if (durable)
             SyncFolder(ExtractFilePath(placed));
-        const std::string keep = result.TrailingContent ? kTrailingContent
-                                 : source.Unchanged()   ? std::string()
-                                                        : kChangedLater;
+        // Asked again only where a source is to go: a writer may have come back meanwhile.
+        const std::string keep = !durable                 ? std::string()
+                                 : result.TrailingContent ? kTrailingContent
+                                 : source.Unchanged()     ? std::string()
+                                                          : kChangedLater;
         batch.SetNodeResult(node, 1, placed);
         if (OnTextPlaced)
             OnTextPlaced(batch, node);

@@ -6,9 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <fstream>
 #include <random>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,27 +14,25 @@ namespace lc {
 
 namespace {
 
+// Names only need to be unguessable enough that nobody plants them ahead (the exclusive
+// create refuses a planted one anyway): a generator seeded once per thread from the system
+// saves a system call per file.
 std::string RandomSuffix() {
     static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char bytes[12];
-    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-        std::random_device device;
-        for (unsigned char& b : bytes)
-            b = static_cast<unsigned char>(device());
-    }
+    thread_local std::mt19937_64 generator{std::random_device{}()};
     std::string s;
-    for (const unsigned char b : bytes)
-        s += kDigits[b % (sizeof kDigits - 1)];
+    for (int i = 0; i < 12; ++i)
+        s += kDigits[generator() % (sizeof kDigits - 1)];
     return s;
 }
 
 } // namespace
 
-TqmTempFile::TqmTempFile(const std::string& folder, const std::string& finalPath)
+TqmTempFile::TqmTempFile(const std::string& folder, const std::string& finalPath, mode_t mode)
     : FFinalPath(finalPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         FPath = folder + ".lumetra-" + RandomSuffix() + ".tmp";
-        FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (FFd >= 0)
             return;
         if (errno != EEXIST)
@@ -68,11 +64,6 @@ void TqmTempFile::Write(std::string_view bytes) {
             Fail("Cannot write file", errno);
         done += static_cast<size_t>(n);
     }
-}
-
-void TqmTempFile::SetMode(mode_t mode) {
-    if (::fchmod(FFd, mode) != 0)
-        Fail("Cannot write file", errno);
 }
 
 void TqmTempFile::Sync() {
@@ -121,21 +112,6 @@ bool SyncFolder(const std::string& folder) {
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
-}
-
-mode_t ProcessUmask() {
-    // /proc tells without the set-and-restore dance, which would race with other threads.
-    static const mode_t mask = [] {
-        std::ifstream status("/proc/self/status");
-        std::string line;
-        while (std::getline(status, line))
-            if (line.starts_with("Umask:"))
-                return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-        const mode_t old = ::umask(022);
-        ::umask(old);
-        return old;
-    }();
-    return mask;
 }
 
 } // namespace lc

@@ -7,14 +7,15 @@
 
 namespace lc {
 
-// Created exclusively (mode 0600) under an unpredictable hidden name in `folder`, so nobody
-// can plant it beforehand and no reader ever sees a half-written file under the final name.
-// Unless it was placed, the destructor removes it: every failure leaves nothing behind.
+// Created exclusively under an unpredictable hidden name in `folder`, so nobody can plant it
+// beforehand and no reader ever sees a half-written file under the final name. Unless it was
+// placed, the destructor removes it: every failure leaves nothing behind.
 class TqmTempFile {
 public:
-    // `folder` ends with the delimiter. Throws EFileError("Cannot create file ...") naming
-    // `finalPath`, the path the caller means to write.
-    TqmTempFile(const std::string& folder, const std::string& finalPath);
+    // `folder` ends with the delimiter; the file gets the permission bits `mode` less the
+    // umask, as any new file. Throws EFileError("Cannot create file ...") naming `finalPath`,
+    // the path the caller means to write.
+    TqmTempFile(const std::string& folder, const std::string& finalPath, mode_t mode = 0666);
     ~TqmTempFile();
     TqmTempFile(const TqmTempFile&) = delete;
     TqmTempFile& operator=(const TqmTempFile&) = delete;
@@ -24,8 +25,6 @@ public:
 
     // Appends the bytes. Throws EFileError naming `finalPath`.
     void Write(std::string_view bytes);
-    // Gives the file the permission bits `mode` (less nothing: the caller applies the umask).
-    void SetMode(mode_t mode);
     // Flushes the contents to the disk. Throws EFileError naming `finalPath`.
     void Sync();
     // Closes the descriptor. Throws EFileError naming `finalPath` when the close reports a
@@ -49,8 +48,5 @@ private:
 
 // Flushes a folder's entries (a rename into it) to the disk; false when that failed.
 bool SyncFolder(const std::string& folder);
-
-// The process's file-creation mask, read without changing it.
-mode_t ProcessUmask();
 
 } // namespace lc

@@ -82,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Threads, StressThreadsTest, testing::Values(1, 2, 8),
 
 TEST_F(StressTest, PausedRunContinuesOnASecondChain) {
     FProject.Get().SetOption("ThreadsCount", "8");
+    // Slow enough that the pause lands before eight threads have converted everything.
+    FProject.Log.DelayMs = 1;
     TqmBatch batch;
     StartSearch(batch);
     {
@@ -97,6 +99,7 @@ TEST_F(StressTest, PausedRunContinuesOnASecondChain) {
     const int firstRun = batch.SuccessCount();
     EXPECT_EQ(firstRun, batch.NextIndex());
     EXPECT_LT(firstRun, kFiles);
+    FProject.Log.DelayMs = 0;
     RunChain(batch, FOut.Dir());
     ExpectEachItemConvertedOnce(batch, kFiles);
 }

@@ -136,7 +136,8 @@ TEST_F(KorvaneTest, SourcesWithOneTargetKeepBothTexts) {
 }
 
 TEST_F(KorvaneTest, TextIsNoMoreReadableThanItsDocument) {
-    const mode_t mask = ProcessUmask();
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
     const std::string secret = FDir.Write("secret.rtf", "{\\rtf1 s}");
     const std::string shared = FDir.Write("shared.rtf", "{\\rtf1 s}");
     ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
