@@ -70,6 +70,6 @@ function med(a, n,   i, j, t) {
 }
 END {
     n = NR; mcw = med(cw, n); mlw = med(lw, n)
-    printf "median of %d: cp -r %.2f s %d KB | console (%s threads) %.2f s %d KB | ratio %.2f\n",
+    printf "median of %d: cp -r %.2f s %d KB | console (%s threads) %.2f s %d KB | ratio of medians %.2f\n",
         n, mcw, med(cr, n), threads, mlw, med(lr, n), mlw / mcw
 }' threads="$threads" "$results"
