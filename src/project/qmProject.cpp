@@ -3,10 +3,23 @@
 
 #include "platform/qmFileSystem.h"
 #include "platform/qmText.h"
+#include "project/qmOptionTable.h"
 
 #include <algorithm>
 
 namespace lc {
+namespace {
+
+// The readers' defaults are those of the option table, which the options editor shows.
+bool BoolDefault(std::string_view name) {
+    return ReadBool(FindOption(name)->Default, false);
+}
+
+int IntDefault(std::string_view name) {
+    return ReadInt(FindOption(name)->Default, 0);
+}
+
+} // namespace
 
 TqmProject* Project = nullptr;
 
@@ -63,30 +76,31 @@ std::vector<std::string> TqmProject::OptionLines() const {
 }
 
 int TqmProject::Daemon() const {
-    return ReadInt(GetOption("Daemon"), 0);
+    return ReadInt(GetOption("Daemon"), IntDefault("Daemon"));
 }
 int TqmProject::ThreadsCount() const {
     // Each converter is a thread with its own stack and buffers: an absurd count would
     // exhaust memory before the first file.
-    return std::min(ReadInt(GetOption("ThreadsCount"), 1), kMaxThreadsCount);
+    return std::min(ReadInt(GetOption("ThreadsCount"), IntDefault("ThreadsCount")),
+                    kMaxThreadsCount);
 }
 bool TqmProject::DeleteSource() const {
-    return ReadBool(GetOption("DeleteSource"), false);
+    return ReadBool(GetOption("DeleteSource"), BoolDefault("DeleteSource"));
 }
 bool TqmProject::KeepFileTime() const {
-    return ReadBool(GetOption("KeepFileTime"), false);
+    return ReadBool(GetOption("KeepFileTime"), BoolDefault("KeepFileTime"));
 }
 bool TqmProject::KeepTargetSubdirs() const {
-    return ReadBool(GetOption("KeepTargetSubdirs"), true);
+    return ReadBool(GetOption("KeepTargetSubdirs"), BoolDefault("KeepTargetSubdirs"));
 }
 bool TqmProject::MacroEnabled() const {
-    return ReadBool(GetOption("MacroEnabled"), false);
+    return ReadBool(GetOption("MacroEnabled"), BoolDefault("MacroEnabled"));
 }
 bool TqmProject::PureConsole() const {
-    return ReadBool(GetOption("PureConsole"), false);
+    return ReadBool(GetOption("PureConsole"), BoolDefault("PureConsole"));
 }
 bool TqmProject::Subdir() const {
-    return ReadBool(GetOption("Subdir"), false);
+    return ReadBool(GetOption("Subdir"), BoolDefault("Subdir"));
 }
 
 int TqmProject::IsOverwrite() const {
@@ -97,7 +111,8 @@ int TqmProject::IsOverwrite() const {
 }
 
 bool TqmProject::IsRunAndClose() const {
-    return ReadBool(GetOption("RunAndClose"), false) || PureConsole() || Daemon() > 0;
+    return ReadBool(GetOption("RunAndClose"), BoolDefault("RunAndClose")) || PureConsole() ||
+           Daemon() > 0;
 }
 
 std::string TqmProject::Source() const {

@@ -2,12 +2,17 @@
 #include "ui/qmFormCfg.h"
 
 #include "info/qmInfo.h"
+#include "project/qmOptionTable.h"
 #include "project/qmProject.h"
 #include "ui/qmFormMain.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTreeWidget>
 
 namespace lc {
 
@@ -16,8 +21,8 @@ TqmFrmCfg::TqmFrmCfg(QWidget* parent)
                              Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmCfg"));
     setWindowTitle(tr("Config"));
-    // Resizable: long option lines and larger fonts need the room.
-    resize(292, 273);
+    // Resizable: long option lines, the option list and larger fonts need the room.
+    resize(820, 360);
     setMinimumSize(292, 273);
 
     txtCfg = new QPlainTextEdit;
@@ -39,17 +44,35 @@ TqmFrmCfg::TqmFrmCfg(QWidget* parent)
     btnHelp = button("btnHelp", tr("Help"));
     btnHelp->setToolTip(tr("Click here to see the details about the options"));
 
+    lvOptions = new QTreeWidget;
+    lvOptions->setObjectName(QStringLiteral("lvOptions"));
+    lvOptions->setRootIsDecorated(false);
+    lvOptions->setHeaderLabels({tr("Option"), tr("Type"), tr("Default"), tr("Meaning")});
+    lvOptions->setToolTip(tr("Double-click an option to add its line"));
+    FillOptionList();
+    lblCheck = new QLabel;
+    lblCheck->setObjectName(QStringLiteral("lblCheck"));
+    lblCheck->setWordWrap(true);
+
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(16, 16, 20, 15);
-    grid->setVerticalSpacing(17);
+    grid->setVerticalSpacing(8);
     grid->addWidget(txtCfg, 0, 0, 1, 4);
-    grid->addWidget(btnHelp, 1, 0);
+    grid->addWidget(lvOptions, 0, 4);
+    grid->setColumnStretch(4, 2);
+    grid->addWidget(lblCheck, 1, 0, 1, 5);
+    grid->addWidget(btnHelp, 2, 0);
     grid->setColumnStretch(1, 1);
-    grid->addWidget(btnOk, 1, 2);
-    grid->addWidget(btnCancel, 1, 3);
+    grid->addWidget(btnOk, 2, 2);
+    grid->addWidget(btnCancel, 2, 3);
     setTabOrder(txtCfg, btnOk);
     setTabOrder(btnOk, btnCancel);
     setTabOrder(btnCancel, btnHelp);
+    setTabOrder(btnHelp, lvOptions);
+    connect(txtCfg, &QPlainTextEdit::textChanged, this, &TqmFrmCfg::CheckLines);
+    connect(lvOptions, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        txtCfg->appendPlainText(item->text(0) + QLatin1Char('=') + item->text(2));
+    });
 
     connect(btnOk, &QPushButton::clicked, this,
             [this] { TqmFrmMain::Guarded([this] { btnOkClick(); }); });
@@ -77,6 +100,62 @@ void TqmFrmCfg::btnOkClick() {
 
 void TqmFrmCfg::btnHelpClick() {
     ProductInfo->OpenWebLink("h", "", "");
+}
+
+void TqmFrmCfg::FillOptionList() {
+    for (const TqmOptionInfo& option : OptionTable()) {
+        auto* item = new QTreeWidgetItem(lvOptions);
+        const auto text = [](std::string_view v) {
+            return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
+        };
+        item->setText(0, text(option.Name));
+        item->setText(1, text(OptionTypeName(option.Type)));
+        item->setText(2, text(option.Default));
+        item->setText(3, text(option.Meaning));
+        item->setToolTip(3, item->text(3));
+    }
+    for (int column = 0; column < 3; ++column)
+        lvOptions->resizeColumnToContents(column);
+}
+
+void TqmFrmCfg::CheckLines() {
+    QStringList problems;
+    QList<QTextEdit::ExtraSelection> marks;
+    for (QTextBlock block = txtCfg->document()->begin(); block.isValid(); block = block.next()) {
+        const QString line = block.text();
+        if (line.trimmed().isEmpty())
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        const QString name = line.left(equals < 0 ? line.size() : equals);
+        const QString value = equals < 0 ? QString() : line.mid(equals + 1);
+        // An older file's long key ("eTarget.Text") names a bound option too.
+        const qsizetype dot = name.indexOf(QLatin1Char('.'));
+        const TqmOptionInfo* option =
+            FindOption((dot > 1 ? name.mid(1, dot - 1) : name).toStdString());
+        QString problem;
+        if (!option)
+            problem =
+                tr("line %1: no option is called \"%2\"").arg(block.blockNumber() + 1).arg(name);
+        else if (dot < 0 && !ValueReadsAsType(*option, value.toStdString()))
+            problem = tr("line %1: \"%2\" is no %3, %4 applies")
+                          .arg(block.blockNumber() + 1)
+                          .arg(value, QString::fromUtf8(OptionTypeName(option->Type).data()),
+                               QString::fromUtf8(option->Default.data(),
+                                                 static_cast<qsizetype>(option->Default.size())));
+        if (problem.isEmpty())
+            continue;
+        problems << problem;
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        mark.format.setBackground(QColor(255, 236, 179));
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks << mark;
+    }
+    txtCfg->setExtraSelections(marks);
+    lblCheck->setText(
+        problems.isEmpty()
+            ? QString()
+            : tr("Kept as typed, but read as their defaults: %1").arg(problems.join(tr("; "))));
 }
 
 } // namespace lc

@@ -5,14 +5,18 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QTreeWidget;
 
 namespace lc {
 
 // Each showing reloads the text from the options (after taking in the bound controls); OK
 // replaces the options by the text and fills the bound controls; every other way of closing
-// writes nothing.
+// writes nothing. Beside the text, every option the program reads with its type, default and
+// meaning; lines that name no such option, or whose value does not read as its type, are
+// marked as they are typed (OK still takes them).
 class TqmFrmCfg final : public TqmFrmBase<QDialog> {
     Q_OBJECT
 public:
@@ -22,6 +26,8 @@ public:
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
     QPushButton* btnHelp = nullptr;
+    QTreeWidget* lvOptions = nullptr;
+    QLabel* lblCheck = nullptr; // what the marked lines mean
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -29,6 +35,8 @@ protected:
 private:
     void btnOkClick();
     void btnHelpClick();
+    void CheckLines();
+    void FillOptionList();
 };
 
 } // namespace lc

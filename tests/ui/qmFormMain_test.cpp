@@ -1,6 +1,7 @@
 // The main window's caption, actions, help links, the options editor and the about box.
 #include "UiTestSupport.h"
 #include "platform/qmFileSystem.h"
+#include "project/qmOptionTable.h"
 #include "ui/qmFormAbout.h"
 #include "ui/qmFormCfg.h"
 #include "ui/qmKorvaneAbout.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace lc {
 namespace {
@@ -33,6 +35,7 @@ private slots:
     void optionsEditorRoundTrip();
     void optionsEditorCancelWritesNothing();
     void optionsEditorHelpCountsNothing();
+    void optionsEditorListsAndMarks();
     void aboutFirstCallShowsNothing();
     void aboutFirstCallHidesPureConsoleWindow();
     void aboutShowsTitleAndClosesOnKeyOrClick();
@@ -292,6 +295,32 @@ void MainWindowTest::optionsEditorHelpCountsNothing() {
     form.aConfig->trigger();
     QCOMPARE(world.Links(), std::vector<std::string>{world.Path("lumetra-converter.pdf")});
     QCOMPARE(world.Counter("H"), std::string());
+}
+
+void MainWindowTest::optionsEditorListsAndMarks() {
+    TqmUiWorld world;
+    TqmFrmMain& form = world.ShownForm();
+    WhenDialogOpens([](QWidget* dialog) {
+        auto* cfg = qobject_cast<TqmFrmCfg*>(dialog);
+        // Every option the program reads, from the table its readers use.
+        QCOMPARE(cfg->lvOptions->topLevelItemCount(), static_cast<int>(OptionTable().size()));
+        const auto found = cfg->lvOptions->findItems("ThreadsCount", Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0]->text(1), QStringLiteral("Integer"));
+        QCOMPARE(found[0]->text(2), QStringLiteral("1"));
+        QVERIFY(!found[0]->text(3).isEmpty());
+        cfg->txtCfg->setPlainText("Subdir=True\nThreadsCont=2\nThreadsCount=two\n"
+                                  "IsOverwrite=skip\neTarget.Text=/out/");
+        QCOMPARE(cfg->txtCfg->extraSelections().size(), 2);
+        QVERIFY2(cfg->lblCheck->text().contains("line 2") &&
+                     cfg->lblCheck->text().contains("line 3"),
+                 qPrintable(cfg->lblCheck->text()));
+        QTest::mouseClick(cfg->btnOk, Qt::LeftButton);
+    });
+    form.aConfig->trigger();
+    // OK takes the lines as typed.
+    QVERIFY(QString::fromStdString(Project->OptionsText()).contains("ThreadsCont=2\r\n"));
+    QCOMPARE(Project->ThreadsCount(), 1);
 }
 
 void MainWindowTest::aboutFirstCallShowsNothing() {
