@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real window under a virtual X server, lets it search and convert copies of the
 # documents in samples/, and saves pictures of it (before, listed, during and after the run,
-# the about box and the options editor): scripts/screenshot.sh [FOLDER] (default out/screenshots).
+# the failed rows alone, a paused run, the about box, the options editor, and the first window
+# on a 1366 x 768 screen at 125 %): scripts/screenshot.sh [FOLDER] (default out/screenshots).
 # LC_BUILD_DIR names an existing build folder to use instead of building the release preset.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -34,5 +35,9 @@ cp "$build/lumetra-converter" "$build/lumetra-converter-window.so" "$work/"
 rm -rf "$shots"
 LC_SCREENSHOT="$shots" xvfb-run -a -s "-screen 0 1400x800x24" \
   "$work/lumetra-converter" "$work/demo.batch-korvane"
+# The first window on a 1366 x 768 laptop screen at 125 %: only its first picture is kept.
+LC_SCREENSHOT="$work/laptop" QT_SCALE_FACTOR=1.25 xvfb-run -a -s "-screen 0 1366x768x24" \
+  "$work/lumetra-converter" "$work/demo.batch-korvane"
+cp "$work/laptop/1-start.png" "$shots/9-laptop-1366x768-125.png"
 echo "Screenshots:"
 ls -1 "$shots" | sed "s|^|  $shots/|"

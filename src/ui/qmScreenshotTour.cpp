@@ -74,9 +74,26 @@ void TqmScreenshotTour::Step() {
             break;
         }
         ShowFirstFailure();
-        Shoot(FForm, "4-after.png");
+        Shoot(FForm, "4-after.png"); // with the end-of-run summary
         break;
     case 4:
+        FForm.ListFilter().SetFilter(TqmRowFilter::Failed);
+        break;
+    case 5:
+        Shoot(FForm, "7-failures.png");
+        FForm.ListFilter().SetFilter(TqmRowFilter::All);
+        // A second run, paused at once, for the paused state.
+        FForm.aConvert->trigger();
+        FForm.aPause->trigger();
+        break;
+    case 6:
+        if (FForm.RunControl().State() != TqmRunState::Idle) {
+            --FStep;
+            break;
+        }
+        Shoot(FForm, "8-paused.png");
+        break;
+    case 7:
         // The about box is modal; its picture is taken from inside its own loop.
         QTimer::singleShot(kPauseMs, this, [this] {
             Shoot(FAbout, "5-about.png");
@@ -84,7 +101,7 @@ void TqmScreenshotTour::Step() {
         });
         FForm.aAbout->trigger();
         break;
-    case 5:
+    case 8:
         QTimer::singleShot(kPauseMs, this, [this] {
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 Shoot(*dialog, "6-config.png");

@@ -11,8 +11,9 @@ class TqmFrmAbout;
 class TqmFrmMain;
 
 // Started by LC_SCREENSHOT=<folder>: once the window shows, it lists the project's Source,
-// converts it, saves 1-start.png, 2-listed.png, 3-running.png, 4-after.png, 5-about.png and
-// 6-config.png into the folder, and closes the window.
+// converts it, saves 1-start.png, 2-listed.png, 3-running.png, 4-after.png (the summary),
+// 7-failures.png (only the failed rows), 8-paused.png (a second run paused), 5-about.png and
+// 6-config.png (the options editor and its list) into the folder, and closes the window.
 class TqmScreenshotTour final : public QObject {
     Q_OBJECT
 public:
