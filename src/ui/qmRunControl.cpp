@@ -165,7 +165,8 @@ void TqmRunControl::aSearchExecute() {
     }
     if (!NewBatch())
         return;
-    if (source.compare(0, 4, "http") == 0) {
+    // Only a web address is one item; a relative folder may well begin with "http".
+    if (source.starts_with("http:") || source.starts_with("https:")) {
         FForm.PutItem(source);
         return;
     }
