@@ -60,6 +60,7 @@ void TqmBatch::AddFile(const std::string& fileName) {
     if (!AcceptsFile(fileName, &failure) && failure.empty())
         return;
     TqmNode* node = nullptr;
+    bool wake = false;
     {
         const std::lock_guard guard(FLock);
         FNodes.push_back(std::make_unique<TqmNode>(fileName, static_cast<int>(FNodes.size())));
@@ -68,10 +69,13 @@ void TqmBatch::AddFile(const std::string& fileName) {
             node->Status = 2;
             node->Message = failure;
         }
+        wake = FWaiting > 0;
     }
     if (!failure.empty())
         AddError(failure);
-    FWork.notify_one();
+    // Busy converters come back for the item by themselves; a wake-up costs a system call.
+    if (wake)
+        FWork.notify_one();
     if (OnNode)
         OnNode(*this, *node);
 }
@@ -94,8 +98,13 @@ TqmNode* TqmBatch::NextNode(std::stop_token giveUp) {
     const auto ready = [this] {
         return FNextIndex < static_cast<int>(FNodes.size()) || FSearchDone;
     };
-    if (!FWork.wait(lock, giveUp, ready))
-        return nullptr;
+    if (!ready()) {
+        ++FWaiting;
+        const bool woken = FWork.wait(lock, giveUp, ready);
+        --FWaiting;
+        if (!woken)
+            return nullptr;
+    }
     if (FNextIndex < static_cast<int>(FNodes.size()))
         return FNodes[static_cast<size_t>(FNextIndex++)].get();
     // Read in the same locked section as the list: the search sets this only after its last

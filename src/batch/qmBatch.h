@@ -144,6 +144,7 @@ private:
 
     mutable std::mutex FLock;          // guards every field below except FSearch
     std::condition_variable_any FWork; // a new item, or the end of the search
+    int FWaiting = 0;                  // converters waiting on FWork
     std::deque<std::unique_ptr<TqmNode>> FNodes;
     std::vector<std::string> FErrors;
     std::unordered_set<std::string> FErrorKeys; // SameTextKey of each of FErrors
