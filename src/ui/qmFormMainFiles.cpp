@@ -20,6 +20,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTreeView>
 #include <QUrl>
@@ -197,6 +198,15 @@ void TqmFrmMain::DropFiles(const QStringList& names, QWidget* target) {
         return;
     }
     if (!FRun->CanReplaceBatch())
+        return;
+    // A drop is easily made by mistake; the results of a run are not so easily made again.
+    if (FList->CountOf(1) + FList->CountOf(2) > 0 &&
+        QMessageBox::question(this, windowTitle(),
+                              tr("Replace the list and the results of its run by the %n dropped "
+                                 "file(s)?",
+                                 nullptr, static_cast<int>(names.size())),
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
         return;
     NewBatch();
     for (const QString& name : names)

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -41,6 +42,7 @@ private slots:
     void recentMenuGreysMissingProjects();
     void viewAndSourceMenuItems();
     void headersSortAndRowsOpen();
+    void dropOnResultsAsksFirst();
 };
 
 TqmRowUpdate Update(uint64_t generation, int index, int status, bool result = false) {
@@ -382,6 +384,36 @@ void FileListTest::headersSortAndRowsOpen() {
     QCOMPARE(std::vector<std::string>(links.begin() + static_cast<long>(reported), links.end()),
              (std::vector<std::string>{world.Path("out/c.txt"), world.Path("in/")}));
     QCOMPARE(form.lViewer->textElideMode(), Qt::ElideMiddle);
+}
+
+void FileListTest::dropOnResultsAsksFirst() {
+    TqmUiWorld world;
+    const QString a = QString::fromStdString(world.WriteRtf("in/a.rtf", "a"));
+    const QString b = QString::fromStdString(world.WriteRtf("in/b.rtf", "b"));
+    TqmFrmMain& form = world.ShownForm();
+    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
+    DropFiles(form, form.lViewer, {a});
+    form.aConvert->trigger();
+    QTRY_VERIFY(form.RunControl().State() == TqmRunState::Idle);
+    const QStringList converted = ListRows(form);
+    QCOMPARE(converted.size(), 1);
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        bool asked = false;
+        WhenDialogOpens([&asked, answer](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            QVERIFY(box);
+            asked = true;
+            box->button(answer)->click();
+        });
+        DropFiles(form, form.lViewer, {b});
+        QVERIFY(asked);
+        if (answer == QMessageBox::No)
+            QCOMPARE(ListRows(form), converted);
+    }
+    QCOMPARE(ListRows(form), QStringList({"0|" + b + "|"}));
+    // A list without results is replaced without a question.
+    DropFiles(form, form.lViewer, {a});
+    QCOMPARE(ListRows(form), QStringList({"0|" + a + "|"}));
 }
 
 } // namespace
