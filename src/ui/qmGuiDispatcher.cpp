@@ -18,6 +18,20 @@ bool TqmGuiDispatcher::RunOnMainThread(const std::function<void()>& call) {
     }
     auto job = std::make_shared<TqmCall>();
     job->Call = call;
+    if (!Enqueue(job))
+        return false;
+    std::unique_lock guard(job->Lock);
+    job->Finished.wait(guard, [&job] { return job->Done; });
+    return job->Ran;
+}
+
+bool TqmGuiDispatcher::Post(std::function<void()> call) {
+    auto job = std::make_shared<TqmCall>();
+    job->Call = std::move(call);
+    return Enqueue(job);
+}
+
+bool TqmGuiDispatcher::Enqueue(const std::shared_ptr<TqmCall>& job) {
     {
         std::lock_guard guard(FLock);
         if (FClosed)
@@ -27,22 +41,6 @@ bool TqmGuiDispatcher::RunOnMainThread(const std::function<void()>& call) {
     FQueued.notify_one();
     // The wake-up only asks the GUI thread to look at the queue; when the event loop is gone
     // the call is still served by Pump() or cancelled by Close().
-    QMetaObject::invokeMethod(this, &TqmGuiDispatcher::Pump, Qt::QueuedConnection);
-    std::unique_lock guard(job->Lock);
-    job->Finished.wait(guard, [&job] { return job->Done; });
-    return job->Ran;
-}
-
-bool TqmGuiDispatcher::Post(std::function<void()> call) {
-    auto job = std::make_shared<TqmCall>();
-    job->Call = std::move(call);
-    {
-        std::lock_guard guard(FLock);
-        if (FClosed)
-            return false;
-        FQueue.push_back(job);
-    }
-    FQueued.notify_one();
     QMetaObject::invokeMethod(this, &TqmGuiDispatcher::Pump, Qt::QueuedConnection);
     return true;
 }

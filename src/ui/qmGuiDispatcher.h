@@ -41,6 +41,8 @@ private:
         bool Ran = false;
     };
     static void Finish(TqmCall& call, bool ran);
+    // Queues the call and wakes the GUI thread; false once closed.
+    bool Enqueue(const std::shared_ptr<TqmCall>& job);
 
     std::mutex FLock; // guards the two fields below
     std::deque<std::shared_ptr<TqmCall>> FQueue;
