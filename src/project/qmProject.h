@@ -108,10 +108,12 @@ public:
     // Command line and project files.
     TqmCommandOutcome ParseCommandLine(const std::string& firstArg);
     void LoadDefault();
-    void OpenProject(bool noDialog);
+    // Whether a project file's options were read (not when cancelled, unreadable or a source).
+    bool OpenProject(bool noDialog);
     void NewProject();
-    void SaveProject();
-    void SaveProjectAs();
+    // False when the user cancelled the file dialog; a failed write throws EFileError.
+    bool SaveProject();
+    bool SaveProjectAs();
     void UpdateOptions(bool save);
     void AddRecent();
     bool IsProjectFile(std::string_view path) const;

@@ -8,19 +8,21 @@
 
 namespace lc {
 
-void TqmProject::OpenProject(bool noDialog) {
+bool TqmProject::OpenProject(bool noDialog) {
     if (!noDialog) {
         // Without a window there is nobody to ask: that is a cancelled dialog.
         std::string chosen;
         if (!FDialogs ||
             !FDialogs->OpenFile(ProjectFilter + "|" + SourceFilter, ProjectPath, chosen))
-            return;
+            return false;
         ProjectPath = chosen;
     }
     const std::string path = ProjectPath;
+    bool read = false;
     if (IsProjectFile(path)) {
         try {
             SetOptionsText(ReadTextFile(path));
+            read = true;
             AddRecent();
         } catch (const std::exception&) {
             // A missing or unreadable project leaves the options as they were.
@@ -39,6 +41,7 @@ void TqmProject::OpenProject(bool noDialog) {
             SetOption("Target", ExtractFilePath(SourceWithMask(path, SourceMask)));
     }
     OptionsToControls();
+    return read;
 }
 
 void TqmProject::NewProject() {
@@ -47,19 +50,20 @@ void TqmProject::NewProject() {
     OptionsToControls();
 }
 
-void TqmProject::SaveProject() {
+bool TqmProject::SaveProject() {
     if (ProjectPath.empty())
-        SaveProjectAs();
-    else
-        UpdateOptions(true);
+        return SaveProjectAs();
+    UpdateOptions(true);
+    return true;
 }
 
-void TqmProject::SaveProjectAs() {
+bool TqmProject::SaveProjectAs() {
     std::string chosen;
     if (!FDialogs || !FDialogs->SaveFile(ProjectFilter, ProjectExt, ProjectPath, chosen))
-        return;
+        return false;
     ProjectPath = chosen;
     UpdateOptions(true);
+    return true;
 }
 
 void TqmProject::UpdateOptions(bool save) {

@@ -135,11 +135,15 @@ TqmFrmMain::TqmFrmMain(TqmGuiDispatcher& dispatcher)
             aSearch->trigger();
     });
     connect(cSubdir, &QCheckBox::toggled, this, &TqmFrmMain::UpdateStatusLine);
+    connect(eSource, &QLineEdit::textChanged, this, &TqmFrmMain::UpdateModified);
+    connect(eTarget, &QLineEdit::textChanged, this, &TqmFrmMain::UpdateModified);
+    connect(cSubdir, &QCheckBox::toggled, this, &TqmFrmMain::UpdateModified);
 
     // Controls first, so that the default project fills them as it loads.
     RegisterControls();
     Guarded([] { Project->LoadDefault(); });
     UpdateTitle();
+    MarkOptionsStored();
     setAcceptDrops(true);
     UpdateStatusLine();
 }
@@ -147,6 +151,8 @@ TqmFrmMain::TqmFrmMain(TqmGuiDispatcher& dispatcher)
 TqmFrmMain::~TqmFrmMain() {
     // The Source box loses its focus while the widgets go, after this object has gone.
     eSource->disconnect(this);
+    eTarget->disconnect(this);
+    cSubdir->disconnect(this);
     // The run control lets go of the batch only after its converter threads have ended.
     FRun.reset();
     setAcceptDrops(false);
@@ -471,14 +477,15 @@ void TqmFrmMain::SetTabOrder() {
 }
 
 void TqmFrmMain::RegisterControls() {
-    Project->RegisterControl(&MakeBoundControl(eSource, "Text"));
-    Project->RegisterControl(&MakeBoundControl(cSubdir, "Checked"));
-    Project->RegisterControl(&MakeBoundControl(eTarget, "Text"));
+    FBoundControls = {&MakeBoundControl(eSource, "Text"), &MakeBoundControl(cSubdir, "Checked"),
+                      &MakeBoundControl(eTarget, "Text")};
+    for (IBoundControl* control : FBoundControls)
+        Project->RegisterControl(control);
 }
 
 void TqmFrmMain::UpdateTitle() {
     const std::string path = Project->ProjectPath.empty() ? "None" : Project->ProjectPath;
-    setWindowTitle(QString::fromStdString(Project->Title + " - " + path));
+    setWindowTitle(QString::fromStdString(Project->Title + " - " + path + "[*]"));
 }
 
 void TqmFrmMain::UpdateStatusLine() {
@@ -510,23 +517,25 @@ void TqmFrmMain::showEvent(QShowEvent* event) {
 }
 
 void TqmFrmMain::closeEvent(QCloseEvent* event) {
+    if (!MayDiscardOptions()) {
+        event->ignore();
+        return;
+    }
     // A run in progress is stopped; its threads are waited for when the window is destroyed.
     FRun->WindowClosing();
     TqmFrmBase::closeEvent(event);
 }
 
 void TqmFrmMain::aOpenExecute() {
-    if (FRun->State() != TqmRunState::Idle)
-        return;
-    Project->OpenProject(false);
-    UpdateTitle();
+    OpenProject({});
 }
 
 void TqmFrmMain::aNewExecute() {
-    if (FRun->State() != TqmRunState::Idle)
+    if (FRun->State() != TqmRunState::Idle || !MayDiscardOptions())
         return;
     Project->NewProject();
     UpdateTitle();
+    MarkOptionsStored();
 }
 
 void TqmFrmMain::aConfigExecute() {
@@ -534,16 +543,21 @@ void TqmFrmMain::aConfigExecute() {
         FFrmCfg = new TqmFrmCfg(this);
     FFrmCfg->exec();
     UpdateTitle();
+    UpdateModified();
 }
 
 void TqmFrmMain::aSaveExecute() {
-    Project->SaveProject();
+    const bool saved = Project->SaveProject();
     UpdateTitle();
+    if (saved)
+        MarkOptionsStored();
 }
 
 void TqmFrmMain::aSaveAsExecute() {
-    Project->SaveProjectAs();
+    const bool saved = Project->SaveProjectAs();
     UpdateTitle();
+    if (saved)
+        MarkOptionsStored();
 }
 
 void TqmFrmMain::aUpdateExecute() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -20,6 +21,7 @@ class QTreeView;
 
 namespace lc {
 
+class IBoundControl;
 class TqmActionButton;
 class TqmFileListModel;
 class TqmFrmAbout;
@@ -41,8 +43,11 @@ public:
     // The about box that aAbout shows; set by the window run right after creating it.
     void SetAboutBox(TqmFrmAbout* about) { FAbout = about; }
 
-    // Caption: the title, " - ", and the project path or "None".
+    // Caption: the title, " - ", the project path or "None", and the modified marker while the
+    // options differ from what was last loaded or saved as a project.
     void UpdateTitle();
+    // Closes the window without asking about unsaved options (for a scripted show).
+    void CloseUnasked();
 
     // The rows of the file list and the run control that drives the batch.
     TqmFileListModel& ListModel() const { return *FList; }
@@ -129,6 +134,17 @@ private:
     void SetTabOrder();
     void RegisterControls();
     void UpdateStatusLine();
+    // The options as a save would write them: the options with the bound boxes over them.
+    std::string OptionsAsShown() const;
+    // The options shown are now those of the project (just loaded, made or saved).
+    void MarkOptionsStored();
+    void UpdateModified();
+    // With unsaved options, asks whether to save them first; false when the user cancels (or
+    // the save did not happen). Never asks in an unattended run.
+    bool MayDiscardOptions();
+    // Opens the project at `path`, or the one the user picks when it is empty, once any
+    // unsaved options were dealt with; refused while a run lasts.
+    void OpenProject(const std::string& path);
 
     void aOpenExecute();
     void aNewExecute();
@@ -162,6 +178,9 @@ private:
     QAction* FBrowseFiles = nullptr;
     bool FShown = false;
     int FSourceLength = 0; // of the Source text before the user's last edit
+    std::vector<IBoundControl*> FBoundControls;
+    std::string FStoredOptions; // OptionsAsShown when last loaded or saved
+    bool FCloseUnasked = false;
 };
 
 // One line of the exported list: "[Success] => file => result" (or Failure, Running).

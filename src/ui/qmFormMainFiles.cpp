@@ -183,12 +183,7 @@ void TqmFrmMain::DropFiles(const QStringList& names, QWidget* target) {
         return;
     const std::string first = names.constFirst().toStdString();
     if (names.size() == 1 && Project->IsProjectFile(first)) {
-        // Like New and Open, another project waits until the run has ended.
-        if (FRun->State() != TqmRunState::Idle)
-            return;
-        Project->ProjectPath = first;
-        Project->OpenProject(true);
-        UpdateTitle();
+        OpenProject(first);
         return;
     }
     if (box) {
@@ -250,11 +245,7 @@ void TqmFrmMain::pm2Popup() {
 }
 
 void TqmFrmMain::RecentClick(const QString& path) {
-    if (FRun->State() != TqmRunState::Idle)
-        return;
-    Project->ProjectPath = path.toStdString();
-    Project->OpenProject(true);
-    UpdateTitle();
+    OpenProject(path.toStdString());
 }
 
 void TqmFrmMain::ExportList1Click() {

@@ -111,7 +111,7 @@ void TqmScreenshotTour::Step() {
         FForm.aConfig->trigger();
         break;
     default:
-        FForm.close();
+        FForm.CloseUnasked();
         return;
     }
     QTimer::singleShot(next, this, &TqmScreenshotTour::Step);

@@ -87,5 +87,6 @@ std::unique_ptr<QObject> MakeRunControlTest();
 std::unique_ptr<QObject> MakeScreenFitTest();
 std::unique_ptr<QObject> MakeShellDialogsTest();
 std::unique_ptr<QObject> MakeStatusLineTest();
+std::unique_ptr<QObject> MakeUnsavedOptionsTest();
 
 } // namespace lc

@@ -45,20 +45,20 @@ void MainWindowTest::titleFollowsProject() {
     TqmUiWorld world;
     TqmFrmMain& form = world.Form();
     // Start-up takes the default project's path, whether or not that file exists yet.
-    QCOMPARE(form.windowTitle(),
-             QString::fromStdString("Lumetra Converter - " + Project->DefaultProjectPath()));
+    QCOMPARE(form.windowTitle(), QString::fromStdString("Lumetra Converter - " +
+                                                        Project->DefaultProjectPath() + "[*]"));
     form.aNew->trigger();
-    QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - None"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - None[*]"));
 
     const std::string saved = world.Path("first.batch-korvane");
     WhenDialogOpens(
         [&saved](QWidget* dialog) { TypeIntoFileDialog(dialog, QString::fromStdString(saved)); });
     form.aSaveAs->trigger();
-    QCOMPARE(form.windowTitle(), QString::fromStdString("Lumetra Converter - " + saved));
+    QCOMPARE(form.windowTitle(), QString::fromStdString("Lumetra Converter - " + saved + "[*]"));
     QVERIFY(FileExists(saved));
 
     form.aNew->trigger();
-    QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - None"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - None[*]"));
 }
 
 void MainWindowTest::actions_data() {

@@ -7,6 +7,7 @@
 #include "ui/qmFormCfg.h"
 #include "ui/qmRunControl.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
 #include <QLocale>
@@ -540,7 +541,10 @@ void RunControlTest::startStopCloseStress() {
             WaitIdle(form);
             QCOMPARE(CountStatus(form, 1), kFiles);
             break;
-        case 2: // close the window in the middle of the run
+        case 2: // close the window in the middle of the run, the changed boxes unsaved
+            WhenDialogOpens([](QWidget* question) {
+                qobject_cast<QMessageBox*>(question)->button(QMessageBox::Discard)->click();
+            });
             form.close();
             QVERIFY(!form.isVisible());
             break;
