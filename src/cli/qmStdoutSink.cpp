@@ -2,6 +2,7 @@
 #include "cli/qmStdoutSink.h"
 
 #include "platform/qmCodePage.h"
+#include "platform/qmFileSystem.h"
 #include "rtf/qmUtf8Tail.h"
 
 #include <cerrno>
@@ -42,16 +43,8 @@ void TqmFdTextSink::Finish() {
 }
 
 void TqmFdTextSink::WriteBytes(std::string_view bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(FFd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw std::runtime_error(kSaveError);
-        }
-        done += static_cast<size_t>(n);
-    }
+    if (WriteAll(FFd, bytes) != 0)
+        throw std::runtime_error(kSaveError);
 }
 
 } // namespace lc::cli

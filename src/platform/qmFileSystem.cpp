@@ -14,17 +14,17 @@
 namespace lc {
 
 bool FileExists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DirectoryExists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool EntryExists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return !path.empty() && ::lstat(path.c_str(), &st) == 0;
 }
 
@@ -58,6 +58,18 @@ bool RealPathInside(const std::string& path, const std::string& realFolder) {
     return inside;
 }
 
+int WriteAll(int fd, std::string_view bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
 std::string SystemReason(int err) {
     char buf[256];
     return std::string(strerror_r(err, buf, sizeof buf));
@@ -71,7 +83,7 @@ std::string ReadFileBytes(const std::string& path) {
                          SystemReason(err));
     }
     std::string data;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
         data.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
@@ -100,18 +112,10 @@ void WriteFileBytes(const std::string& path, std::string_view bytes) {
         throw EFileError("Cannot create file \"" + path + "\". " + SystemReason(err),
                          SystemReason(err));
     }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            throw EFileError("Cannot write file \"" + path + "\". " + SystemReason(err),
-                             SystemReason(err));
-        }
-        done += static_cast<size_t>(n);
+    if (const int err = WriteAll(fd, bytes)) {
+        ::close(fd);
+        throw EFileError("Cannot write file \"" + path + "\". " + SystemReason(err),
+                         SystemReason(err));
     }
     if (::close(fd) != 0) {
         const int err = errno;
@@ -120,7 +124,9 @@ void WriteFileBytes(const std::string& path, std::string_view bytes) {
     }
 }
 
-std::string ReadTextFile(const std::string& path) { return DecodeTextFile(ReadFileBytes(path)); }
+std::string ReadTextFile(const std::string& path) {
+    return DecodeTextFile(ReadFileBytes(path));
+}
 
 void WriteTextLines(const std::string& path, const std::string& utf8Text) {
     WriteFileBytes(path, Utf8ToSystem(utf8Text));

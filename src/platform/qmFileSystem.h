@@ -32,6 +32,10 @@ std::string RealFolderPath(const std::string& folder);
 // RealFolderPath gives it), at any depth.
 bool RealPathInside(const std::string& path, const std::string& realFolder);
 
+// Writes all of `bytes` to the descriptor, going on after interruptions and short writes;
+// 0, or the errno of the write that failed.
+int WriteAll(int fd, std::string_view bytes);
+
 // The system's words for errno `err`.
 std::string SystemReason(int err);
 

@@ -26,17 +26,9 @@ TqmLineLog::~TqmLineLog() {
 void TqmLineLog::Append(std::string_view utf8) {
     const std::string bytes = Utf8ToSystem(EscapeControls(utf8) + "\r\n");
     const std::lock_guard guard(FLock);
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(FFd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int err = errno;
-            throw EFileError("Cannot write file \"" + FPath + "\". " + SystemReason(err),
-                             SystemReason(err));
-        }
-        done += static_cast<size_t>(n);
-    }
+    if (const int err = WriteAll(FFd, bytes))
+        throw EFileError("Cannot write file \"" + FPath + "\". " + SystemReason(err),
+                         SystemReason(err));
 }
 
 std::string EscapeControls(std::string_view text) {

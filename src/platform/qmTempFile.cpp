@@ -56,14 +56,8 @@ void TqmTempFile::Fail(const std::string& what, int err) const {
 }
 
 void TqmTempFile::Write(std::string_view bytes) {
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(FFd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            Fail("Cannot write file", errno);
-        done += static_cast<size_t>(n);
-    }
+    if (const int err = WriteAll(FFd, bytes))
+        Fail("Cannot write file", err);
 }
 
 void TqmTempFile::Sync() {

@@ -114,15 +114,8 @@ void TqmFileUtils::WriteText(const std::string& fileName, const std::u16string& 
         if (charSize != 1)
             bytes.push_back(static_cast<char>(unit >> 8));
     }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(file.fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            Fail("Cannot write file", fileName, errno);
-        done += static_cast<size_t>(n);
-    }
+    if (const int err = WriteAll(file.fd, bytes))
+        Fail("Cannot write file", fileName, err);
     if (!append && ::ftruncate(file.fd, static_cast<off_t>(bytes.size())) != 0)
         Fail("Cannot write file", fileName, errno);
     const int fd = file.fd;

@@ -84,16 +84,8 @@ void TqmFileTextSink::Close() {
 }
 
 void TqmFileTextSink::WriteBytes(std::string_view bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(FFd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            SaveFailed(errno);
-        }
-        done += static_cast<size_t>(n);
-    }
+    if (const int err = WriteAll(FFd, bytes))
+        SaveFailed(err);
 }
 
 } // namespace lc::rtf
