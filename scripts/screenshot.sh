@@ -32,6 +32,8 @@ printf 'Source=%s\r\nSubdir=True\r\nTarget=%s\r\nThreadsCount=2\r\nIsOverwrite=T
 # The program keeps its counters and recent list beside itself; run a copy in the scratch
 # folder so that the build folder stays as it was.
 cp "$build/lumetra-converter" "$build/lumetra-converter-window.so" "$work/"
+# The folders the window remembers between starts go there too, not into the user's own.
+export XDG_STATE_HOME="$work/state"
 rm -rf "$shots"
 LC_SCREENSHOT="$shots" xvfb-run -a -s "-screen 0 1400x800x24" \
   "$work/lumetra-converter" "$work/demo.batch-korvane"

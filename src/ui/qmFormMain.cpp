@@ -11,7 +11,9 @@
 #include "ui/qmIcons.h"
 #include "ui/qmListFilter.h"
 #include "ui/qmRunControl.h"
+#include "ui/qmShellDialogs.h"
 #include "ui/qmStatusLine.h"
+#include "ui/qmWindowState.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -156,6 +158,8 @@ TqmFrmMain::~TqmFrmMain() {
     // The run control lets go of the batch only after its converter threads have ended.
     FRun.reset();
     setAcceptDrops(false);
+    if (FWindowState)
+        SetDialogMemory(nullptr);
 }
 
 void TqmFrmMain::Guarded(const std::function<void()>& handler) {
@@ -512,6 +516,7 @@ void TqmFrmMain::showEvent(QShowEvent* event) {
     if (FShown)
         return;
     FShown = true;
+    RestoreWindowState();
     // After the show has completed, so that a run that ends at once may close the window.
     QTimer::singleShot(0, this, [this] { Guarded([this] { FRun->AutoRun(); }); });
 }
@@ -521,6 +526,7 @@ void TqmFrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    SaveWindowState();
     // A run in progress is stopped; its threads are waited for when the window is destroyed.
     FRun->WindowClosing();
     TqmFrmBase::closeEvent(event);

@@ -30,6 +30,7 @@ class TqmGuiDispatcher;
 class TqmListFilter;
 class TqmRunControl;
 class TqmStatusLine;
+class TqmWindowState;
 
 class TqmFrmMain final : public TqmFrmBase<QMainWindow> {
     Q_OBJECT
@@ -145,6 +146,11 @@ private:
     // Opens the project at `path`, or the one the user picks when it is empty, once any
     // unsaved options were dealt with; refused while a run lasts.
     void OpenProject(const std::string& path);
+    // At the first show of an attended window: the boxes the project leaves empty get the
+    // folders of the last session, and the dialogs start where they were last accepted.
+    void RestoreWindowState();
+    // When an attended window closes: its boxes and the dialogs' folders, for the next start.
+    void SaveWindowState();
 
     void aOpenExecute();
     void aNewExecute();
@@ -181,6 +187,7 @@ private:
     std::vector<IBoundControl*> FBoundControls;
     std::string FStoredOptions; // OptionsAsShown when last loaded or saved
     bool FCloseUnasked = false;
+    std::unique_ptr<TqmWindowState> FWindowState; // only while it serves an attended window
 };
 
 // One line of the exported list: "[Success] => file => result" (or Failure, Running).

@@ -1,7 +1,9 @@
 // The folder browser and the open and save dialogs, with the program's filter and path rules.
 #include "ui/qmShellDialogs.h"
 
+#include "platform/qmFileSystem.h"
 #include "platform/qmText.h"
+#include "ui/qmWindowState.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -9,6 +11,31 @@
 
 namespace lc {
 namespace {
+
+TqmWindowState* DialogMemory = nullptr;
+
+const std::string kFolderKind = "FolderDialog";
+
+// Dialogs for the same files share a folder: the memory's name holds the filter's first
+// pattern ("FileDialog *.rtf").
+std::string FileKind(const std::string& filter) {
+    const size_t bar = filter.find('|');
+    const std::string patterns = bar == std::string::npos ? filter : filter.substr(bar + 1);
+    return "FileDialog " + patterns.substr(0, patterns.find_first_of(";|"));
+}
+
+// Where the dialogs of `kind` were last accepted, while that folder is still there.
+QString RememberedFolder(const std::string& kind) {
+    if (!DialogMemory)
+        return {};
+    const std::string folder = DialogMemory->Get(kind);
+    return !folder.empty() && DirectoryExists(folder) ? QString::fromStdString(folder) : QString();
+}
+
+void Remember(const std::string& kind, const std::string& folder) {
+    if (DialogMemory && !folder.empty())
+        DialogMemory->Set(kind, folder);
+}
 
 QWidget* DialogOwner() {
     return QApplication::activeWindow();
@@ -18,18 +45,24 @@ QString FromUtf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The dialog opens in the folder part of `fileName` with the name part in its name box.
-void StartAt(QFileDialog& dialog, const QString& fileName) {
-    if (fileName.isEmpty())
-        return;
+// The dialog opens in the folder part of `fileName` with the name part in its name box; a
+// name without a folder part opens where the dialogs of `kind` were last accepted.
+void StartAt(QFileDialog& dialog, const QString& fileName, const std::string& kind) {
     const std::string path = fileName.toStdString();
     const std::string folder = ExtractFilePath(path);
     if (!folder.empty())
         dialog.setDirectory(FromUtf8(folder));
-    dialog.selectFile(FromUtf8(ExtractFileName(path)));
+    else if (const QString remembered = RememberedFolder(kind); !remembered.isEmpty())
+        dialog.setDirectory(remembered);
+    if (!path.empty())
+        dialog.selectFile(FromUtf8(ExtractFileName(path)));
 }
 
 } // namespace
+
+void SetDialogMemory(TqmWindowState* memory) {
+    DialogMemory = memory;
+}
 
 QString QtFilter(const std::string& filter) {
     const QStringList parts = FromUtf8(filter).split(QLatin1Char('|'));
@@ -54,11 +87,14 @@ void BrowseForFolder(const std::string& startFolder, std::string& folder) {
     QFileDialog dialog(DialogOwner());
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    if (!startFolder.empty())
-        dialog.setDirectory(FromUtf8(startFolder));
+    const QString start =
+        startFolder.empty() ? RememberedFolder(kFolderKind) : FromUtf8(startFolder);
+    if (!start.isEmpty())
+        dialog.setDirectory(start);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     folder = dialog.selectedFiles().constFirst().toStdString();
+    Remember(kFolderKind, folder);
 }
 
 bool OpenFileDialog(const std::string& filter, std::string& fileName, bool multiSelect) {
@@ -66,10 +102,12 @@ bool OpenFileDialog(const std::string& filter, std::string& fileName, bool multi
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setNameFilter(QtFilter(filter));
-    StartAt(dialog, FromUtf8(fileName).replace(QLatin1Char('?'), QLatin1Char('*')));
+    const std::string kind = FileKind(filter);
+    StartAt(dialog, FromUtf8(fileName).replace(QLatin1Char('?'), QLatin1Char('*')), kind);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     const QStringList chosen = dialog.selectedFiles();
+    Remember(kind, ExtractFilePath(chosen.constFirst().toStdString()));
     if (!multiSelect) {
         fileName = chosen.constFirst().toStdString();
         return true;
@@ -90,10 +128,12 @@ bool SaveFileDialog(const std::string& filter, const std::string& defaultExt,
     if (suffix.startsWith(QLatin1Char('.')))
         suffix.remove(0, 1);
     dialog.setDefaultSuffix(suffix);
-    StartAt(dialog, FromUtf8(fileName));
+    const std::string kind = FileKind(filter);
+    StartAt(dialog, FromUtf8(fileName), kind);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     fileName = dialog.selectedFiles().constFirst().toStdString();
+    Remember(kind, ExtractFilePath(fileName));
     return true;
 }
 

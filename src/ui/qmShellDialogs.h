@@ -10,6 +10,13 @@ class QWidget;
 
 namespace lc {
 
+class TqmWindowState;
+
+// Where the dialogs remember the folder each kind was last accepted in, and start when they
+// are given none; nullptr (the start) remembers nothing. Folder browsers are one kind, file
+// dialogs one per filter. Must outlive its use or be unset first.
+void SetDialogMemory(TqmWindowState* memory);
+
 // "description|pattern|description|pattern" (patterns separated by ';') in Qt's form, one
 // "description (patterns)" entry per pair, joined by ";;".
 QString QtFilter(const std::string& filter);

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
         {"ShellDialogsTest", &lc::MakeShellDialogsTest},
         {"StatusLineTest", &lc::MakeStatusLineTest},
         {"UnsavedOptionsTest", &lc::MakeUnsavedOptionsTest},
+        {"WindowStateTest", &lc::MakeWindowStateTest},
     };
     const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
     // Qt Test reads its own options from what follows the suite name.

@@ -36,6 +36,10 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 
 TqmUiWorld::TqmUiWorld(const std::string& defaultProject)
     : FLinks(std::make_shared<std::vector<std::string>>()) {
+    // What the window remembers between starts stays out of the real user's home.
+    FHadStateHome = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+    FOldStateHome = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(Path("state")));
     SetShellOpenHook([links = FLinks](const std::string& link) {
         const std::lock_guard guard(LinksLock);
         links->push_back(link);
@@ -67,6 +71,14 @@ TqmUiWorld::~TqmUiWorld() {
     ProductInfo = nullptr;
     FInfo.reset();
     SetShellOpenHook(nullptr);
+    if (FHadStateHome)
+        qputenv("XDG_STATE_HOME", FOldStateHome);
+    else
+        qunsetenv("XDG_STATE_HOME");
+}
+
+std::string TqmUiWorld::WindowStateFile() const {
+    return Path("state/lumetra-converter/window-state");
 }
 
 TqmFrmMain& TqmUiWorld::Form() {

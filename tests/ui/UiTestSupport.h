@@ -25,7 +25,8 @@ class QWidget;
 namespace lc {
 
 // Project, ProductInfo and Matcher as start-up makes them, the program "living" in a fresh
-// temporary folder; links handed to the desktop are recorded instead of opened.
+// temporary folder, the user's state folder ($XDG_STATE_HOME) inside it too; links handed to
+// the desktop are recorded instead of opened.
 class TqmUiWorld {
 public:
     // `defaultProject`: option lines of the default project beside the program, if any.
@@ -44,6 +45,9 @@ public:
     std::string WriteRtf(const std::string& name, const std::string& text);
     void WriteFile(const std::string& name, const std::string& bytes);
 
+    // The window's memory file of the user's state folder.
+    std::string WindowStateFile() const;
+
     // Option lines of the project that the window loads when it is made.
     void WriteDefaultProject(const std::string& lines);
 
@@ -54,6 +58,8 @@ public:
 
 private:
     QTemporaryDir FDir;
+    QByteArray FOldStateHome;
+    bool FHadStateHome = false;
     std::unique_ptr<TqmInfo> FInfo;
     std::unique_ptr<TqmProject> FProject;
     std::unique_ptr<TqmMatch> FMatcher;
@@ -88,5 +94,6 @@ std::unique_ptr<QObject> MakeScreenFitTest();
 std::unique_ptr<QObject> MakeShellDialogsTest();
 std::unique_ptr<QObject> MakeStatusLineTest();
 std::unique_ptr<QObject> MakeUnsavedOptionsTest();
+std::unique_ptr<QObject> MakeWindowStateTest();
 
 } // namespace lc

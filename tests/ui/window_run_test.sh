@@ -20,6 +20,8 @@ export PATH="$work/bin:$PATH"
 # window module it loads from its own folder.
 cp "$program" "$work/lumetra-converter"
 cp "$(dirname "$program")/lumetra-converter-window.so" "$work/"
+# The folders an attended window remembers between starts; an unattended run leaves them alone.
+export XDG_STATE_HOME="$work/state"
 mkdir -p "$work/in" "$work/out"
 for name in one two; do
   printf '{\\rtf1\\ansi %s\\par}' "$name" > "$work/in/$name.rtf"
@@ -42,4 +44,6 @@ grep -q '^\[Failure\] => http://localhost/none.rtf => ' "$work/web.log" || fail 
 for _ in $(seq 50); do grep -q 'a=err&e=' "$work/links" 2>/dev/null && break; sleep 0.1; done
 grep -q 'a=err&e=' "$work/links" || fail "no error report link"
 
-echo "3 passed, 0 failed"
+[ ! -e "$work/state/lumetra-converter/window-state" ] || fail "an unattended run wrote the window's memory"
+
+echo "4 passed, 0 failed"

@@ -1,0 +1,69 @@
+// What the window remembers between starts, kept as Name=Value lines in the state folder.
+#include "ui/qmWindowState.h"
+
+#include "platform/qmFileSystem.h"
+#include "platform/qmPaths.h"
+#include "platform/qmTempFile.h"
+#include "platform/qmText.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+namespace lc {
+namespace {
+
+// Far more than a handful of paths; anything larger was not written by us.
+constexpr std::uintmax_t kLargestFile = 64 * 1024;
+// Marks the file as UTF-8, so that paths the locale's code page cannot hold come back intact.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+} // namespace
+
+TqmWindowState::TqmWindowState(std::string path) : FPath(std::move(path)) {}
+
+void TqmWindowState::Load() {
+    FValues.Clear();
+    FStoredText.clear();
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(FPath, ec);
+    if (ec || size > kLargestFile)
+        return;
+    try {
+        FValues.SetText(ReadTextFile(FPath));
+    } catch (const EFileError&) {
+        // Forgetting the last folders costs the user a click; refusing to start would not do.
+        return;
+    }
+    FStoredText = FValues.Text();
+}
+
+void TqmWindowState::Save() {
+    const std::string text = FValues.Text();
+    if (text == FStoredText)
+        return;
+    const std::string folder = ExtractFilePath(FPath);
+    ForceDirectories(folder);
+    // The paths of the user's documents are nobody else's business.
+    TqmTempFile file(folder, FPath, 0600);
+    file.Write(kUtf8Mark);
+    file.Write(text);
+    file.Close();
+    file.PlaceReplacing(FPath);
+    FStoredText = text;
+}
+
+std::string TqmWindowState::Get(const std::string& name) const {
+    return FValues.Get(name);
+}
+
+void TqmWindowState::Set(const std::string& name, const std::string& value) {
+    const bool fitsLine = value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
+    FValues.Set(name, fitsLine ? value : std::string());
+}
+
+std::string WindowStatePath() {
+    return StateFolder() + "window-state";
+}
+
+} // namespace lc
