@@ -64,7 +64,7 @@ private:
         if (d.Kind == EqmDocumentKind::Rtf) {
             FWriter = std::make_unique<TqmRtfTextWriter>(FSink);
             FReader = std::make_unique<TqmRtfReader>(*FWriter);
-            FTokenizer = std::make_unique<TqmRtfTokenizer>(*FReader);
+            FTokenizer = std::make_unique<TqmRtfTokenizer<TqmRtfReader>>(*FReader);
             return Feed(std::string_view(head).substr(d.RtfStart));
         }
         FPlain = std::make_unique<TqmPlainTextDecoder>(FSink);
@@ -88,7 +88,7 @@ private:
     std::string FHead;
     std::unique_ptr<TqmRtfTextWriter> FWriter;
     std::unique_ptr<TqmRtfReader> FReader;
-    std::unique_ptr<TqmRtfTokenizer> FTokenizer;
+    std::unique_ptr<TqmRtfTokenizer<TqmRtfReader>> FTokenizer;
     std::unique_ptr<TqmPlainTextDecoder> FPlain;
 };
 

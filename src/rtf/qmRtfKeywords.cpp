@@ -298,38 +298,25 @@ constexpr TqmKeyword kSymbols[] = {
     {":", EqmAction::Drop, 0},
 };
 
-// The same as Prefix, with one load where the byte order allows it.
+template <class T> uint64_t LoadBytes(const char* p) {
+    T x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+}
+
+// The same as Prefix, from at most two loads where the byte order allows it. Two loads that
+// overlap, not a copy of the name into a zeroed word: reading a word back from bytes just
+// stored into it stalls the processor, and this runs for every control word.
 uint64_t LoadPrefix(std::string_view name) {
     if constexpr (std::endian::native == std::endian::little) {
-        uint64_t x = 0;
-        switch (name.size()) {
-        case 1:
-            std::memcpy(&x, name.data(), 1);
-            return x;
-        case 2:
-            std::memcpy(&x, name.data(), 2);
-            return x;
-        case 3:
-            std::memcpy(&x, name.data(), 3);
-            return x;
-        case 4:
-            std::memcpy(&x, name.data(), 4);
-            return x;
-        case 5:
-            std::memcpy(&x, name.data(), 5);
-            return x;
-        case 6:
-            std::memcpy(&x, name.data(), 6);
-            return x;
-        case 7:
-            std::memcpy(&x, name.data(), 7);
-            return x;
-        default:
-            if (name.size() >= 8) {
-                std::memcpy(&x, name.data(), 8);
-                return x;
-            }
-        }
+        const char* p = name.data();
+        const size_t n = name.size();
+        if (n >= 8)
+            return LoadBytes<uint64_t>(p);
+        if (n >= 4)
+            return LoadBytes<uint32_t>(p) | LoadBytes<uint32_t>(p + n - 4) << 8 * (n - 4);
+        if (n >= 2)
+            return LoadBytes<uint16_t>(p) | LoadBytes<uint16_t>(p + n - 2) << 8 * (n - 2);
     }
     return Prefix(name);
 }

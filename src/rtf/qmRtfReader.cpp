@@ -16,6 +16,8 @@ bool IsTextDestination(EqmDestination d) {
 
 } // namespace
 
+template class TqmRtfTokenizer<TqmRtfReader>;
+
 TqmRtfReader::TqmRtfReader(TqmRtfTextWriter& writer) : FWriter(writer) {}
 
 bool TqmRtfReader::Writing() const {

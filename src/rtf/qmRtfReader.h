@@ -16,7 +16,7 @@ namespace lc::rtf {
 // Reads one document. Memory stays bounded whatever the input: nested groups that share a
 // state share one stack entry, and the distinct states, the font table and the scratch
 // buffer have fixed ceilings.
-class TqmRtfReader : public IRtfListener, private IListTextDecoder {
+class TqmRtfReader final : public IRtfListener, private IListTextDecoder {
 public:
     // Nested fields whose instructions are kept; deeper ones are read as plain groups.
     static constexpr size_t kMaxFields = 32;
@@ -196,5 +196,8 @@ private:
     unsigned FSequenceHave = 0;
     unsigned FSequenceNeed = 0;
 };
+
+// Built with the reader's code, where its token handlers can be inlined.
+extern template class TqmRtfTokenizer<TqmRtfReader>;
 
 } // namespace lc::rtf

@@ -1,6 +1,9 @@
 // Splits an RTF byte stream into groups, control words, control symbols, hex escapes and text.
 #pragma once
 
+#include "rtf/qmRtfScan.h"
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -29,13 +32,15 @@ public:
 };
 
 // A streaming tokenizer: Feed() takes the input in chunks of any size, Finish() ends it.
-// Its state is a few bytes, whatever the input.
-class TqmRtfTokenizer {
+// Its state is a few bytes, whatever the input. A template on its listener, which has the
+// members of IRtfListener: a reader that is `final` gets its calls direct and inlined, a token
+// costing a few instructions, while tests and other listeners use the interface.
+template <class TListener = IRtfListener> class TqmRtfTokenizer {
 public:
     // Control words longer than this are consumed and dropped.
     static constexpr size_t kMaxWordLength = 32;
 
-    explicit TqmRtfTokenizer(IRtfListener& listener) : FListener(listener) {}
+    explicit TqmRtfTokenizer(TListener& listener) : FListener(listener) {}
 
     // Consumes the chunk up to the end of the document; returns how many bytes it took (all of
     // them unless the listener became done, after which more input is pointless).
@@ -53,7 +58,7 @@ private:
     void EndWord();
     void Deliver(std::string_view name, bool hasParam, int64_t value);
 
-    IRtfListener& FListener;
+    TListener& FListener;
     EState FState = EState::Text;
     std::array<char, kMaxWordLength> FWord{};
     size_t FWordLength = 0;
@@ -65,5 +70,254 @@ private:
     uint8_t FHexValue = 0;
     uint64_t FBinaryLeft = 0;
 };
+
+namespace tokenizer {
+
+inline bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+inline bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+inline int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Saturation keeps a parameter of any length from overflowing; it is clamped later.
+inline constexpr int64_t kParamCeiling = int64_t{1} << 40;
+
+} // namespace tokenizer
+
+// The tokenizer as a byte-level state machine, so that chunk boundaries can fall anywhere.
+
+template <class TListener>
+size_t TqmRtfTokenizer<TListener>::ScanText(const char* p, const char* end) {
+    const char* start = p;
+    if (!FListener.WantsText())
+        // Picture data and skipped destinations: only braces and backslashes matter.
+        return static_cast<size_t>(FindGroupStop(p, end) - start);
+    while (p < end) {
+        const char* run = p;
+        p = FindTextStop(p, end);
+        if (p > run)
+            FListener.OnText(std::string_view(run, static_cast<size_t>(p - run)));
+        // Line ends in the source are not text.
+        if (p < end && (*p == '\r' || *p == '\n'))
+            ++p;
+        else
+            break;
+    }
+    return static_cast<size_t>(p - start);
+}
+
+template <class TListener> void TqmRtfTokenizer<TListener>::EndWord() {
+    FState = EState::Text;
+    if (!FWordTooLong)
+        Deliver(std::string_view(FWord.data(), FWordLength), FHasParam,
+                FNegative ? -FParam : FParam);
+}
+
+template <class TListener>
+void TqmRtfTokenizer<TListener>::Deliver(std::string_view name, bool hasParam, int64_t value) {
+    const auto param = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    if (name.size() == 3 && name == "bin") {
+        // The data is skipped here, so it never reaches the listener as text.
+        if (hasParam && param > 0) {
+            FBinaryLeft = static_cast<uint64_t>(param);
+            FState = EState::Binary;
+            FListener.OnBinary(FBinaryLeft);
+        }
+        return;
+    }
+    FListener.OnControlWord(name, hasParam, param);
+}
+
+// Most control words lie whole inside a chunk: read them there, without the state machine.
+template <class TListener>
+const char* TqmRtfTokenizer<TListener>::WholeWord(const char* p, const char* end) {
+    const char* q = p;
+    while (q < end && tokenizer::IsLetter(*q))
+        ++q;
+    const auto length = static_cast<size_t>(q - p);
+    if (q == end || length > kMaxWordLength)
+        return nullptr;
+    const std::string_view name(p, length);
+    if (*q == '-') {
+        if (q + 1 == end)
+            return nullptr;
+        if (!tokenizer::IsDigit(q[1])) {
+            // A lone minus sign ends the word and is dropped with it.
+            FState = EState::Text;
+            Deliver(name, false, 0);
+            return q + 1;
+        }
+    }
+    const bool negative = *q == '-';
+    const char* r = negative ? q + 1 : q;
+    int64_t value = 0;
+    for (; r < end && tokenizer::IsDigit(*r); ++r)
+        value = std::min(value * 10 + (*r - '0'), tokenizer::kParamCeiling);
+    if (r == end)
+        return nullptr;
+    const bool hasParam = r > (negative ? q + 1 : q);
+    if (*r == ' ')
+        ++r;
+    FState = EState::Text;
+    Deliver(name, hasParam, negative ? -value : value);
+    return r;
+}
+
+template <class TListener> size_t TqmRtfTokenizer<TListener>::Feed(std::string_view chunk) {
+    if (FListener.Done())
+        return 0;
+    const char* p = chunk.data();
+    const char* const end = p + chunk.size();
+    while (p < end) {
+        const char c = *p;
+        switch (FState) {
+        case EState::Text:
+            if (c == '\\') {
+                FState = EState::Escape;
+                ++p;
+            } else if (c == '{') {
+                FListener.OnGroupStart();
+                ++p;
+            } else if (c == '}') {
+                FListener.OnGroupEnd();
+                ++p;
+                // Only a closing brace can end the document.
+                if (FListener.Done())
+                    return static_cast<size_t>(p - chunk.data());
+            } else {
+                p += ScanText(p, end);
+            }
+            break;
+        case EState::Escape:
+            if (tokenizer::IsLetter(c)) {
+                if (const char* next = WholeWord(p, end)) {
+                    p = next;
+                    break;
+                }
+            }
+            ++p;
+            if (tokenizer::IsLetter(c)) {
+                // The word goes on in the next chunk.
+                FState = EState::Word;
+                FWord[0] = c;
+                FWordLength = 1;
+                FWordTooLong = false;
+                FNegative = FHasParam = false;
+                FParam = 0;
+            } else if (c == '\'') {
+                FState = EState::Hex;
+                FHexDigits = 0;
+                FHexValue = 0;
+            } else {
+                FState = EState::Text;
+                // A backslash before a line end is a paragraph mark.
+                if (c == '\r' || c == '\n')
+                    FListener.OnControlWord("par", false, 0);
+                else
+                    FListener.OnControlSymbol(c);
+            }
+            break;
+        case EState::Word:
+            // Letters are consumed in one go: control words are most of a document's tokens.
+            while (p < end && tokenizer::IsLetter(*p)) {
+                if (FWordLength < kMaxWordLength)
+                    FWord[FWordLength++] = *p;
+                else
+                    FWordTooLong = true;
+                ++p;
+            }
+            if (p == end)
+                break;
+            if (*p == '-') {
+                FState = EState::Sign;
+                ++p;
+            } else if (tokenizer::IsDigit(*p)) {
+                FState = EState::Digits;
+            } else {
+                if (*p == ' ')
+                    ++p;
+                EndWord();
+            }
+            break;
+        case EState::Sign:
+            if (tokenizer::IsDigit(c)) {
+                FNegative = true;
+                FState = EState::Digits;
+            } else {
+                // A lone minus sign ends the word and is dropped with it.
+                EndWord();
+            }
+            break;
+        case EState::Digits:
+            while (p < end && tokenizer::IsDigit(*p)) {
+                FHasParam = true;
+                FParam = std::min(FParam * 10 + (*p - '0'), tokenizer::kParamCeiling);
+                ++p;
+            }
+            if (p == end)
+                break;
+            if (*p == ' ')
+                ++p;
+            EndWord();
+            break;
+        case EState::Hex: {
+            const int v = tokenizer::HexValue(c);
+            if (v < 0) {
+                // An escape with no hex digit is dropped; with one, that digit is the value.
+                FState = EState::Text;
+                if (FHexDigits == 1)
+                    FListener.OnHexByte(FHexValue);
+                break;
+            }
+            ++p;
+            FHexValue = static_cast<uint8_t>(FHexValue * 16 + v);
+            if (++FHexDigits == 2) {
+                FState = EState::Text;
+                FListener.OnHexByte(FHexValue);
+            }
+            break;
+        }
+        case EState::Binary: {
+            const uint64_t take = std::min<uint64_t>(FBinaryLeft, static_cast<uint64_t>(end - p));
+            p += take;
+            FBinaryLeft -= take;
+            if (FBinaryLeft == 0)
+                FState = EState::Text;
+            break;
+        }
+        }
+    }
+    return chunk.size();
+}
+
+template <class TListener> void TqmRtfTokenizer<TListener>::Finish() {
+    if (FListener.Done())
+        return;
+    switch (FState) {
+    case EState::Word:
+    case EState::Sign:
+    case EState::Digits:
+        EndWord();
+        break;
+    case EState::Hex:
+        if (FHexDigits == 1)
+            FListener.OnHexByte(FHexValue);
+        break;
+    default:
+        break;
+    }
+    FState = EState::Text;
+}
 
 } // namespace lc::rtf
