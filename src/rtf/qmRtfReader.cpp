@@ -165,7 +165,7 @@ void TqmRtfReader::OnBinary(uint64_t) {
     ConsumeSkipped();
 }
 
-void TqmRtfReader::OnText(std::string_view bytes) {
+void TqmRtfReader::OnText(std::string_view bytes, size_t ascii) {
     FStarPending = false;
     FGroupStart = false;
     if (Ignoring())
@@ -175,9 +175,12 @@ void TqmRtfReader::OnText(std::string_view bytes) {
             static_cast<size_t>(std::min<int64_t>(FSkip, static_cast<int64_t>(bytes.size())));
         FSkip -= static_cast<int64_t>(n);
         bytes.remove_prefix(n);
+        ascii -= std::min(ascii, n);
     }
-    if (!bytes.empty() && DropPlaceholder())
+    if (!bytes.empty() && DropPlaceholder()) {
         bytes.remove_prefix(1);
+        ascii -= std::min<size_t>(ascii, 1);
+    }
     if (bytes.empty())
         return;
     switch (State().Destination) {
@@ -217,6 +220,10 @@ void TqmRtfReader::OnText(std::string_view bytes) {
     const bool asciiKept = !page.IsSymbolFont();
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
+    if (asciiKept && ascii > 0) {
+        out.Text(bytes.substr(0, ascii));
+        p += ascii;
+    }
     while (p < end) {
         const char* run = p;
         if (asciiKept)

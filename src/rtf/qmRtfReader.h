@@ -32,7 +32,7 @@ public:
     void OnControlWord(std::string_view name, bool hasParam, int32_t param) override;
     void OnControlSymbol(char symbol) override;
     void OnHexByte(uint8_t byte) override;
-    void OnText(std::string_view bytes) override;
+    void OnText(std::string_view bytes, size_t ascii) override;
     void OnBinary(uint64_t length) override;
     bool WantsText() const override;
     bool Done() const override { return FDone; }

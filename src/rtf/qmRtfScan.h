@@ -87,6 +87,28 @@ inline const char* FindTextStop(const char* p, const char* end) {
         });
 }
 
+// The first byte that ends a text run or is not printable ASCII: a backslash, a brace or a
+// byte below 0x20 or from 0x80. One pass tells a run's end and how much of it needs no decoding.
+inline const char* FindTextStopOrOther(const char* p, const char* end) {
+#if defined(__SSE2__)
+    if (const char* hit = scan::FindFirst16(p, end, [](__m128i x) {
+            using namespace scan;
+            // A signed comparison: bytes from 0x80 are negative, so below 0x20 too.
+            return _mm_or_si128(
+                _mm_or_si128(Equal16(x, '\\'), Equal16(x, '{')),
+                _mm_or_si128(Equal16(x, '}'), _mm_cmplt_epi8(x, _mm_set1_epi8(0x20))));
+        }))
+        return hit;
+#endif
+    return scan::FindFirst(
+        p, end,
+        [](uint64_t x) {
+            return scan::Equal(x, '\\') | scan::Equal(x, '{') | scan::Equal(x, '}') |
+                   (((x - scan::kOnes * 0x20) | x) & scan::kHighs);
+        },
+        [](unsigned char c) { return c == '\\' || c == '{' || c == '}' || c < 0x20 || c >= 0x80; });
+}
+
 // The first byte that ends skipped data: a backslash or a brace.
 inline const char* FindGroupStop(const char* p, const char* end) {
 #if defined(__SSE2__)

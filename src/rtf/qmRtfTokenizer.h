@@ -21,8 +21,9 @@ public:
     // A backslash followed by one character that is not a letter, ' or a line end.
     virtual void OnControlSymbol(char symbol) = 0;
     virtual void OnHexByte(uint8_t byte) = 0;
-    // A run of literal bytes, never empty; line ends of the source are not in it.
-    virtual void OnText(std::string_view bytes) = 0;
+    // A run of literal bytes, never empty; line ends of the source are not in it. Its first
+    // `ascii` bytes are printable ASCII (0x20 to 0x7F), found in the same pass as its end.
+    virtual void OnText(std::string_view bytes, size_t ascii) = 0;
     // \binN: `length` bytes of binary data that the tokenizer skips itself.
     virtual void OnBinary(uint64_t length) = 0;
     // False while the listener ignores text, so that runs (picture data) are skipped in bulk.
@@ -105,9 +106,12 @@ size_t TqmRtfTokenizer<TListener>::ScanText(const char* p, const char* end) {
         return static_cast<size_t>(FindGroupStop(p, end) - start);
     while (p < end) {
         const char* run = p;
-        p = FindTextStop(p, end);
+        p = FindTextStopOrOther(p, end);
+        const auto ascii = static_cast<size_t>(p - run);
+        if (p < end && *p != '\\' && *p != '{' && *p != '}' && *p != '\r' && *p != '\n')
+            p = FindTextStop(p, end);
         if (p > run)
-            FListener.OnText(std::string_view(run, static_cast<size_t>(p - run)));
+            FListener.OnText(std::string_view(run, static_cast<size_t>(p - run)), ascii);
         // Line ends in the source are not text.
         if (p < end && (*p == '\r' || *p == '\n'))
             ++p;

@@ -21,6 +21,9 @@ bool GroupStop(unsigned char c) {
 bool NonAscii(unsigned char c) {
     return c < 0x20 || c >= 0x80;
 }
+bool TextStopOrOther(unsigned char c) {
+    return GroupStop(c) || NonAscii(c);
+}
 
 // Mostly plain letters with, now and then, a byte that is a hit for one scan or looks like one
 // to a careless one (0xDC is '\\' with the high bit, 0x1F and 0x20 sit at the ASCII edge).
@@ -47,6 +50,8 @@ TEST(RtfScanTest, AgreesWithTheByteLoopEverywhere) {
                 ASSERT_EQ(lc::rtf::FindTextStop(p, end), Reference(p, end, TextStop)) << seed;
                 ASSERT_EQ(lc::rtf::FindGroupStop(p, end), Reference(p, end, GroupStop)) << seed;
                 ASSERT_EQ(lc::rtf::FindNonAscii(p, end), Reference(p, end, NonAscii)) << seed;
+                ASSERT_EQ(lc::rtf::FindTextStopOrOther(p, end), Reference(p, end, TextStopOrOther))
+                    << seed;
             }
     }
 }

@@ -20,7 +20,14 @@ public:
     }
     void OnControlSymbol(char symbol) override { Add(std::string("<") + symbol + ">"); }
     void OnHexByte(uint8_t byte) override { Add("'" + std::to_string(byte) + "'"); }
-    void OnText(std::string_view bytes) override {
+    void OnText(std::string_view bytes, size_t ascii) override {
+        // The reader writes the first `ascii` bytes as they are: they must be exactly the run's
+        // printable ASCII start.
+        size_t printable = 0;
+        while (printable < bytes.size() && static_cast<unsigned char>(bytes[printable]) >= 0x20 &&
+               static_cast<unsigned char>(bytes[printable]) < 0x80)
+            ++printable;
+        EXPECT_EQ(ascii, printable) << bytes;
         if (FInText)
             Log.pop_back();
         Log += (FInText ? "" : "\"") + std::string(bytes) + "\"";
@@ -54,7 +61,8 @@ TEST(RtfTokenizerTest, SplitsEveryKindOfToken) {
 }
 
 TEST(RtfTokenizerTest, ChunkBoundariesChangeNothing) {
-    const std::string rtf = "{\\rtf1\\ansicpg1251\\uc1\\u-3913?\\'c0 text\\bin4 {}\\}\\tab\\'4}";
+    const std::string rtf = "{\\rtf1\\ansicpg1251\\uc1\\u-3913?\\'c0 text\\bin4 {}\\}\\tab\\'4}"
+                            "caf\xE9 cr\xE8me and a long run of plain text\x01\t\x7F\xFF}";
     const std::string whole = Tokens(rtf, rtf.size());
     for (size_t piece = 1; piece < 8; ++piece)
         EXPECT_EQ(Tokens(rtf, piece), whole) << "pieces of " << piece;
