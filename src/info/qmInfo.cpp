@@ -27,7 +27,8 @@ TqmInfoSettings TqmInfoSettings::FromEnvironment() {
 }
 
 TqmInfo::TqmInfo(std::string exePath, TqmInfoSettings settings)
-    : FExePath(std::move(exePath)), FSettings(std::move(settings)) {
+    : FExePath(std::move(exePath)), FSettings(std::move(settings)),
+      FStorePath(BesideProgram(ChangeFileExt(FExePath, ".ext"), TqmSideKind::State)) {
     std::string folder = ExtractFilePath(FExePath);
     if (folder.size() > 1 && folder.back() == kPathDelimiter)
         folder.pop_back();
@@ -38,16 +39,13 @@ TqmInfo::TqmInfo(std::string exePath, TqmInfoSettings settings)
 
 TqmInfo::~TqmInfo() { SaveCounters(); }
 
-std::string TqmInfo::CounterStorePath() const {
-    return BesideProgram(ChangeFileExt(FExePath, ".ext"), TqmSideKind::State);
-}
-
 void TqmInfo::LoadCounters() {
     FCounters.Clear();
     try {
-        const std::string path = CounterStorePath();
-        if (FileExists(path))
-            FCounters.SetText(Utf16ToUtf8(TqmFileUtils::ReadText(path, 2)));
+        if (FileExists(FStorePath)) {
+            FCounters.SetText(Utf16ToUtf8(TqmFileUtils::ReadText(FStorePath, 2)));
+            FStoredText = FCounters.Text();
+        }
     } catch (...) {
         // An unreadable store starts the counters afresh; nothing to report.
         FCounters.Clear();
@@ -55,7 +53,10 @@ void TqmInfo::LoadCounters() {
 }
 
 void TqmInfo::SaveCounters() {
-    const std::string path = CounterStorePath();
+    std::string text = FCounters.Text();
+    if (text == FStoredText)
+        return;
+    const std::string& path = FStorePath;
     struct stat st{};
     if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0)
         ::chmod(path.c_str(), st.st_mode | S_IWUSR);
@@ -63,7 +64,8 @@ void TqmInfo::SaveCounters() {
         // The state folder of an installed program may not exist yet.
         if (const std::string folder = ExtractFilePath(path); !folder.empty())
             ForceDirectories(folder);
-        TqmFileUtils::WriteText(path, Utf8ToUtf16(FCounters.Text()), 2, false);
+        TqmFileUtils::WriteText(path, Utf8ToUtf16(text), 2, false);
+        FStoredText = std::move(text);
     } catch (...) {
         // Nowhere to write (read-only program and config folders): the counters live on in
         // memory for this run.
@@ -71,15 +73,17 @@ void TqmInfo::SaveCounters() {
 }
 
 void TqmInfo::AddCounter(const std::string& name, int value, int delta) {
+    SetCounter(name, value, delta);
+    SaveCounters();
+}
+
+void TqmInfo::SetCounter(const std::string& name, int value, int delta) {
     const std::string current = FCounters.Get(name);
     if (value <= 0)
         value = static_cast<int>(static_cast<unsigned>(ReadInt(current, 0)) +
                                  static_cast<unsigned>(delta));
-    const std::string text = std::to_string(value);
-    if (current == text)
-        return;
-    FCounters.Set(name, text);
-    SaveCounters();
+    if (std::string text = std::to_string(value); current != text)
+        FCounters.Set(name, text);
 }
 
 std::string TqmInfo::CounterString() const {
@@ -157,9 +161,10 @@ void TqmInfo::HandleException(const std::string& message) {
 
 void TqmInfo::ReportRun(int nodeCount, int successCount, int errorCount,
                         const std::vector<std::string>& errors, bool repeating) {
-    AddCounter("A", 0, nodeCount);
-    AddCounter("S", 0, successCount);
-    AddCounter("F", 0, errorCount);
+    SetCounter("A", 0, nodeCount);
+    SetCounter("S", 0, successCount);
+    SetCounter("F", 0, errorCount);
+    SaveCounters();
     // Several converters finish in any order, so the same failures may come in another order.
     std::vector<std::string> sorted = errors;
     std::sort(sorted.begin(), sorted.end());

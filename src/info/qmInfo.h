@@ -22,7 +22,7 @@ class TqmInfo {
 public:
     // Reads the counters from the store beside `exePath` and counts one program start.
     TqmInfo(std::string exePath, TqmInfoSettings settings = TqmInfoSettings::FromEnvironment());
-    // Writes the store once more.
+    // Writes the store once more, when it does not already hold the counters.
     ~TqmInfo();
     TqmInfo(const TqmInfo&) = delete;
     TqmInfo& operator=(const TqmInfo&) = delete;
@@ -43,18 +43,25 @@ public:
     void ReportRun(int nodeCount, int successCount, int errorCount,
                    const std::vector<std::string>& errors, bool repeating = false);
 
-    std::string CounterStorePath() const;
+    const std::string& CounterStorePath() const { return FStorePath; }
     std::string CounterString() const;
     const TqmOptionList& Counters() const { return FCounters; }
     int32_t InstallStamp = -1;
 
 private:
     void LoadCounters();
+    // AddCounter without writing the store.
+    void SetCounter(const std::string& name, int value, int delta);
     void SaveCounters();
 
     std::string FExePath;
     TqmInfoSettings FSettings;
+    // Resolved once: where the program lives does not change while it runs.
+    std::string FStorePath;
     TqmOptionList FCounters;
+    // The store's text as this process last read or wrote it; a save that would write the
+    // same again is left out, since a one-document run used to write the store five times.
+    std::string FStoredText;
     std::vector<std::string> FLastErrors; // the previous run's messages, sorted
 };
 
