@@ -11,18 +11,40 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTreeWidget>
 
 namespace lc {
+namespace {
+
+// A tree view asks for row heights without telling the column's width, so wrapped text would
+// keep one line's height; this delegate measures it in the width its column has.
+class TqmWrappingDelegate final : public QStyledItemDelegate {
+public:
+    explicit TqmWrappingDelegate(QTreeView& view) : QStyledItemDelegate(&view), FView(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem inColumn(option);
+        inColumn.rect = QRect(0, 0, FView.columnWidth(index.column()), 1);
+        return QStyledItemDelegate::sizeHint(inColumn, index);
+    }
+
+private:
+    QTreeView& FView;
+};
+
+} // namespace
 
 TqmFrmCfg::TqmFrmCfg(QWidget* parent)
     : TqmFrmBase(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                              Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmCfg"));
     setWindowTitle(tr("Config"));
-    // Resizable: long option lines, the option list and larger fonts need the room.
-    resize(820, 360);
+    // Resizable: long option lines, the option list and larger fonts need the room. The height
+    // holds the text and the whole option list; a smaller screen makes it smaller on show.
+    resize(820, 600);
     setMinimumSize(292, 273);
 
     txtCfg = new QPlainTextEdit;
@@ -49,7 +71,16 @@ TqmFrmCfg::TqmFrmCfg(QWidget* parent)
     lvOptions->setRootIsDecorated(false);
     lvOptions->setHeaderLabels({tr("Option"), tr("Type"), tr("Default"), tr("Meaning")});
     lvOptions->setToolTip(tr("Double-click an option to add its line"));
+    // The meaning takes the width the other columns leave, and wraps when that is too narrow
+    // for it, so that it can be read without its tool tip at any width.
+    lvOptions->setWordWrap(true);
+    lvOptions->setUniformRowHeights(false);
+    lvOptions->header()->setStretchLastSection(true);
+    lvOptions->setItemDelegateForColumn(3, new TqmWrappingDelegate(*lvOptions));
     FillOptionList();
+    // Rows get their height when laid out; a narrower Meaning column needs taller rows.
+    connect(lvOptions->header(), &QHeaderView::sectionResized, lvOptions,
+            [this] { lvOptions->doItemsLayout(); });
     lblCheck = new QLabel;
     lblCheck->setObjectName(QStringLiteral("lblCheck"));
     lblCheck->setWordWrap(true);
@@ -57,10 +88,17 @@ TqmFrmCfg::TqmFrmCfg(QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(16, 16, 20, 15);
     grid->setVerticalSpacing(8);
-    grid->addWidget(txtCfg, 0, 0, 1, 4);
-    grid->addWidget(lvOptions, 0, 4);
-    grid->setColumnStretch(4, 2);
-    grid->addWidget(lblCheck, 1, 0, 1, 5);
+    // The text above the option list, both the dialog's full width: the meanings and the long
+    // paths of Source and Target both need it more than they need the height.
+    auto* split = new QSplitter(Qt::Vertical);
+    split->setObjectName(QStringLiteral("splitCfg"));
+    split->setChildrenCollapsible(false);
+    split->addWidget(txtCfg);
+    split->addWidget(lvOptions);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    grid->addWidget(split, 0, 0, 1, 4);
+    grid->addWidget(lblCheck, 1, 0, 1, 4);
     grid->addWidget(btnHelp, 2, 0);
     grid->setColumnStretch(1, 1);
     grid->addWidget(btnOk, 2, 2);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -36,6 +37,7 @@ private slots:
     void optionsEditorCancelWritesNothing();
     void optionsEditorHelpCountsNothing();
     void optionsEditorListsAndMarks();
+    void optionsEditorMeaningsReadable();
     void aboutFirstCallShowsNothing();
     void aboutFirstCallHidesPureConsoleWindow();
     void aboutShowsTitleAndClosesOnKeyOrClick();
@@ -321,6 +323,34 @@ void MainWindowTest::optionsEditorListsAndMarks() {
     // OK takes the lines as typed.
     QVERIFY(QString::fromStdString(Project->OptionsText()).contains("ThreadsCont=2\r\n"));
     QCOMPARE(Project->ThreadsCount(), 1);
+}
+
+void MainWindowTest::optionsEditorMeaningsReadable() {
+    // The meanings are read in the list, not in tool tips: whole on one line at the first
+    // size, wrapped onto taller rows in a narrower dialog.
+    TqmUiWorld world;
+    TqmFrmMain& form = world.ShownForm();
+    TqmFrmCfg cfg(&form);
+    cfg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cfg));
+    QTreeWidget* list = cfg.lvOptions;
+    const QFontMetrics metrics(list->font());
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QString meaning = list->topLevelItem(i)->text(3);
+        QVERIFY2(metrics.horizontalAdvance(meaning) + margins <= list->columnWidth(3),
+                 qPrintable(meaning));
+    }
+
+    cfg.resize(560, cfg.height());
+    QTRY_VERIFY(list->columnWidth(3) < 400);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        const QRect wrapped = metrics.boundingRect(
+            QRect(0, 0, list->columnWidth(3) - margins, 10000), Qt::TextWordWrap, item->text(3));
+        QVERIFY2(wrapped.height() <= list->visualItemRect(item).height(),
+                 qPrintable(item->text(3)));
+    }
 }
 
 void MainWindowTest::aboutFirstCallShowsNothing() {
