@@ -149,7 +149,14 @@ private:
     void AddFontName(std::string_view text);
     void SetDocumentCodePage(int cp);
 
-    const TqmCodePage& CurrentCodePage();
+    const TqmCodePage& CurrentCodePage() {
+        // Inline: every text run asks, and the font rarely changes between runs.
+        const int32_t font = State().Font < 0 ? FDefaultFont : State().Font;
+        if (FCodePage && font == FCodePageFont)
+            return *FCodePage;
+        return LoadCodePage(font);
+    }
+    const TqmCodePage& LoadCodePage(int32_t font);
     void Byte(uint8_t b);
     void Unicode(int32_t param);
     void Emit(char32_t cp);

@@ -57,10 +57,7 @@ void TqmRtfReader::SetDocumentCodePage(int cp) {
     FCodePageFont = INT32_MIN;
 }
 
-const TqmCodePage& TqmRtfReader::CurrentCodePage() {
-    const int32_t font = State().Font < 0 ? FDefaultFont : State().Font;
-    if (FCodePage && font == FCodePageFont)
-        return *FCodePage;
+const TqmCodePage& TqmRtfReader::LoadCodePage(int32_t font) {
     FCodePage = &FontCodePage(font);
     FCodePageFont = font;
     return *FCodePage;

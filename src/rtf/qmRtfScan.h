@@ -109,6 +109,23 @@ inline const char* FindTextStopOrOther(const char* p, const char* end) {
         [](unsigned char c) { return c == '\\' || c == '{' || c == '}' || c < 0x20 || c >= 0x80; });
 }
 
+// The first byte that is not an ASCII letter: the end of a control word's name.
+inline const char* FindNonLetter(const char* p, const char* end) {
+#if defined(__SSE2__)
+    if (const char* hit = scan::FindFirst16(p, end, [](__m128i x) {
+            // Setting 0x20 folds capitals onto small letters; bytes from 0x80 stay negative.
+            const __m128i folded = _mm_or_si128(x, _mm_set1_epi8(0x20));
+            const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                                 _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+            return _mm_xor_si128(letter, _mm_set1_epi8(-1));
+        }))
+        return hit;
+#endif
+    while (p < end && ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')))
+        ++p;
+    return p;
+}
+
 // The first byte that ends skipped data: a backslash or a brace.
 inline const char* FindGroupStop(const char* p, const char* end) {
 #if defined(__SSE2__)

@@ -56,6 +56,8 @@ private:
     // Reads a control word from its first letter when it ends inside [p, end): the position
     // after it, or nullptr to leave it to the state machine.
     const char* WholeWord(const char* p, const char* end);
+    // The same for a control word or a hex escape from its backslash.
+    const char* WholeEscape(const char* p, const char* end);
     void EndWord();
     void Deliver(std::string_view name, bool hasParam, int64_t value);
 
@@ -143,12 +145,27 @@ void TqmRtfTokenizer<TListener>::Deliver(std::string_view name, bool hasParam, i
     FListener.OnControlWord(name, hasParam, param);
 }
 
+template <class TListener>
+const char* TqmRtfTokenizer<TListener>::WholeEscape(const char* p, const char* end) {
+    if (end - p < 2)
+        return nullptr;
+    if (tokenizer::IsLetter(p[1]))
+        return WholeWord(p + 1, end);
+    if (p[1] == '\'' && end - p >= 4) {
+        const int high = tokenizer::HexValue(p[2]);
+        const int low = tokenizer::HexValue(p[3]);
+        if (high >= 0 && low >= 0) {
+            FListener.OnHexByte(static_cast<uint8_t>(high * 16 + low));
+            return p + 4;
+        }
+    }
+    return nullptr;
+}
+
 // Most control words lie whole inside a chunk: read them there, without the state machine.
 template <class TListener>
 const char* TqmRtfTokenizer<TListener>::WholeWord(const char* p, const char* end) {
-    const char* q = p;
-    while (q < end && tokenizer::IsLetter(*q))
-        ++q;
+    const char* q = FindNonLetter(p, end);
     const auto length = static_cast<size_t>(q - p);
     if (q == end || length > kMaxWordLength)
         return nullptr;
@@ -188,6 +205,12 @@ template <class TListener> size_t TqmRtfTokenizer<TListener>::Feed(std::string_v
         switch (FState) {
         case EState::Text:
             if (c == '\\') {
+                // Most escapes lie whole in the chunk: read them here, without a trip through
+                // the states for each byte.
+                if (const char* next = WholeEscape(p, end)) {
+                    p = next;
+                    break;
+                }
                 FState = EState::Escape;
                 ++p;
             } else if (c == '{') {
