@@ -79,7 +79,7 @@ TqmFrmCfg::TqmFrmCfg(QWidget* parent)
     lvOptions->setItemDelegateForColumn(3, new TqmWrappingDelegate(*lvOptions));
     FillOptionList();
     // Rows get their height when laid out; a narrower Meaning column needs taller rows.
-    connect(lvOptions->header(), &QHeaderView::sectionResized, lvOptions,
+    connect(lvOptions->header(), &QHeaderView::sectionResized, this,
             [this] { lvOptions->doItemsLayout(); });
     lblCheck = new QLabel;
     lblCheck->setObjectName(QStringLiteral("lblCheck"));
@@ -118,6 +118,11 @@ TqmFrmCfg::TqmFrmCfg(QWidget* parent)
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnHelp, &QPushButton::clicked, this,
             [this] { TqmFrmMain::Guarded([this] { btnHelpClick(); }); });
+}
+
+TqmFrmCfg::~TqmFrmCfg() {
+    // The list's columns go with the list, after this object has gone.
+    lvOptions->header()->disconnect(this);
 }
 
 void TqmFrmCfg::showEvent(QShowEvent* event) {

@@ -21,6 +21,7 @@ class TqmFrmCfg final : public TqmFrmBase<QDialog> {
     Q_OBJECT
 public:
     explicit TqmFrmCfg(QWidget* parent = nullptr);
+    ~TqmFrmCfg() override;
 
     QPlainTextEdit* txtCfg = nullptr;
     QPushButton* btnOk = nullptr;

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -518,6 +519,9 @@ void RunControlTest::startStopCloseStress() {
     const QString target = QString::fromStdString(world.Path("out/"));
     QRandomGenerator random(20201025);
     for (int round = 0; round < kRounds; ++round) {
+        // Each window starts as the first did: the folders an earlier round's close remembered
+        // would fill the boxes, and a close would then have no unsaved boxes to ask about.
+        QFile::remove(QString::fromStdString(world.WindowStateFile()));
         TqmFrmMain& form = world.ShownForm();
         form.eSource->setText(source);
         form.eTarget->setText(target);
