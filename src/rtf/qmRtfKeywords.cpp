@@ -292,6 +292,16 @@ constexpr std::array<uint64_t, std::size(kKeywords)> MakePrefixes() {
 }
 constexpr std::array<uint64_t, std::size(kKeywords)> kPrefixes = MakePrefixes();
 
+// Letters 9 to 16 of the longer names, compared the same way (\ldblquote, \rdblquote, ...).
+constexpr std::array<uint64_t, std::size(kKeywords)> MakeSeconds() {
+    std::array<uint64_t, std::size(kKeywords)> seconds{};
+    for (size_t i = 0; i < std::size(kKeywords); ++i)
+        if (kKeywords[i].Name.size() > 8)
+            seconds[i] = Prefix(kKeywords[i].Name.substr(8));
+    return seconds;
+}
+constexpr std::array<uint64_t, std::size(kKeywords)> kSeconds = MakeSeconds();
+
 constexpr TqmKeyword kSymbols[] = {
     {"~", EqmAction::Character, 0x00A0}, {"_", EqmAction::Character, 0x2011},
     {"-", EqmAction::Drop, 0},           {"|", EqmAction::Drop, 0},
@@ -331,7 +341,8 @@ const TqmKeyword* FindKeyword(std::string_view name) {
         const TqmKeyword& k = kKeywords[i];
         // Most names are eight letters or fewer: their prefix and length say it all.
         if (kPrefixes[i] == prefix && k.Name.size() == name.size() &&
-            (name.size() <= 8 || k.Name.substr(8) == name.substr(8)))
+            (name.size() <= 8 || (LoadPrefix(name.substr(8)) == kSeconds[i] &&
+                                  (name.size() <= 16 || k.Name.substr(16) == name.substr(16)))))
             return &k;
     }
     return nullptr;

@@ -132,7 +132,15 @@ private:
     void SetListDestination(TqmGroupState& s, EqmDestination d);
     void ListProperty(EqmListProp prop, bool hasParam, int32_t param);
     // A character of list text being read, when the group is one: a byte or a \u value.
-    bool CaptureListText(uint32_t unit);
+    bool CaptureListText(uint32_t unit) {
+        // Inline: every byte of text asks, and almost none is list text.
+        const EqmDestination d = State().Destination;
+        return (d == EqmDestination::LevelText || d == EqmDestination::PnBefore ||
+                d == EqmDestination::PnAfter) &&
+               AddListText(unit);
+    }
+    // CaptureListText for a group that is list text.
+    bool AddListText(uint32_t unit);
     // Before a paragraph's first text: its number, unless its writer gave one.
     void ParagraphText() {
         if (FParagraphFresh && State().Note == EqmNote::None)

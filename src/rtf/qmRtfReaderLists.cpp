@@ -62,7 +62,7 @@ void TqmRtfReader::ListProperty(EqmListProp prop, bool hasParam, int32_t param) 
     Change(s);
 }
 
-bool TqmRtfReader::CaptureListText(uint32_t unit) {
+bool TqmRtfReader::AddListText(uint32_t unit) {
     switch (State().Destination) {
     case EqmDestination::LevelText:
         FLists.AddLevelText(unit);
