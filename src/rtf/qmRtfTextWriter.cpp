@@ -22,6 +22,7 @@ void TqmRtfTextWriter::WritePending() {
 
 void TqmRtfTextWriter::HandOver() {
     FSink.Write(FBuffer);
+    FLastHandedOver = FBuffer.back();
     FBuffer.clear();
 }
 
@@ -55,8 +56,9 @@ void TqmRtfTextWriter::SectionBreak() {
 }
 
 void TqmRtfTextWriter::WordSpace() {
-    // A space the text already ends with serves.
-    if (!FAtCellStart && (FBuffer.empty() || FBuffer.back() != ' '))
+    // A space the text already ends with serves, also one just handed over to the sink.
+    const char last = FBuffer.empty() ? FLastHandedOver : FBuffer.back();
+    if (!FAtCellStart && last != ' ')
         FPendingSpace = true;
 }
 

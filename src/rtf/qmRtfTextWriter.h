@@ -67,6 +67,8 @@ private:
 
     ITextSink& FSink;
     std::string FBuffer;
+    // The last byte of the last block handed over.
+    char FLastHandedOver = 0;
     size_t FPendingParagraphs = 0;
     bool FPendingCell = false;
     bool FPendingSpace = false;

@@ -91,6 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
             "BreaksAndTabsInACellGiveOneSpace",
             "\\pard\\intbl\\par A\\line\\tab\\par B \\tab C\tD\\'09E\\par\\line\\cell F\\cell\\row",
             "A B C D E\tF"},
+        // The space ends exactly the output's first block, which goes to the sink before the
+        // break: it still serves as the break's space.
+        TqmCase{"SpaceAtABlockEndServesForABreakInACell",
+                "\\intbl " + std::string(65535, 'x') + " \\line next\\cell\\row",
+                std::string(65535, 'x') + " next"},
         TqmCase{"CellStateEndsWithTheGroup", "{\\intbl A\\cell\\row}B\\par C", "A\r\nB\r\nC"},
         TqmCase{"PardEndsTheCell", "\\intbl A\\cell\\row\\pard B\\par C", "A\r\nB\r\nC"},
         TqmCase{"ItapZeroEndsTheCell", "\\itap1 A\\cell\\row\\itap0 B\\par C", "A\r\nB\r\nC"},
