@@ -36,6 +36,7 @@ std::string ConsoleTargetDir() {
 }
 
 void TqmMain::Run() {
+    const TqmProject::TqmRunPin pin(*Project);
     // A filter that cannot be applied would let every file through, to be converted and,
     // with DeleteSource, deleted.
     if (const std::string error = ExtraPatternError(Matcher, Project->GetOption("RegExt"));

@@ -39,7 +39,8 @@ bool SameTime(const timespec& a, const timespec& b) {
 } // namespace
 
 TqmSourceFile::TqmSourceFile(std::string path)
-    : FPath(std::move(path)), FFd(OpenRegular(FPath, FOpened)), FBuffer(FFd), FStream(&FBuffer) {}
+    : FPath(std::move(path)), FFd(OpenRegular(FPath, FOpened)), FBuffer(FFd, FOpened.st_size),
+      FStream(&FBuffer) {}
 
 TqmSourceFile::~TqmSourceFile() {
     ::close(FFd);
@@ -52,11 +53,24 @@ bool TqmSourceFile::Unchanged() const {
            SameTime(now.st_mtim, FOpened.st_mtim);
 }
 
+namespace {
+constexpr off_t kBlockSize = 64 * 1024;
+}
+
+TqmSourceFile::TqmBuffer::TqmBuffer(int fd, off_t size)
+    : FFd(fd), FLeft(size > 0 ? size : -1),
+      FCapacity(static_cast<size_t>(size > 0 && size < kBlockSize ? size : kBlockSize)),
+      FData(std::make_unique_for_overwrite<char[]>(FCapacity)) {}
+
 TqmSourceFile::TqmBuffer::int_type TqmSourceFile::TqmBuffer::underflow() {
+    if (FLeft == 0)
+        return traits_type::eof();
     for (;;) {
-        const ssize_t n = ::read(FFd, FData.data(), FData.size());
+        const ssize_t n = ::read(FFd, FData.get(), FCapacity);
         if (n > 0) {
-            setg(FData.data(), FData.data(), FData.data() + n);
+            if (FLeft > 0)
+                FLeft = n < FLeft ? FLeft - n : 0;
+            setg(FData.get(), FData.get(), FData.get() + n);
             return traits_type::to_int_type(FData[0]);
         }
         if (n == 0)

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <istream>
+#include <memory>
 #include <streambuf>
 #include <string>
 #include <sys/stat.h>
-#include <vector>
 
 namespace lc {
 
@@ -26,17 +26,23 @@ public:
     bool Unchanged() const;
 
 private:
-    // Reads the descriptor in large blocks for the stream.
+    // Reads the descriptor in blocks for the stream, and no further than the size the file
+    // had when it was opened: more would be a change, which Unchanged reports anyway. A file
+    // that says it is empty (as some system files do) is read to its end.
     class TqmBuffer : public std::streambuf {
     public:
-        explicit TqmBuffer(int fd) : FFd(fd), FData(64 * 1024) {}
+        TqmBuffer(int fd, off_t size);
 
     protected:
         int_type underflow() override;
 
     private:
         int FFd;
-        std::vector<char> FData;
+        off_t FLeft; // bytes still expected; negative when the size is not known
+        size_t FCapacity;
+        // Not zeroed: most documents are small, and clearing a large block for each of them
+        // cost more than reading them.
+        std::unique_ptr<char[]> FData;
     };
 
     std::string FPath;

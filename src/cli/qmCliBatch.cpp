@@ -7,6 +7,7 @@
 namespace lc::cli {
 
 void ConvertJob(const TqmCliJob& job, TqmCliReport& report) {
+    const TqmProject::TqmRunPin pin(*Project);
     TqmBatch batch;
     if (job.Kind == TqmCliJob::TKind::Folder) {
         batch.SetSource(job.Source, job.Target, Project->Subdir());

@@ -43,11 +43,22 @@ std::string TqmProject::CurrentOption(std::string_view name) const {
 }
 
 void TqmProject::PinOptions() {
-    const std::unique_lock guard(FOptionsLock);
-    FPinned = std::make_unique<const TqmOptionList>(FOptions);
+    {
+        const std::unique_lock guard(FOptionsLock);
+        FPinned = std::make_unique<const TqmOptionList>(FOptions);
+    }
+    FFastReads.store(nullptr, std::memory_order_release);
+    // Read through the pinned list, before any converter of the run starts.
+    auto reads = std::make_unique<const TqmPinnedReads>(
+        TqmPinnedReads{DeleteSource(), KeepFileTime(), KeepTargetSubdirs(), MacroEnabled(),
+                       IsOverwrite(), RenameSource()});
+    FPreviousReads = std::move(FPinnedReads);
+    FPinnedReads = std::move(reads);
+    FFastReads.store(FPinnedReads.get(), std::memory_order_release);
 }
 
 void TqmProject::UnpinOptions() {
+    FFastReads.store(nullptr, std::memory_order_release);
     const std::unique_lock guard(FOptionsLock);
     FPinned.reset();
 }
@@ -85,15 +96,23 @@ int TqmProject::ThreadsCount() const {
                     kMaxThreadsCount);
 }
 bool TqmProject::DeleteSource() const {
+    if (const TqmPinnedReads* pinned = FFastReads.load(std::memory_order_acquire))
+        return pinned->DeleteSource;
     return ReadBool(GetOption("DeleteSource"), BoolDefault("DeleteSource"));
 }
 bool TqmProject::KeepFileTime() const {
+    if (const TqmPinnedReads* pinned = FFastReads.load(std::memory_order_acquire))
+        return pinned->KeepFileTime;
     return ReadBool(GetOption("KeepFileTime"), BoolDefault("KeepFileTime"));
 }
 bool TqmProject::KeepTargetSubdirs() const {
+    if (const TqmPinnedReads* pinned = FFastReads.load(std::memory_order_acquire))
+        return pinned->KeepTargetSubdirs;
     return ReadBool(GetOption("KeepTargetSubdirs"), BoolDefault("KeepTargetSubdirs"));
 }
 bool TqmProject::MacroEnabled() const {
+    if (const TqmPinnedReads* pinned = FFastReads.load(std::memory_order_acquire))
+        return pinned->MacroEnabled;
     return ReadBool(GetOption("MacroEnabled"), BoolDefault("MacroEnabled"));
 }
 bool TqmProject::PureConsole() const {
@@ -104,6 +123,8 @@ bool TqmProject::Subdir() const {
 }
 
 int TqmProject::IsOverwrite() const {
+    if (const TqmPinnedReads* pinned = FFastReads.load(std::memory_order_acquire))
+        return pinned->IsOverwrite;
     const std::string value = GetOption("IsOverwrite");
     if (SameText(value, "skip"))
         return 9;
@@ -122,6 +143,8 @@ std::string TqmProject::Target() const {
     return GetOption("Target");
 }
 std::string TqmProject::RenameSource() const {
+    if (const TqmPinnedReads* pinned = FFastReads.load(std::memory_order_acquire))
+        return pinned->RenameSource;
     return GetOption("RenameSource");
 }
 

@@ -5,6 +5,7 @@
 #include "project/qmBinding.h"
 #include "project/qmOptionList.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -86,8 +87,19 @@ public:
     // current options, which the next run pins.
     void PinOptions();
     void UnpinOptions();
+    // Pins the options for a run that lasts as long as the pin itself.
+    class TqmRunPin {
+    public:
+        explicit TqmRunPin(TqmProject& project) : FProject(project) { project.PinOptions(); }
+        ~TqmRunPin() { FProject.UnpinOptions(); }
+        TqmRunPin(const TqmRunPin&) = delete;
+        TqmRunPin& operator=(const TqmRunPin&) = delete;
 
-    // Option readers (read afresh on every call).
+    private:
+        TqmProject& FProject;
+    };
+
+    // Option readers (read afresh on every call unless the options are pinned).
     int Daemon() const;
     // At most kMaxThreadsCount; a larger value reads as the bound.
     int ThreadsCount() const;
@@ -136,6 +148,17 @@ private:
     mutable std::shared_mutex FOptionsLock;
     TqmOptionList FOptions;
     std::unique_ptr<const TqmOptionList> FPinned; // the running batch's options, if any
+    // The readers converters ask for every file, read once from the pinned options: looking
+    // them up by name on every call was a tenth of a small file's conversion. A reader sees
+    // them without the lock while a run lasts; the previous run's set stays alive until the
+    // run after it pins, so that a converter still ending never reads a freed one.
+    struct TqmPinnedReads {
+        bool DeleteSource, KeepFileTime, KeepTargetSubdirs, MacroEnabled;
+        int IsOverwrite;
+        std::string RenameSource;
+    };
+    std::unique_ptr<const TqmPinnedReads> FPinnedReads, FPreviousReads;
+    std::atomic<const TqmPinnedReads*> FFastReads{nullptr};
     std::vector<IBoundControl*> FBoundControls;
     IProjectDialogs* FDialogs = nullptr;
     std::vector<std::string> FStoredRecent; // the list as read from its file

@@ -102,10 +102,11 @@ public:
 
 TqmConvertResult ConvertDocument(std::istream& in, ITextSink& out) {
     TqmDocumentConverter converter(out);
-    std::vector<char> buffer(kChunkSize);
+    // Not zeroed: clearing it took longer than converting a small document.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kChunkSize);
     while (in) {
         try {
-            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            in.read(buffer.get(), static_cast<std::streamsize>(kChunkSize));
         } catch (const std::ios_base::failure&) {
             // A stream set to throw reports its read errors this way.
             throw ELoadError();
@@ -113,7 +114,7 @@ TqmConvertResult ConvertDocument(std::istream& in, ITextSink& out) {
         if (in.bad())
             throw ELoadError();
         const auto n = static_cast<size_t>(in.gcount());
-        if (n > 0 && !converter.Feed(std::string_view(buffer.data(), n)))
+        if (n > 0 && !converter.Feed(std::string_view(buffer.get(), n)))
             break;
     }
     if (in.bad())

@@ -194,6 +194,11 @@ TEST_F(ProjectTest, PinnedOptionsHoldUntilUnpinnedWhileEditsGoOn) {
     EXPECT_EQ(project.Target(), "/out/b/");
     EXPECT_TRUE(project.DeleteSource());
     EXPECT_EQ(project.RenameSource(), ".done");
+    // The next run pins the edits.
+    const TqmProject::TqmRunPin pin(project);
+    project.SetOptionsText("IsOverwrite=skip");
+    EXPECT_EQ(project.IsOverwrite(), 0);
+    EXPECT_TRUE(project.DeleteSource());
 }
 
 // Worker threads read options while the main thread replaces them (a project opened during a
