@@ -147,6 +147,9 @@ void RunControlTest::pauseAndContinue() {
     QCOMPARE(RunButtons(form),
              QStringLiteral("search off:Search | create off:Pause | start off:Sto&p"));
     WaitIdle(form);
+    // The search goes on after the pause: what is left grows until it has listed everything,
+    // and the status line shows it when the rows arrive.
+    QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().SearchDone(), kRunTimeoutMs);
     const int firstRun = CountStatus(form, 1);
     QVERIFY(firstRun < kFiles);
     // The window says that Convert goes on with the paused run.
