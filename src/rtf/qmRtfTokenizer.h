@@ -52,12 +52,14 @@ public:
 private:
     enum class EState : uint8_t { Text, Escape, Word, Sign, Digits, Hex, Binary };
 
-    size_t ScanText(const char* p, const char* end);
+    // The two forced inline run once per text run or escape, inside Feed's loop: as calls
+    // they cost about as much as their work.
+    [[gnu::always_inline]] inline size_t ScanText(const char* p, const char* end);
     // Reads a control word from its first letter when it ends inside [p, end): the position
     // after it, or nullptr to leave it to the state machine.
     const char* WholeWord(const char* p, const char* end);
     // The same for a control word or a hex escape from its backslash.
-    const char* WholeEscape(const char* p, const char* end);
+    [[gnu::always_inline]] inline const char* WholeEscape(const char* p, const char* end);
     void EndWord();
     void Deliver(std::string_view name, bool hasParam, int64_t value);
 
