@@ -75,24 +75,21 @@ void TqmMain::Report() {
 }
 
 void TqmMain::TextPlaced(TqmBatch&, TqmNode& node) {
-    AppendLog(ConsoleLogLine(node.Status, node.FileName, node.Message));
+    if (Log)
+        Log->Append(ConsoleLogLine(node.Status, node.FileName, node.Message));
 }
 
 void TqmMain::NodeDone(TqmBatch&, TqmNode& node) {
     // A placed text was logged before its source was touched.
     const bool placed = node.Status == 1 && !node.Message.empty();
-    if (!placed)
-        AppendLog(ConsoleLogLine(node.Status, node.FileName, node.Message));
+    if (!placed && Log)
+        Log->Append(ConsoleLogLine(node.Status, node.FileName, node.Message));
     if (node.Kept.empty())
         return;
-    AppendLog(ConsoleKeptLine(node.FileName, node.Kept));
+    if (Log)
+        Log->Append(ConsoleKeptLine(node.FileName, node.Kept));
     const std::lock_guard lock(FKeptLock);
     FKept.push_back(node.FileName + ": " + node.Kept);
-}
-
-void TqmMain::AppendLog(const std::string& line) {
-    if (Log)
-        Log->Append(line);
 }
 
 } // namespace lc

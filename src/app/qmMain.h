@@ -32,8 +32,6 @@ public:
     TqmConvertorChain Convertor;
 
 private:
-    void AppendLog(const std::string& line);
-
     std::mutex FKeptLock;
     std::vector<std::string> FKept; // "<file>: <why>" for each source kept against the options
 };

@@ -45,6 +45,16 @@ bool NameOrder(const std::string& a, const std::string& b) {
 bool NameMatchesMask(std::string_view name, std::string_view mask) {
     if (mask == "*.*")
         return true;
+    // The usual mask, '*' and an ASCII ending such as "*.rtf", is a test of the name's end:
+    // ASCII bytes are characters of their own, so the ending's characters are the name's last
+    // ones. This is most of a search's time on a tree of small documents.
+    if (const std::string_view ending = mask.substr(mask.empty() ? 0 : 1);
+        mask.starts_with('*') && std::ranges::all_of(ending, [](char c) {
+            return c != '*' && c != '?' && static_cast<unsigned char>(c) < 0x80;
+        }))
+        return name.size() >= ending.size() &&
+               std::ranges::equal(ending, name.substr(name.size() - ending.size()),
+                                  [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
     std::vector<char> on(mask.size() + 1, 0);
     std::vector<char> next(mask.size() + 1, 0);
     const auto close = [&](std::vector<char>& states) {

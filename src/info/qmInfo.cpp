@@ -238,7 +238,13 @@ std::string CommaText(const std::vector<std::string>& items) {
         for (const char ch : s)
             if (static_cast<unsigned char>(ch) <= ' ' || ch == ',' || ch == '"')
                 quote = true;
-        r += quote ? "\"" + ReplaceAll(s, "\"", "\"\"") + "\"" : s;
+        if (!quote) {
+            r += s;
+            continue;
+        }
+        r += '"';
+        r += ReplaceAll(s, "\"", "\"\"");
+        r += '"';
     }
     return r;
 }
