@@ -5,6 +5,7 @@
 #include "rtf/qmRtfSymbol.h"
 
 #include <algorithm>
+#include <array>
 
 namespace lc::rtf {
 
@@ -224,20 +225,46 @@ void TqmRtfReader::OnText(std::string_view bytes, size_t ascii) {
         out.Text(bytes.substr(0, ascii));
         p += ascii;
     }
+    // Other bytes are decoded into a small buffer that goes to the writer in one piece, with
+    // the short runs of ASCII between them (the spaces of a text in a Cyrillic or Greek code
+    // page); only long runs of ASCII go to the writer as they are.
+    constexpr ptrdiff_t kDirectRun = 16;
+    std::array<char, 256> decoded;
+    size_t used = 0;
+    const auto flush = [&] {
+        if (used > 0)
+            out.Text(std::string_view(decoded.data(), used));
+        used = 0;
+    };
     while (p < end) {
-        const char* run = p;
-        if (asciiKept)
+        const auto b = static_cast<uint8_t>(*p);
+        if (asciiKept && b >= 0x20 && b < 0x80) {
+            const char* run = p;
             p = FindNonAscii(p, end);
-        if (p > run) {
-            out.Text(std::string_view(run, static_cast<size_t>(p - run)));
+            if (p - run >= kDirectRun) {
+                flush();
+                out.Text(std::string_view(run, static_cast<size_t>(p - run)));
+                continue;
+            }
+            if (used + static_cast<size_t>(p - run) > decoded.size())
+                flush();
+            for (; run < p; ++run)
+                decoded[used++] = *run;
             continue;
         }
-        const auto b = static_cast<uint8_t>(*p++);
-        if (b == '\t' && State().InCell)
+        ++p;
+        if (b == '\t' && State().InCell) {
+            flush();
             out.WordSpace();
-        else if (b >= 0x20 || b == '\t')
-            out.Text(page.Utf8(b));
+        } else if (b >= 0x20 || b == '\t') {
+            const std::string_view utf8 = page.Utf8(b);
+            if (used + utf8.size() > decoded.size())
+                flush();
+            for (const char c : utf8)
+                decoded[used++] = c;
+        }
     }
+    flush();
 }
 
 void TqmRtfReader::Byte(uint8_t b) {

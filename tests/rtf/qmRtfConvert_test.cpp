@@ -39,6 +39,13 @@ public:
 const char* const kFonts = "{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil\\fcharset2 Symbol;}"
                            "{\\f2\\fcharset204 Arial Cyr;}{\\f3\\fcharset128 MS Mincho;}}";
 
+std::string Times(const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i)
+        r += s;
+    return r;
+}
+
 std::string WithFonts(const std::string& body) {
     return std::string("{\\rtf1\\ansi\\ansicpg1252\\deff0") + kFonts + body + "}";
 }
@@ -280,6 +287,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "caf\u00E9 \u201Cq\u201D \u20AC"},
         TqmCase{"RawEightBitBytes", "caf\xE9", "caf\u00E9"},
         TqmCase{"AnsiCpg", "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'c1}", "\u0410\u0411"},
+        // Decoded in pieces: words between short runs of ASCII, more than a piece holds, then a
+        // long run of ASCII and a control character that is dropped.
+        TqmCase{"RawEightBitTextOfAnyLength",
+                "{\\rtf1\\ansi\\ansicpg1251 " + Times("\xC0\xC1, ", 100) +
+                    "and then a long run of ASCII\x01\xC0}",
+                Times("\u0410\u0411, ", 100) + "and then a long run of ASCII\u0410"},
+        TqmCase{"RawTabInACellBetweenEightBitBytes",
+                "{\\rtf1\\ansi\\ansicpg1251\\intbl \xC0\t\xC1\\cell\\row}", "\u0410 \u0411"},
+
         TqmCase{"FontCharsetOverridesDocument", WithFonts("\\f2 \\'c0\\f0 \\'c0"), "\u0410\u00C0"},
         TqmCase{"CpgSupersedesCharset", "{\\rtf1{\\fonttbl{\\f0\\fcharset0\\cpg1251 X;}}\\f0\\'c0}",
                 "\u0410"},
