@@ -55,12 +55,17 @@ void TqmBatch::SetSource(std::string_view source, std::string_view target, bool 
     }
 }
 
-void TqmBatch::AddFile(const std::string& fileName) {
+namespace {
+// Items gathered before a run of appends wakes the converters waiting for work.
+constexpr size_t kWakeGroup = 32;
+} // namespace
+
+void TqmBatch::AddFile(const std::string& fileName, bool moreFollow) {
     std::string failure;
     if (!AcceptsFile(fileName, &failure) && failure.empty())
         return;
     TqmNode* node = nullptr;
-    bool wake = false;
+    size_t wake = 0; // items waiting converters may take, when they are to be woken
     {
         const std::lock_guard guard(FLock);
         FNodes.push_back(std::make_unique<TqmNode>(fileName, static_cast<int>(FNodes.size())));
@@ -69,12 +74,16 @@ void TqmBatch::AddFile(const std::string& fileName) {
             node->Status = 2;
             node->Message = failure;
         }
-        wake = FWaiting > 0;
+        const size_t pending = FNodes.size() - static_cast<size_t>(FNextIndex);
+        if (FWaiting > 0 && (!moreFollow || pending >= kWakeGroup))
+            wake = pending;
     }
     if (!failure.empty())
         AddError(failure);
-    // Busy converters come back for the item by themselves; a wake-up costs a system call.
-    if (wake)
+    // Busy converters come back for items by themselves; a wake-up costs a system call.
+    if (wake > 1)
+        FWork.notify_all();
+    else if (wake == 1)
         FWork.notify_one();
     if (OnNode)
         OnNode(*this, *node);

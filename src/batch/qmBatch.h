@@ -78,12 +78,15 @@ public:
     // Appends the path as a new item when AcceptsFile passes it. A path the filter could not
     // test becomes an item that has already failed (Status 2, the reason its Message), so
     // that the list, the counts and the log tell of it; no converter converts it.
-    void AddFile(const std::string& fileName);
+    // `moreFollow`: the caller appends further items straight away, as the search does with a
+    // folder's files; waiting converters are then woken once a group has gathered, or by the
+    // last item, since a wake-up per item cost more than handing the item out.
+    void AddFile(const std::string& fileName, bool moreFollow = false);
     // AddFile for a file given by hand; the batch is then never searched.
     void AddSingleFile(const std::string& fileName);
 
-    // The next item in list order, each handed out once. Waits (woken by each new item and
-    // by the end of the search) while the list is drained and the search goes on, also
+    // The next item in list order, each handed out once. Waits (woken by new items and by
+    // the end of the search) while the list is drained and the search goes on, also
     // after a stop request of the caller; gives up without an item only when `giveUp` is
     // requested. Null when the search
     // has ended and every item was handed out (which sets Exhausted).

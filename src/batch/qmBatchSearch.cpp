@@ -152,10 +152,10 @@ public:
         // compare runs) by name, so each folder's files and subfolders are taken sorted.
         std::sort(files.begin(), files.end(), NameOrder);
         std::sort(subfolders.begin(), subfolders.end(), NameOrder);
-        for (const std::string& file : files) {
+        for (size_t i = 0; i < files.size(); ++i) {
             if (FStop.stop_requested())
                 return;
-            FBatch.AddFile(folder + file);
+            FBatch.AddFile(folder + files[i], i + 1 < files.size());
         }
         // The folder is closed before descending, so deep trees hold one handle at a time.
         for (const std::string& sub : subfolders) {
