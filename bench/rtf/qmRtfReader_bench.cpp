@@ -46,6 +46,18 @@ std::string CjkDocument() {
     return doc + "}";
 }
 
+// Russian prose as 8-bit bytes of code page 1251, as older writers and converters leave it.
+std::string CyrillicDocument() {
+    std::string doc = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\froman\\fcharset204 Times "
+                      "New Roman Cyr;}}\n";
+    while (doc.size() < kTargetSize)
+        doc += "\\pard\\plain\\f0\\fs24 \xD1\xFA\xE5\xF8\xFC \xE6\xE5 \xE5\xF9\xB8 "
+               "\xFD\xF2\xE8\xF5 \xEC\xFF\xE3\xEA\xE8\xF5 \xF4\xF0\xE0\xED\xF6\xF3\xE7"
+               "\xF1\xEA\xE8\xF5 \xE1\xF3\xEB\xEE\xEA, {\\b \xE4\xE0 \xE2\xFB\xEF\xE5\xE9} "
+               "\xF7\xE0\xFE.\\par\n";
+    return doc + "}";
+}
+
 // A little text between large pictures in hex and binary form.
 std::string PictureDocument() {
     std::string doc = kHeader;
@@ -83,6 +95,10 @@ void BM_Cjk(benchmark::State& state) {
     static const std::string doc = CjkDocument();
     Run(state, doc);
 }
+void BM_RawCyrillic(benchmark::State& state) {
+    static const std::string doc = CyrillicDocument();
+    Run(state, doc);
+}
 void BM_PictureHeavy(benchmark::State& state) {
     static const std::string doc = PictureDocument();
     Run(state, doc);
@@ -91,6 +107,7 @@ void BM_PictureHeavy(benchmark::State& state) {
 BENCHMARK(BM_TextHeavy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableHeavy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cjk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawCyrillic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureHeavy)->Unit(benchmark::kMillisecond);
 
 } // namespace

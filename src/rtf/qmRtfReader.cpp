@@ -215,16 +215,23 @@ void TqmRtfReader::OnText(std::string_view bytes, size_t ascii) {
     if (FParagraphFresh && bytes.find_first_not_of(" \t") != std::string_view::npos)
         ParagraphText();
     MarkResultText();
-    // The common case: a single-byte code page. Runs of plain ASCII go to the writer as they
-    // are (all but the symbol fonts keep ASCII), other bytes through the table.
+    // The common case: a single-byte code page. A run's plain ASCII start goes to the writer
+    // as it is (all but the symbol fonts keep ASCII); what follows, if anything, is decoded.
     TqmRtfTextWriter& out = Out();
+    if (!page.IsSymbolFont() && ascii > 0) {
+        out.Text(bytes.substr(0, ascii));
+        bytes.remove_prefix(ascii);
+    }
+    if (!bytes.empty())
+        WriteDecoded(out, page, bytes);
+}
+
+// Out of OnText, whose runs are mostly plain ASCII and never get here: its code stays small.
+void TqmRtfReader::WriteDecoded(TqmRtfTextWriter& out, const TqmCodePage& page,
+                                std::string_view bytes) {
     const bool asciiKept = !page.IsSymbolFont();
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
-    if (asciiKept && ascii > 0) {
-        out.Text(bytes.substr(0, ascii));
-        p += ascii;
-    }
     // Other bytes are decoded into a small buffer that goes to the writer in one piece, with
     // the short runs of ASCII between them (the spaces of a text in a Cyrillic or Greek code
     // page); only long runs of ASCII go to the writer as they are.

@@ -157,6 +157,8 @@ private:
     void AddFontName(std::string_view text);
     void SetDocumentCodePage(int cp);
 
+    // Writes text of a single-byte code page that is not all printable ASCII.
+    void WriteDecoded(TqmRtfTextWriter& out, const TqmCodePage& page, std::string_view bytes);
     const TqmCodePage& CurrentCodePage() {
         // Inline: every text run asks, and the font rarely changes between runs.
         const int32_t font = State().Font < 0 ? FDefaultFont : State().Font;
