@@ -46,4 +46,12 @@ grep -q 'a=err&e=' "$work/links" || fail "no error report link"
 
 [ ! -e "$work/state/lumetra-converter/window-state" ] || fail "an unattended run wrote the window's memory"
 
-echo "4 passed, 0 failed"
+# A log that cannot be made fails in the core and is shown by the window, which then waits for
+# the message to be read: an error crossing from the program into its module must not abort it.
+printf '%s' "RunAndClose=True"$'\r\n'"Source=$work/in/*.rtf"$'\r\n'"Target=$work/out/"$'\r\n'"LogFile=$work/none/x.log"$'\r\n' \
+  > "$work/run.batch-korvane"
+code=0
+timeout 3 "$work/lumetra-converter" "$work/run.batch-korvane" 2>/dev/null || code=$?
+[ "$code" = 124 ] || fail "unwritable log: exit code $code, not the window waiting with its message"
+
+echo "5 passed, 0 failed"
