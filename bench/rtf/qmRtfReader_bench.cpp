@@ -58,6 +58,24 @@ std::string CyrillicDocument() {
     return doc + "}";
 }
 
+// The same prose as Word writes it: every letter a hex escape.
+std::string EscapedCyrillicDocument() {
+    const std::string raw = CyrillicDocument();
+    std::string doc;
+    static const char kHex[] = "0123456789abcdef";
+    for (const char c : raw) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            doc += c;
+        } else {
+            doc += "\\'";
+            doc += kHex[b >> 4];
+            doc += kHex[b & 15];
+        }
+    }
+    return doc;
+}
+
 // A little text between large pictures in hex and binary form.
 std::string PictureDocument() {
     std::string doc = kHeader;
@@ -99,6 +117,10 @@ void BM_RawCyrillic(benchmark::State& state) {
     static const std::string doc = CyrillicDocument();
     Run(state, doc);
 }
+void BM_EscapedCyrillic(benchmark::State& state) {
+    static const std::string doc = EscapedCyrillicDocument();
+    Run(state, doc);
+}
 void BM_PictureHeavy(benchmark::State& state) {
     static const std::string doc = PictureDocument();
     Run(state, doc);
@@ -108,6 +130,7 @@ BENCHMARK(BM_TextHeavy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableHeavy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cjk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawCyrillic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EscapedCyrillic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureHeavy)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -151,12 +151,46 @@ void TqmRtfReader::OnControlSymbol(char symbol) {
         DoAction(*k, false, 0);
 }
 
-void TqmRtfReader::OnHexByte(uint8_t byte) {
+void TqmRtfReader::OnHexBytes(std::string_view bytes) {
     FStarPending = false;
     FGroupStart = false;
-    if (Ignoring() || ConsumeSkipped() || DropPlaceholder())
+    if (Ignoring())
         return;
-    Byte(byte);
+    // A lone escape, such as an accented letter in Western text, takes the way of any byte.
+    if (bytes.size() > 1)
+        bytes.remove_prefix(DecodeHexRun(bytes));
+    for (const char c : bytes)
+        if (!ConsumeSkipped() && !DropPlaceholder())
+            Byte(static_cast<uint8_t>(c));
+}
+
+size_t TqmRtfReader::DecodeHexRun(std::string_view bytes) {
+    if (FSkip > 0 || FDropPlaceholder || !Writing() || FSequenceHave > 0 || FHighSurrogate)
+        return 0;
+    const TqmCodePage& page = CurrentCodePage();
+    if (page.IsMultiByte())
+        return 0;
+    // Bytes that stand for a character of their own, one the table holds in UTF-8.
+    const auto plain = [&](uint8_t b) {
+        return b >= 0x20 && page.SequenceLength(b) == 1 && !page.Utf8(b).empty();
+    };
+    std::array<char, 4 * TqmRtfTokenizer<TqmRtfReader>::kMaxHexRun> decoded;
+    size_t used = 0;
+    size_t taken = 0;
+    for (; taken < bytes.size(); ++taken) {
+        const auto b = static_cast<uint8_t>(bytes[taken]);
+        const std::string_view utf8 = page.Utf8(b);
+        if (!plain(b) || used + utf8.size() > decoded.size())
+            break;
+        for (const char c : utf8)
+            decoded[used++] = c;
+    }
+    if (used > 0) {
+        ParagraphText();
+        MarkResultText();
+        Out().Text(std::string_view(decoded.data(), used));
+    }
+    return taken;
 }
 
 void TqmRtfReader::OnBinary(uint64_t) {

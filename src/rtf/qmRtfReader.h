@@ -31,7 +31,7 @@ public:
     void OnGroupEnd() override;
     void OnControlWord(std::string_view name, bool hasParam, int32_t param) override;
     void OnControlSymbol(char symbol) override;
-    void OnHexByte(uint8_t byte) override;
+    void OnHexBytes(std::string_view bytes) override;
     void OnText(std::string_view bytes, size_t ascii) override;
     void OnBinary(uint64_t length) override;
     bool WantsText() const override;
@@ -157,6 +157,9 @@ private:
     void AddFontName(std::string_view text);
     void SetDocumentCodePage(int cp);
 
+    // Writes the characters at the start of a run of escapes that Byte would write as they
+    // are, in one piece: how many bytes that took (0 where anything else may happen).
+    size_t DecodeHexRun(std::string_view bytes);
     // Writes text of a single-byte code page that is not all printable ASCII.
     void WriteDecoded(TqmRtfTextWriter& out, const TqmCodePage& page, std::string_view bytes);
     const TqmCodePage& CurrentCodePage() {

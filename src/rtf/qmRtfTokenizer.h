@@ -20,7 +20,9 @@ public:
     virtual void OnControlWord(std::string_view name, bool hasParam, int32_t param) = 0;
     // A backslash followed by one character that is not a letter, ' or a line end.
     virtual void OnControlSymbol(char symbol) = 0;
-    virtual void OnHexByte(uint8_t byte) = 0;
+    // The bytes of `\'hh` escapes that follow one another directly, never empty; a run may be
+    // delivered in several calls.
+    virtual void OnHexBytes(std::string_view bytes) = 0;
     // A run of literal bytes, never empty; line ends of the source are not in it. Its first
     // `ascii` bytes are printable ASCII (0x20 to 0x7F), found in the same pass as its end.
     virtual void OnText(std::string_view bytes, size_t ascii) = 0;
@@ -40,6 +42,8 @@ template <class TListener = IRtfListener> class TqmRtfTokenizer {
 public:
     // Control words longer than this are consumed and dropped.
     static constexpr size_t kMaxWordLength = 32;
+    // Escapes `\'hh` read in one go at most.
+    static constexpr size_t kMaxHexRun = 64;
 
     explicit TqmRtfTokenizer(TListener& listener) : FListener(listener) {}
 
@@ -61,6 +65,11 @@ private:
     // The same for a control word or a hex escape from its backslash.
     [[gnu::always_inline]] inline const char* WholeEscape(const char* p, const char* end);
     void EndWord();
+    // Delivers the escape the state machine has read.
+    void Hex() {
+        const auto byte = static_cast<char>(FHexValue);
+        FListener.OnHexBytes(std::string_view(&byte, 1));
+    }
     void Deliver(std::string_view name, bool hasParam, int64_t value);
 
     TListener& FListener;
@@ -153,15 +162,33 @@ const char* TqmRtfTokenizer<TListener>::WholeEscape(const char* p, const char* e
         return nullptr;
     if (tokenizer::IsLetter(p[1]))
         return WholeWord(p + 1, end);
-    if (p[1] == '\'' && end - p >= 4) {
+    if (p[1] != '\'' || end - p < 4)
+        return nullptr;
+    const int high = tokenizer::HexValue(p[2]);
+    const int low = tokenizer::HexValue(p[3]);
+    if (high < 0 || low < 0)
+        return nullptr;
+    // A lone escape (an accented letter in Western text) goes as it is; text in other scripts
+    // comes as one escape after another, and those go to the listener together, so that it
+    // can decode them in one piece.
+    if (end - p < 8 || p[4] != '\\' || p[5] != '\'') {
+        const auto byte = static_cast<char>(high * 16 + low);
+        FListener.OnHexBytes(std::string_view(&byte, 1));
+        return p + 4;
+    }
+    std::array<char, kMaxHexRun> bytes;
+    size_t n = 0;
+    for (; n < bytes.size() && end - p >= 4 && p[0] == '\\' && p[1] == '\''; p += 4) {
         const int high = tokenizer::HexValue(p[2]);
         const int low = tokenizer::HexValue(p[3]);
-        if (high >= 0 && low >= 0) {
-            FListener.OnHexByte(static_cast<uint8_t>(high * 16 + low));
-            return p + 4;
-        }
+        if (high < 0 || low < 0)
+            break;
+        bytes[n++] = static_cast<char>(high * 16 + low);
     }
-    return nullptr;
+    if (n == 0)
+        return nullptr;
+    FListener.OnHexBytes(std::string_view(bytes.data(), n));
+    return p;
 }
 
 // Most control words lie whole inside a chunk: read them there, without the state machine.
@@ -306,14 +333,14 @@ template <class TListener> size_t TqmRtfTokenizer<TListener>::Feed(std::string_v
                 // An escape with no hex digit is dropped; with one, that digit is the value.
                 FState = EState::Text;
                 if (FHexDigits == 1)
-                    FListener.OnHexByte(FHexValue);
+                    Hex();
                 break;
             }
             ++p;
             FHexValue = static_cast<uint8_t>(FHexValue * 16 + v);
             if (++FHexDigits == 2) {
                 FState = EState::Text;
-                FListener.OnHexByte(FHexValue);
+                Hex();
             }
             break;
         }
@@ -341,7 +368,7 @@ template <class TListener> void TqmRtfTokenizer<TListener>::Finish() {
         break;
     case EState::Hex:
         if (FHexDigits == 1)
-            FListener.OnHexByte(FHexValue);
+            Hex();
         break;
     default:
         break;

@@ -293,6 +293,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "{\\rtf1\\ansi\\ansicpg1251 " + Times("\xC0\xC1, ", 100) +
                     "and then a long run of ASCII\x01\xC0}",
                 Times("\u0410\u0411, ", 100) + "and then a long run of ASCII\u0410"},
+        // Escapes in a row are decoded together up to a control character, an undefined byte
+        // or a TAB in a cell.
+        TqmCase{"EscapesInARow",
+                "{\\rtf1\\ansi\\ansicpg1251\\uc1\\u1040?\\'c0\\'c1\\'09\\'00\\'c2\\'98\\'20x"
+                "\\intbl \\'c0\\'09\\'c1\\cell\\row}",
+                "\u0410\u0410\u0411\t\u0412\uFFFD x\u0410 \u0411"},
         TqmCase{"RawTabInACellBetweenEightBitBytes",
                 "{\\rtf1\\ansi\\ansicpg1251\\intbl \xC0\t\xC1\\cell\\row}", "\u0410 \u0411"},
 

@@ -19,7 +19,10 @@ public:
         Add("[" + std::string(name) + (hasParam ? std::to_string(param) : "") + "]");
     }
     void OnControlSymbol(char symbol) override { Add(std::string("<") + symbol + ">"); }
-    void OnHexByte(uint8_t byte) override { Add("'" + std::to_string(byte) + "'"); }
+    void OnHexBytes(std::string_view bytes) override {
+        for (const char b : bytes)
+            Add("'" + std::to_string(static_cast<uint8_t>(b)) + "'");
+    }
     void OnText(std::string_view bytes, size_t ascii) override {
         // The reader writes the first `ascii` bytes as they are: they must be exactly the run's
         // printable ASCII start.
@@ -46,6 +49,13 @@ private:
     bool FInText = false;
 };
 
+std::string Times(const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i)
+        r += s;
+    return r;
+}
+
 std::string Tokens(std::string_view input, size_t piece) {
     TqmLog log;
     TqmRtfTokenizer tokenizer(log);
@@ -62,7 +72,8 @@ TEST(RtfTokenizerTest, SplitsEveryKindOfToken) {
 
 TEST(RtfTokenizerTest, ChunkBoundariesChangeNothing) {
     const std::string rtf = "{\\rtf1\\ansicpg1251\\uc1\\u-3913?\\'c0 text\\bin4 {}\\}\\tab\\'4}"
-                            "caf\xE9 cr\xE8me and a long run of plain text\x01\t\x7F\xFF}";
+                            "caf\xE9 cr\xE8me and a long run of plain text\x01\t\x7F\xFF}" +
+                            Times("\\'c0\\'E1", 40) + "\\'4\\'c0";
     const std::string whole = Tokens(rtf, rtf.size());
     for (size_t piece = 1; piece < 8; ++piece)
         EXPECT_EQ(Tokens(rtf, piece), whole) << "pieces of " << piece;
