@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <cstdint>
+#include <ctime>
 #include <random>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,12 +17,27 @@ namespace lc {
 
 namespace {
 
+// A seed from the system's random source. std::random_device probes the processor first,
+// which inside a virtual machine costs more than the whole conversion of a small document.
+std::uint64_t SystemSeed() {
+    std::uint64_t seed = 0;
+    if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof seed))
+        return seed;
+    // Early in boot the pool may not be ready; the names need only differ, and the exclusive
+    // create refuses one that is taken.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    // The stack's address tells this thread's generator from another's seeded at the same time.
+    return static_cast<std::uint64_t>(now.tv_nsec) ^ static_cast<std::uint64_t>(now.tv_sec) << 20 ^
+           static_cast<std::uint64_t>(::getpid()) << 40 ^ reinterpret_cast<std::uintptr_t>(&now);
+}
+
 // Names only need to be unguessable enough that nobody plants them ahead (the exclusive
 // create refuses a planted one anyway): a generator seeded once per thread from the system
 // saves a system call per file.
 std::string RandomSuffix() {
     static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937_64 generator{std::random_device{}()};
+    thread_local std::mt19937_64 generator{SystemSeed()};
     std::string s;
     for (int i = 0; i < 12; ++i)
         s += kDigits[generator() % (sizeof kDigits - 1)];
