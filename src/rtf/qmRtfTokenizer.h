@@ -64,6 +64,9 @@ private:
     const char* WholeWord(const char* p, const char* end);
     // The same for a control word or a hex escape from its backslash.
     [[gnu::always_inline]] inline const char* WholeEscape(const char* p, const char* end);
+    // Reads escapes `\'hh` from the first of at least two whole ones: the position after them.
+    // Out of Feed's loop, which it would slow down for documents that have none.
+    [[gnu::noinline]] const char* HexRun(const char* p, const char* end);
     void EndWord();
     // Delivers the escape the state machine has read.
     void Hex() {
@@ -176,6 +179,11 @@ const char* TqmRtfTokenizer<TListener>::WholeEscape(const char* p, const char* e
         FListener.OnHexBytes(std::string_view(&byte, 1));
         return p + 4;
     }
+    return HexRun(p, end);
+}
+
+template <class TListener>
+const char* TqmRtfTokenizer<TListener>::HexRun(const char* p, const char* end) {
     std::array<char, kMaxHexRun> bytes;
     size_t n = 0;
     for (; n < bytes.size() && end - p >= 4 && p[0] == '\\' && p[1] == '\''; p += 4) {
@@ -185,8 +193,6 @@ const char* TqmRtfTokenizer<TListener>::WholeEscape(const char* p, const char* e
             break;
         bytes[n++] = static_cast<char>(high * 16 + low);
     }
-    if (n == 0)
-        return nullptr;
     FListener.OnHexBytes(std::string_view(bytes.data(), n));
     return p;
 }
