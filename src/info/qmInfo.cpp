@@ -37,7 +37,9 @@ TqmInfo::TqmInfo(std::string exePath, TqmInfoSettings settings)
     AddCounter("R", 0, 1);
 }
 
-TqmInfo::~TqmInfo() { SaveCounters(); }
+TqmInfo::~TqmInfo() {
+    SaveCounters();
+}
 
 void TqmInfo::LoadCounters() {
     FCounters.Clear();
@@ -57,7 +59,7 @@ void TqmInfo::SaveCounters() {
     if (text == FStoredText)
         return;
     const std::string& path = FStorePath;
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0)
         ::chmod(path.c_str(), st.st_mode | S_IWUSR);
     try {
@@ -122,8 +124,8 @@ std::string TqmInfo::BuildWebLink(const std::string& key, const std::string& que
         std::string title = ProfileField(&TqmProject::Title);
         if (const size_t amp = title.find('&'); amp != std::string::npos)
             title.replace(amp, 1, "And");
-        return "mailto:" + FSettings.SupportMail + "?subject=Support required for " + title +
-               " " + ProfileField(&TqmProject::Version) + " - " + std::to_string(InstallStamp);
+        return "mailto:" + FSettings.SupportMail + "?subject=Support required for " + title + " " +
+               ProfileField(&TqmProject::Version) + " - " + std::to_string(InstallStamp);
     }
     if (key == "h") {
         const std::string chm = ChangeFileExt(FExePath, ".chm");
@@ -213,8 +215,8 @@ std::string EncodeLinkValue(const std::string& text) {
     r.reserve(text.size());
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        const bool structural = c == '&' || c == '#' || c == '%' || c == '+' || c == '=' ||
-                                c == '?';
+        const bool structural =
+            c == '&' || c == '#' || c == '%' || c == '+' || c == '=' || c == '?';
         if (c < 0x20 || c >= 0x7F || structural) {
             r += '%';
             r += kHex[c >> 4];

@@ -91,9 +91,13 @@ void InitSystemLocale() {
     CharsetStore() = (cs && *cs && !IsUtf8Name(cs)) ? std::string(cs) : std::string("UTF-8");
 }
 
-const std::string& SystemCharset() { return CharsetStore(); }
+const std::string& SystemCharset() {
+    return CharsetStore();
+}
 
-bool SystemIsUtf8() { return SystemCharset() == "UTF-8"; }
+bool SystemIsUtf8() {
+    return SystemCharset() == "UTF-8";
+}
 
 bool DecodeCharset(std::string_view charset, std::string_view bytes, std::string& utf8) {
     return Convert(Converter("UTF-8", std::string(charset)), bytes, utf8, "\xEF\xBF\xBD", 1);

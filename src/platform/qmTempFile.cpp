@@ -1,13 +1,14 @@
-// Private temporary files put in place by rename, and the flushes that make a rename durable.
+// Private files put in place whole by a link or a rename, and the flushes that make that durable.
 #include "platform/qmTempFile.h"
 
 #include "platform/qmFileSystem.h"
 
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <random>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -44,22 +45,48 @@ std::string RandomSuffix() {
     return s;
 }
 
+// Nameless files are given their name through their /proc entry; without /proc they could
+// never be placed, so named ones are used instead.
+std::atomic<bool> gNamelessAllowed{true};
+
+bool NamelessFilesCanBeLinked() {
+    static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
+    return linkable && gNamelessAllowed.load(std::memory_order_relaxed);
+}
+
+std::string HiddenName(const std::string& folder) {
+    return folder + ".lumetra-" + RandomSuffix() + ".tmp";
+}
+
 } // namespace
 
 TqmTempFile::TqmTempFile(const std::string& folder, const std::string& finalPath, mode_t mode)
     : FFinalPath(finalPath) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        FPath = folder + ".lumetra-" + RandomSuffix() + ".tmp";
-        FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (NamelessFilesCanBeLinked()) {
+        FFd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         if (FFd >= 0)
             return;
-        if (errno != EEXIST)
-            break;
     }
+    // A file system without nameless files, or a folder that refuses any new file, which the
+    // named create then reports.
+    if (OpenNamed(folder, mode))
+        return;
     const int err = errno;
     FPath.clear();
     throw EFileError("Cannot create file \"" + finalPath + "\". " + SystemReason(err),
                      SystemReason(err));
+}
+
+bool TqmTempFile::OpenNamed(const std::string& folder, mode_t mode) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        FPath = HiddenName(folder);
+        FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (FFd >= 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 TqmTempFile::~TqmTempFile() {
@@ -84,19 +111,61 @@ void TqmTempFile::Sync() {
 }
 
 void TqmTempFile::Close() {
+    if (FPath.empty())
+        return;
     const int fd = FFd;
     FFd = -1;
     if (fd >= 0 && ::close(fd) != 0)
         Fail("Cannot write file", errno);
 }
 
-void TqmTempFile::PlaceReplacing(const std::string& path) {
-    if (::rename(FPath.c_str(), path.c_str()) != 0)
-        Fail("Cannot create file", errno);
+int TqmTempFile::LinkAs(const std::string& path) const {
+    char self[32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", FFd);
+    return ::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+void TqmTempFile::ClosePlaced() {
     FPlaced = true;
+    if (FFd >= 0)
+        ::close(FFd);
+    FFd = -1;
+}
+
+void TqmTempFile::PlaceReplacing(const std::string& path) {
+    if (!FPath.empty()) {
+        if (::rename(FPath.c_str(), path.c_str()) != 0)
+            Fail("Cannot create file", errno);
+        FPlaced = true;
+        return;
+    }
+    int err = LinkAs(path);
+    if (err == EEXIST) {
+        // Only a rename replaces a taken name in one step, and it needs a name to move.
+        const std::string folder = path.substr(0, path.rfind('/') + 1);
+        std::string hidden;
+        for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt)
+            err = LinkAs(hidden = HiddenName(folder));
+        if (err == 0 && ::rename(hidden.c_str(), path.c_str()) != 0) {
+            err = errno;
+            ::unlink(hidden.c_str());
+        }
+    }
+    if (err != 0)
+        Fail("Cannot create file", err);
+    ClosePlaced();
 }
 
 bool TqmTempFile::PlaceNew(const std::string& path) {
+    if (FPath.empty()) {
+        if (const int err = LinkAs(path); err != 0) {
+            if (err == EEXIST)
+                return false;
+            Fail("Cannot create file", err);
+        }
+        ClosePlaced();
+        return true;
+    }
     if (::renameat2(AT_FDCWD, FPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
         FPlaced = true;
         return true;
@@ -114,6 +183,10 @@ bool TqmTempFile::PlaceNew(const std::string& path) {
     ::unlink(FPath.c_str());
     FPlaced = true;
     return true;
+}
+
+void AllowNamelessTempFiles(bool allowed) {
+    gNamelessAllowed.store(allowed, std::memory_order_relaxed);
 }
 
 bool SyncFolder(const std::string& folder) {

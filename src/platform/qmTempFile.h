@@ -1,4 +1,4 @@
-// A file written under a private name in its folder and put in place whole, by one rename.
+// A file written out of sight in its folder and put in place whole, by one link or rename.
 #pragma once
 
 #include <string>
@@ -7,9 +7,12 @@
 
 namespace lc {
 
-// Created exclusively under an unpredictable hidden name in `folder`, so nobody can plant it
-// beforehand and no reader ever sees a half-written file under the final name. Unless it was
-// placed, the destructor removes it: every failure leaves nothing behind.
+// Where the file system allows it the file has no name at all until it is placed (O_TMPFILE),
+// so a killed run leaves nothing behind and placing it is one link instead of a create and a
+// rename. Elsewhere it is created exclusively under an unpredictable hidden name in `folder`,
+// so nobody can plant it beforehand. Either way no reader ever sees a half-written file under
+// the final name, and unless it was placed the destructor removes it: every failure leaves
+// nothing behind.
 class TqmTempFile {
 public:
     // `folder` ends with the delimiter; the file gets the permission bits `mode` less the
@@ -21,30 +24,39 @@ public:
     TqmTempFile& operator=(const TqmTempFile&) = delete;
 
     int Fd() const { return FFd; }
-    const std::string& Path() const { return FPath; }
 
     // Appends the bytes. Throws EFileError naming `finalPath`.
     void Write(std::string_view bytes);
     // Flushes the contents to the disk. Throws EFileError naming `finalPath`.
     void Sync();
-    // Closes the descriptor. Throws EFileError naming `finalPath` when the close reports a
-    // late write error.
+    // Ends the writing. Throws EFileError naming `finalPath` when closing a named file reports
+    // a late write error; a nameless one stays open until it is placed, which needs it.
     void Close();
-    // Renames the closed file to `path`, replacing whatever entry has that name (a link is
+    // Puts the file in place under `path`, replacing whatever entry has that name (a link is
     // replaced, never followed). Throws EFileError.
     void PlaceReplacing(const std::string& path);
-    // Renames the closed file to `path` only when no entry has that name; false when one has.
-    // Throws EFileError for other failures.
+    // Puts the file in place under `path` only when no entry has that name; false when one
+    // has. Throws EFileError for other failures.
     bool PlaceNew(const std::string& path);
 
 private:
     [[noreturn]] void Fail(const std::string& what, int err) const;
+    // Opens a file under an unpredictable hidden name in `folder`; false when that failed.
+    bool OpenNamed(const std::string& folder, mode_t mode);
+    // Gives the nameless file the name `path`; 0 or the error.
+    int LinkAs(const std::string& path) const;
+    // The nameless file's descriptor is no longer needed once it has a name.
+    void ClosePlaced();
 
-    std::string FPath;
+    std::string FPath; // empty for a nameless file
     std::string FFinalPath;
     int FFd = -1;
     bool FPlaced = false;
 };
+
+// Whether new files are made nameless where the file system allows it (on by default); the
+// tests turn it off to check the named way too.
+void AllowNamelessTempFiles(bool allowed);
 
 // Flushes a folder's entries (a rename into it) to the disk; false when that failed.
 bool SyncFolder(const std::string& folder);
