@@ -64,8 +64,9 @@ private:
     const char* WholeWord(const char* p, const char* end);
     // The same for a control word or a hex escape from its backslash.
     [[gnu::always_inline]] inline const char* WholeEscape(const char* p, const char* end);
-    // Reads escapes `\'hh` from the first of at least two whole ones: the position after them.
-    // Out of Feed's loop, which it would slow down for documents that have none.
+    // Reads whole escapes `\'hh` from a backslash: the position after them, or nullptr when
+    // the first is not whole. Out of Feed's loop, which it would slow down for documents that
+    // have none.
     [[gnu::noinline]] const char* HexRun(const char* p, const char* end);
     void EndWord();
     // Delivers the escape the state machine has read.
@@ -165,25 +166,13 @@ const char* TqmRtfTokenizer<TListener>::WholeEscape(const char* p, const char* e
         return nullptr;
     if (tokenizer::IsLetter(p[1]))
         return WholeWord(p + 1, end);
-    if (p[1] != '\'' || end - p < 4)
-        return nullptr;
-    const int high = tokenizer::HexValue(p[2]);
-    const int low = tokenizer::HexValue(p[3]);
-    if (high < 0 || low < 0)
-        return nullptr;
-    // A lone escape (an accented letter in Western text) goes as it is; text in other scripts
-    // comes as one escape after another, and those go to the listener together, so that it
-    // can decode them in one piece.
-    if (end - p < 8 || p[4] != '\\' || p[5] != '\'') {
-        const auto byte = static_cast<char>(high * 16 + low);
-        FListener.OnHexBytes(std::string_view(&byte, 1));
-        return p + 4;
-    }
-    return HexRun(p, end);
+    return p[1] == '\'' ? HexRun(p, end) : nullptr;
 }
 
 template <class TListener>
 const char* TqmRtfTokenizer<TListener>::HexRun(const char* p, const char* end) {
+    // Text in other scripts comes as one escape after another: they go to the listener
+    // together, so that it can decode them in one piece.
     std::array<char, kMaxHexRun> bytes;
     size_t n = 0;
     for (; n < bytes.size() && end - p >= 4 && p[0] == '\\' && p[1] == '\''; p += 4) {
@@ -193,6 +182,8 @@ const char* TqmRtfTokenizer<TListener>::HexRun(const char* p, const char* end) {
             break;
         bytes[n++] = static_cast<char>(high * 16 + low);
     }
+    if (n == 0)
+        return nullptr;
     FListener.OnHexBytes(std::string_view(bytes.data(), n));
     return p;
 }
