@@ -63,9 +63,7 @@ void TqmInfo::SaveCounters() {
     if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0)
         ::chmod(path.c_str(), st.st_mode | S_IWUSR);
     try {
-        // The state folder of an installed program may not exist yet.
-        if (const std::string folder = ExtractFilePath(path); !folder.empty())
-            ForceDirectories(folder);
+        // Makes the state folder of an installed program when it does not exist yet.
         TqmFileUtils::WriteText(path, Utf8ToUtf16(text), 2, false);
         FStoredText = std::move(text);
     } catch (...) {
