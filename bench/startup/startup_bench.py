@@ -2,7 +2,8 @@
 """Start-up benchmark: one small document per process, each tool run N times, interleaved.
 
 Prints the median whole-process wall time and CPU time (user + system, from wait4) per tool,
-and each tool's wall time against unrtf's. Figures only; nothing asserts.
+and each tool's wall time against unrtf's, with its text thrown away and kept in a file as a
+script keeps it (`unrtf --text a.rtf > a.txt`). Figures only; nothing asserts.
 usage: startup_bench.py BUILD_DIR DOCUMENT [RUNS]
 """
 import os
@@ -14,10 +15,11 @@ import tempfile
 import time
 
 
-def run_once(argv, cwd):
+def run_once(argv, cwd, output=os.devnull):
+    """Standard output goes to `output`, opened (and emptied) as a shell's `>` would."""
     start = time.perf_counter()
-    with open(os.devnull, "wb") as null:
-        proc = subprocess.Popen(argv, cwd=cwd, stdout=null, stderr=null)
+    with open(output, "wb") as out, open(os.devnull, "wb") as null:
+        proc = subprocess.Popen(argv, cwd=cwd, stdout=out, stderr=null)
         _, status, usage = os.wait4(proc.pid, 0)
     wall = time.perf_counter() - start
     proc.returncode = os.waitstatus_to_exitcode(status)
@@ -46,19 +48,23 @@ def main():
             "lumetra-convert -o DIR": [convert, "-q", "-o", out, document],
             "lumetra-convert -c": [convert, "-q", "-c", document],
             "unrtf --text": ["unrtf", "--text", document],
+            # What a script does to keep unrtf's text: the others write a file too.
+            "unrtf --text > FILE": ["unrtf", "--text", document],
         }
+        outputs = {"unrtf --text > FILE": os.path.join(out, "unrtf.txt")}
         times = {name: [] for name in tools}
         for _ in range(runs):
             for name, argv in tools.items():
-                times[name].append(run_once(argv, scratch))
+                times[name].append(run_once(argv, scratch, outputs.get(name, os.devnull)))
         base = statistics.median(w for w, _ in times["unrtf --text"])
+        to_file = statistics.median(w for w, _ in times["unrtf --text > FILE"])
         print(f"start-up, {os.path.basename(document)} ({os.path.getsize(document)} bytes), "
               f"{runs} processes per tool, medians:")
         for name, samples in times.items():
             wall = statistics.median(w for w, _ in samples)
             cpu = statistics.median(c for _, c in samples)
             print(f"  {name:32s} wall {wall * 1000:7.2f} ms  cpu {cpu * 1000:7.2f} ms  "
-                  f"{wall / base:5.2f}x unrtf")
+                  f"{wall / base:5.2f}x unrtf  {wall / to_file:5.2f}x unrtf > FILE")
     finally:
         shutil.rmtree(scratch)
 
