@@ -146,11 +146,14 @@ void BM_QueueOnly(benchmark::State& state) {
 BENCHMARK(BM_QueueOnly)->Unit(benchmark::kMillisecond);
 
 // The queue alone with state.range(0) consumer threads taking items while this thread appends
-// them, so that the wake-up of a waiting consumer per appended item is part of the figure.
+// them, state.range(1) at a time: 1 appends each alone (as files given by hand are), so that
+// the wake-up of a waiting consumer per appended item is part of the figure; 100 appends them
+// as the search appends a folder of 100 files, waking waiting consumers once per group.
 void BM_QueueHandOut(benchmark::State& state) {
     UseMatcher(false);
     const std::string name = "/some/folder/below/the/source/file.rtf";
     const auto consumers = static_cast<int>(state.range(0));
+    const auto group = static_cast<int>(state.range(1));
     for (auto _ : state) {
         TqmBatch batch;
         std::vector<std::jthread> threads;
@@ -162,7 +165,7 @@ void BM_QueueHandOut(benchmark::State& state) {
                 }
             });
         for (int i = 0; i < kFiles; ++i)
-            batch.AddFile(name);
+            batch.AddFile(name, (i + 1) % group != 0);
         batch.AddSingleFile(name);
         threads.clear();
         if (batch.SuccessCount() != kFiles + 1)
@@ -171,10 +174,8 @@ void BM_QueueHandOut(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (kFiles + 1));
 }
 BENCHMARK(BM_QueueHandOut)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(8)
+    ->ArgNames({"threads", "group"})
+    ->ArgsProduct({{1, 2, 8}, {1, 100}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -123,8 +123,7 @@ TqmNode* TqmBatch::NextNode(std::stop_token giveUp) {
 }
 
 void TqmBatch::AddSuccess() {
-    const std::lock_guard guard(FLock);
-    ++FSuccessCount;
+    FSuccessCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 void TqmBatch::AddError(const std::string& message) {
@@ -193,8 +192,7 @@ int TqmBatch::NextIndex() const {
 }
 
 int TqmBatch::SuccessCount() const {
-    const std::lock_guard guard(FLock);
-    return FSuccessCount;
+    return FSuccessCount.load(std::memory_order_relaxed);
 }
 
 int TqmBatch::ErrorCount() const {

@@ -1,6 +1,7 @@
 // The work of one run: the item queue, its counts and error list, and the folder search feeding it.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -152,7 +153,9 @@ private:
     std::vector<std::string> FErrors;
     std::unordered_set<std::string> FErrorKeys; // SameTextKey of each of FErrors
     int FNextIndex = 0;
-    int FSuccessCount = 0;
+    // Counted without the lock that hands items out: converters count every success, and the
+    // count is read on its own.
+    std::atomic<int> FSuccessCount{0};
     int FErrorCount = 0;
     bool FSearchDone = false;
     bool FExhausted = false;
