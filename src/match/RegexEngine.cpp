@@ -100,8 +100,17 @@ thread_local ThreadScratch tScratch;
 // that sees many patterns from growing without end.
 constexpr std::size_t kCacheLimit = 256;
 
+// Compiling to machine code costs as much as a few dozen interpreted matches of a file
+// name (and, the first time, executable memory): a console run of one document asks once.
+constexpr unsigned kJitAfterUses = 32;
+
+struct PatternCacheEntry {
+    std::shared_ptr<const CompiledPattern> Pattern;
+    unsigned Uses = 0;
+};
+
 struct PatternCache {
-    std::unordered_map<std::string, std::shared_ptr<const CompiledPattern>> Entries;
+    std::unordered_map<std::string, PatternCacheEntry> Entries;
     std::string Key;
 };
 
@@ -109,7 +118,7 @@ thread_local PatternCache tCache;
 
 } // namespace
 
-CompiledPattern::CompiledPattern(std::string_view pattern, TRegexOptions options) {
+CompiledPattern::CompiledPattern(std::string_view pattern, TRegexOptions options, bool jit) {
     std::u16string translated;
     try {
         translated = TranslateJsPattern(Utf8ToUtf16(pattern), (options & rxMultiline) != 0);
@@ -134,7 +143,7 @@ CompiledPattern::CompiledPattern(std::string_view pattern, TRegexOptions options
     // pcre2_match falls back to the interpreter by itself.
     std::uint32_t backReferences = 0;
     pcre2_pattern_info_16(FCode, PCRE2_INFO_BACKREFMAX, &backReferences);
-    if (!(options & rxIgnoreCase) || backReferences == 0)
+    if (jit && (!(options & rxIgnoreCase) || backReferences == 0))
         pcre2_jit_compile_16(FCode, PCRE2_JIT_COMPLETE);
 
     std::uint32_t groups = 0;
@@ -197,12 +206,17 @@ std::shared_ptr<const CompiledPattern> CachedPattern(std::string_view pattern,
     // Reusing one key buffer keeps a cache hit free of allocations.
     cache.Key.assign(1, char(options));
     cache.Key.append(pattern);
-    if (const auto it = cache.Entries.find(cache.Key); it != cache.Entries.end())
-        return it->second;
+    if (const auto it = cache.Entries.find(cache.Key); it != cache.Entries.end()) {
+        PatternCacheEntry& entry = it->second;
+        // A compiled pattern never changes (others may hold it): the entry gets a new one.
+        if (++entry.Uses == kJitAfterUses)
+            entry.Pattern = std::make_shared<const CompiledPattern>(pattern, options, true);
+        return entry.Pattern;
+    }
     if (cache.Entries.size() >= kCacheLimit)
         cache.Entries.clear();
-    auto compiled = std::make_shared<const CompiledPattern>(pattern, options);
-    cache.Entries.emplace(cache.Key, compiled);
+    auto compiled = std::make_shared<const CompiledPattern>(pattern, options, false);
+    cache.Entries.emplace(cache.Key, PatternCacheEntry{compiled, 0});
     return compiled;
 }
 

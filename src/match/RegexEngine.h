@@ -22,8 +22,9 @@ inline constexpr std::size_t kUnsetOffset = ~std::size_t(0);
 // A compiled pattern. Immutable after construction, so one object may serve several threads.
 class CompiledPattern {
 public:
-    // Never throws for a bad pattern; Check() reports it.
-    CompiledPattern(std::string_view pattern, TRegexOptions options);
+    // Never throws for a bad pattern; Check() reports it. `jit`: also compile it to machine
+    // code, which pays only when it is matched many times.
+    CompiledPattern(std::string_view pattern, TRegexOptions options, bool jit = true);
     ~CompiledPattern();
     CompiledPattern(const CompiledPattern&) = delete;
     CompiledPattern& operator=(const CompiledPattern&) = delete;
@@ -49,7 +50,8 @@ private:
     std::vector<std::pair<std::u16string, int>> FNames;
 };
 
-// The compiled form of a pattern with these options, from the calling thread's cache.
+// The compiled form of a pattern with these options, from the calling thread's cache;
+// compiled to machine code once the thread has asked for it often.
 std::shared_ptr<const CompiledPattern> CachedPattern(std::string_view pattern,
                                                      TRegexOptions options);
 
