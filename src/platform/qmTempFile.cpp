@@ -2,6 +2,7 @@
 #include "platform/qmTempFile.h"
 
 #include "platform/qmFileSystem.h"
+#include "platform/qmText.h"
 
 #include <atomic>
 #include <cerrno>
@@ -142,7 +143,7 @@ void TqmTempFile::PlaceReplacing(const std::string& path) {
     int err = LinkAs(path);
     if (err == EEXIST) {
         // Only a rename replaces a taken name in one step, and it needs a name to move.
-        const std::string folder = path.substr(0, path.rfind('/') + 1);
+        const std::string folder = ExtractFilePath(path);
         std::string hidden;
         for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt)
             err = LinkAs(hidden = HiddenName(folder));

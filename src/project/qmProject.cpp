@@ -96,22 +96,22 @@ int TqmProject::ThreadsCount() const {
                     kMaxThreadsCount);
 }
 bool TqmProject::DeleteSource() const {
-    if (const TqmPinnedReads* pinned = FFastReads.load(std::memory_order_acquire))
+    if (const TqmPinnedReads* pinned = PinnedReads())
         return pinned->DeleteSource;
     return ReadBool(GetOption("DeleteSource"), BoolDefault("DeleteSource"));
 }
 bool TqmProject::KeepFileTime() const {
-    if (const TqmPinnedReads* pinned = FFastReads.load(std::memory_order_acquire))
+    if (const TqmPinnedReads* pinned = PinnedReads())
         return pinned->KeepFileTime;
     return ReadBool(GetOption("KeepFileTime"), BoolDefault("KeepFileTime"));
 }
 bool TqmProject::KeepTargetSubdirs() const {
-    if (const TqmPinnedReads* pinned = FFastReads.load(std::memory_order_acquire))
+    if (const TqmPinnedReads* pinned = PinnedReads())
         return pinned->KeepTargetSubdirs;
     return ReadBool(GetOption("KeepTargetSubdirs"), BoolDefault("KeepTargetSubdirs"));
 }
 bool TqmProject::MacroEnabled() const {
-    if (const TqmPinnedReads* pinned = FFastReads.load(std::memory_order_acquire))
+    if (const TqmPinnedReads* pinned = PinnedReads())
         return pinned->MacroEnabled;
     return ReadBool(GetOption("MacroEnabled"), BoolDefault("MacroEnabled"));
 }
@@ -123,7 +123,7 @@ bool TqmProject::Subdir() const {
 }
 
 int TqmProject::IsOverwrite() const {
-    if (const TqmPinnedReads* pinned = FFastReads.load(std::memory_order_acquire))
+    if (const TqmPinnedReads* pinned = PinnedReads())
         return pinned->IsOverwrite;
     const std::string value = GetOption("IsOverwrite");
     if (SameText(value, "skip"))
@@ -143,7 +143,7 @@ std::string TqmProject::Target() const {
     return GetOption("Target");
 }
 std::string TqmProject::RenameSource() const {
-    if (const TqmPinnedReads* pinned = FFastReads.load(std::memory_order_acquire))
+    if (const TqmPinnedReads* pinned = PinnedReads())
         return pinned->RenameSource;
     return GetOption("RenameSource");
 }

@@ -159,6 +159,7 @@ private:
     };
     std::unique_ptr<const TqmPinnedReads> FPinnedReads, FPreviousReads;
     std::atomic<const TqmPinnedReads*> FFastReads{nullptr};
+    const TqmPinnedReads* PinnedReads() const { return FFastReads.load(std::memory_order_acquire); }
     std::vector<IBoundControl*> FBoundControls;
     IProjectDialogs* FDialogs = nullptr;
     std::vector<std::string> FStoredRecent; // the list as read from its file
