@@ -14,8 +14,11 @@ enum class EqmDestination : uint8_t {
     Skip,         // nothing in the group reaches the output
     FontTable,    // font definitions: numbers, charsets, names
     Picture,      // one space, the data skipped
-    Object,       // its result's text, or one space when that has none; the rest skipped
+    Object,       // its own text and its result's, or one space when they have none
     Result,       // an object's result
+    Math,         // an equation: nothing but the text of its runs
+    MathRun,      // a run of an equation's text
+    MathPicture,  // the picture of an equation: one space when the equation gave no text
     Attachment,   // an attached file (NeXT/Apple): one space, its name and placeholder skipped
     Upr,          // the ANSI alternative of \ud: skipped except for its \ud group
     Ud,           // the Unicode alternative inside \upr: text

@@ -83,6 +83,9 @@ void TqmRtfReader::OnGroupEnd() {
     FDropPlaceholder = false;
     const bool leftTextBox = State().TextBox && !State().Hidden;
     const bool leftAttachment = State().Destination == EqmDestination::Attachment;
+    // The document's closing brace cuts short a character as anything else does.
+    if (FStack.size() == 1 && FStack.back().Repeat == 0)
+        EndSequence();
     if (FStack.back().Repeat > 0)
         --FStack.back().Repeat;
     else
@@ -94,24 +97,21 @@ void TqmRtfReader::OnGroupEnd() {
     --FDepth;
     while (!FFields.empty() && FFields.back().Depth > FDepth)
         EndField();
-    if (FStack.empty()) {
-        // Text after the document's closing brace is not part of it.
+    // Text after the document's closing brace is not part of it.
+    if (FStack.empty())
         FDone = true;
-        EndSequence();
-    }
 }
 
 void TqmRtfReader::OnControlWord(std::string_view name, bool hasParam, int32_t param) {
     const bool optional = FStarPending;
     FStarPending = false;
     FGroupStart = false;
+    // Only text and \'hh escapes stand for a \u's fallback: writers leave it out before a
+    // control word (a TAB after a bullet) although \uc asks for it.
+    FSkip = 0;
     if (Ignoring())
         return;
     const TqmKeyword* k = FindKeyword(name);
-    // A \u inside a fallback starts a new character instead of being eaten: some writers
-    // leave fallbacks out although \uc asks for them.
-    if ((!k || k->Action != EqmAction::Unicode) && ConsumeSkipped())
-        return;
     if (FDropPlaceholder && k) {
         // Formatting may stand between an attachment and its placeholder; text may not.
         if (k->Action == EqmAction::Unicode) {
@@ -141,12 +141,16 @@ void TqmRtfReader::OnControlSymbol(char symbol) {
     FStarPending = false;
     FGroupStart = false;
     FDropPlaceholder = false;
-    if (Ignoring() || ConsumeSkipped())
+    if (Ignoring())
         return;
+    // An escaped brace or backslash is text, and may stand for a fallback character; other
+    // symbols end a fallback as control words do.
     if (symbol == '\\' || symbol == '{' || symbol == '}') {
-        Byte(static_cast<uint8_t>(symbol));
+        if (!ConsumeSkipped())
+            Byte(static_cast<uint8_t>(symbol));
         return;
     }
+    FSkip = 0;
     if (const TqmKeyword* k = FindSymbol(symbol))
         DoAction(*k, false, 0);
 }
@@ -372,9 +376,14 @@ void TqmRtfReader::Emit(char32_t cp) {
         Out().Char(cp);
 }
 
-// A multi-byte character cut short by something else is dropped.
+// A multi-byte character cut short by something else is invalid, as one that a byte cuts
+// short is.
 void TqmRtfReader::EndSequence() {
+    if (FSequenceHave == 0)
+        return;
     FSequenceHave = 0;
+    if (Writing())
+        Emit(TqmCodePage::kInvalid);
 }
 
 void TqmRtfReader::Unicode(int32_t param) {
@@ -423,9 +432,9 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
     case EqmDestination::Picture:
     case EqmDestination::Attachment:
         return;
-    case EqmDestination::Object:
-        // Only the result of an object is read.
-        if (d == EqmDestination::Result) {
+    case EqmDestination::Math:
+        // Of an equation only the text of its runs is read.
+        if (d == EqmDestination::MathRun) {
             s.Destination = EqmDestination::Text;
             Change(s);
         }
@@ -468,8 +477,11 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
     case EqmDestination::Note:
     case EqmDestination::TextBox:
     case EqmDestination::Field:
+    case EqmDestination::Object:
     case EqmDestination::Result:
     case EqmDestination::ListText:
+    case EqmDestination::MathRun:
+    case EqmDestination::MathPicture:
         break;
     }
     if (d == EqmDestination::ListTable || d == EqmDestination::Pn ||
@@ -487,7 +499,7 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
     }
     if (d == EqmDestination::Field) {
         if (!s.Hidden)
-            StartField(false);
+            StartField(EqmField::Field);
         s.Destination = EqmDestination::Text;
         Change(s);
         return;
@@ -497,16 +509,27 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
         Change(s);
         return;
     }
-    // An object waits for its result to know whether it stands for text or a picture.
-    if (d == EqmDestination::Object && Writing() && StartField(true))
+    if (d == EqmDestination::Math) {
+        // An equation waits for its end to know whether its runs gave text or its picture,
+        // which writers add for readers that cannot read the runs, stands in for it.
+        FMathText = false;
+        if (Writing()) {
+            EndSequence();
+            StartField(EqmField::Math);
+        }
+    } else if (d == EqmDestination::MathPicture) {
+        d = FMathText ? EqmDestination::Skip : EqmDestination::Text;
+        FMathText = false;
+    } else if (Writing() && (d == EqmDestination::Object || d == EqmDestination::Picture ||
+                             d == EqmDestination::Attachment)) {
         EndSequence();
-    else if ((d == EqmDestination::Picture || d == EqmDestination::Object ||
-              d == EqmDestination::Attachment) &&
-             Writing()) {
-        EndSequence();
-        Emit(' ');
+        // An object waits for its end to know whether it stands for text or a picture.
+        if (d != EqmDestination::Object || !StartField(EqmField::Object))
+            Emit(' ');
     }
-    if (d == EqmDestination::Ud || d == EqmDestination::Result)
+    // The text of an object's own group is kept, as the word processors keep it.
+    if (d == EqmDestination::Ud || d == EqmDestination::Result || d == EqmDestination::Object ||
+        d == EqmDestination::MathRun)
         d = EqmDestination::Text;
     s.Destination = d;
     Change(s);

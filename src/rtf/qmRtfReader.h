@@ -67,13 +67,14 @@ private:
         int32_t ListLevel = 0;
         bool operator==(const TqmGroupState&) const = default;
     };
-    // A field or object being read: where its group ends, a field's instruction, whether its
-    // result has text.
+    enum class EqmField : uint8_t { Field, Object, Math };
+    // A field, object or equation being read: where its group ends, a field's instruction,
+    // whether its result has text.
     struct TqmField {
         size_t Depth = 0;
         std::string Instruction;
         bool ResultText = false;
-        bool Object = false;
+        EqmField Kind = EqmField::Field;
     };
     // A state and how many more nested groups share it unchanged.
     struct TqmStackEntry {
@@ -110,7 +111,7 @@ private:
     void SetDestination(EqmDestination d);
     void StartNote(TqmGroupState s);
     // False when too many are open already.
-    bool StartField(bool object);
+    bool StartField(EqmField kind);
     // The character after an attachment's group stands in for it and is dropped.
     bool DropPlaceholder() {
         const bool drop = FDropPlaceholder;
@@ -197,6 +198,8 @@ private:
     bool FDone = false;
     bool FStarPending = false;
     bool FDropPlaceholder = false;
+    // The last equation gave text, so its picture is left out.
+    bool FMathText = false;
     // No token yet in the current group: only there does \* mark it optional.
     bool FGroupStart = false;
     // Characters of a \u fallback still to skip.

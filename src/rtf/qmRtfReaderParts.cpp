@@ -6,10 +6,10 @@
 
 namespace lc::rtf {
 
-bool TqmRtfReader::StartField(bool object) {
+bool TqmRtfReader::StartField(EqmField kind) {
     if (FFields.size() >= kMaxFields)
         return false;
-    FFields.push_back(TqmField{FDepth, {}, false, object});
+    FFields.push_back(TqmField{FDepth, {}, false, kind});
     return true;
 }
 
@@ -28,8 +28,11 @@ void TqmRtfReader::EndField() {
     const TqmField field = std::move(FFields.back());
     FFields.pop_back();
     bool text = field.ResultText;
-    if (!text && field.Object && Writing()) {
-        // An object whose result has no text counts as a picture.
+    if (field.Kind == EqmField::Math) {
+        // The equation's picture, which follows, stands in for it when it gave no text.
+        FMathText = text;
+    } else if (!text && field.Kind == EqmField::Object && Writing()) {
+        // An object with no text of its own or in its result counts as a picture.
         EndSequence();
         Emit(' ');
         text = true;

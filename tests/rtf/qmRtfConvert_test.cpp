@@ -140,6 +140,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "text}}B{\\object{\\*\\objdata "
                 "0102}}C{\\object{\\result{\\field{\\*\\fldinst X}{\\fldrslt}}}}D",
                 "AResult textB C D"},
+        TqmCase{"ObjectsOwnTextKept",
+                "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard The local ray "
+                "deflection {\\object\\objemb\\objw180\\objh279{\\*\\objclass "
+                "Equation.3}{\\*\\objdata 0105}\\sectd indicated the expected value.\\par}}",
+                "The local ray deflection indicated the expected value."},
+        TqmCase{"EquationRunsInsteadOfItsPicture",
+                "group {\\mmath{\\*\\moMath{\\mr name}}{\\mmathPict{\\*\\shppict{\\pict"
+                "\\pngblip 00}}{\\nonshppict{\\pict\\wmetafile8 00}}}}(GID)\\par",
+                "group name(GID)"},
+        // Runs in reading order, nothing of the layout; an equation without runs keeps its
+        // picture's space, and a run outside an equation is plain text.
+        TqmCase{"EquationRunsInOrderPictureOnlyWithoutThem",
+                "A{\\mmath{\\*\\moMathPara{\\*\\moMath{\\*\\mf{\\*\\mfPr{\\mtype lin}}"
+                "{\\mnum{\\mr x}}{\\mden{\\*\\mctrlPr\\i 0}{\\mr 2}}}{\\mr +y}}}}"
+                "{\\*\\mmathPict{\\pict 00}}B{\\mmath{\\*\\moMath}{\\mmathPict{\\pict 00}}}C"
+                "{\\mr D}",
+                "Ax2+yB CD"},
         TqmCase{
             "AttachmentIsOneSpace",
             "A{{\\NeXTGraphic394 build.tiff \\width740 \\height740\r\n}\xAC}B{{\\NeXTGraphic x.png "
@@ -323,6 +340,10 @@ INSTANTIATE_TEST_SUITE_P(
         TqmCase{"DoubleByte950", "{\\rtf1\\ansi\\ansicpg950 \\'a4\\'a4}", "\u4E2D"},
         TqmCase{"ByteThatCannotBeATrailStartsAnew", "{\\rtf1\\ansi\\ansicpg950 \\'a9 x}",
                 "\uFFFD x"},
+        // The same for what cuts a character short otherwise, the document's end included.
+        TqmCase{"LeadByteBeforeAControlWordOrTheEnd",
+                WithFonts("\\f3 A\\'96\\tab B\\'96\\par C\\'96\\u8226 ?D\\'96"),
+                "A\uFFFD\tB\uFFFD\r\nC\uFFFD\u2022D\uFFFD"},
         TqmCase{"SymbolFontToRealCharacters", WithFonts("{\\f1\\'b7 a}{\\f1\\u-3913?}"),
                 "\u2022 \u03B1\u2022"},
         TqmCase{
@@ -368,7 +389,12 @@ INSTANTIATE_TEST_SUITE_P(
                     TqmCase{"SkipTwo", "\\uc2\\u1055??x", "\u041Fx"},
                     TqmCase{"HexFallback", "{\\rtf1\\ansi\\ansicpg1251\\uc1\\u1055\\'cf!}",
                             "\u041F!"},
-                    TqmCase{"ControlSymbolFallback", "\\uc1\\u160\\~x", "\u00A0x"},
+                    // Only text and escapes stand for fallback characters; anything else
+                    // ends the fallback and acts.
+                    TqmCase{"ControlWordEndsTheFallback",
+                            "{\\listtext\\tab \\u8226 \\tab}First\\par\\uc1\\u8226\\tab "
+                            "x\\uc2\\u1055?\\line\\u160\\~y\\u1088\\{?z",
+                            "\t\u2022\tFirst\r\n\u2022\tx\u041F\r\n\u00A0\u00A0y\u0440z"},
                     TqmCase{"SkipCountPerGroup", "\\uc2{\\uc1\\u1055?}\\u1088??", "\u041F\u0440"},
                     TqmCase{"SurrogatePair", "\\u-10179?\\u-8704?", "\U0001F600"},
                     TqmCase{"LoneSurrogate", "\\u-10179?x", "\uFFFDx"}),

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         TqmCase{"InvalidHexEscapes", "{\\rtf1 a\\'zz\\'g1\\'}", "azzg1"},
         TqmCase{"NulBytes", std::string("{\\rtf1 A\0B\\'00C}", 16), "ABC"},
         TqmCase{"ExtraClosingBraces", "{\\rtf1 A}}}}}}}", "A"},
-        TqmCase{"DanglingLeadByte", "{\\rtf1\\ansicpg932 \\'82\\par x\\'82}", "\r\nx"},
+        TqmCase{"DanglingLeadByte", "{\\rtf1\\ansicpg932 \\'82\\par x\\'82}", "\uFFFD\r\nx\uFFFD"},
         TqmCase{"DeepNesting",
                 "{\\rtf1 " + Repeat("{", 100000) + "deep" + Repeat("}", 100000) + " end}",
                 "deep end"},
