@@ -26,18 +26,20 @@ constexpr TqmSymbolName kNames[] = {
     {"monotype sorts", EqmSymbolFont::ZapfDingbats},
 };
 
-// OpenSymbol's private-use characters U+E000..U+E03A stand for StarBats signs. LibreOffice's
-// font conversion table maps StarBats to them now; its earlier version mapped the same places
-// to the nearest real characters, which is what a text needs. 0 where there was none.
+// OpenSymbol's private-use characters U+E000..U+E03A stand for StarBats signs: each maps to
+// the character its glyph in the font draws (several are the very glyph of that character
+// there), 0 where Unicode has none. U+E008, the disc LibreOffice gives a list's first level,
+// is drawn large but stands for the bullet; U+E000, which the font leaves empty, keeps the
+// white square of LibreOffice's earlier conversion table.
 constexpr char16_t kOpenSymbol[] = {
     0x25A1, 0x25C6, 0x25C6, 0x25C6, 0x25C6, 0x274D, 0x2192, 0x2713, // E000
-    0x25CF, 0x274D, 0x25A0, 0x2752, 0x25C6, 0x2756, 0x25C6, 0,      // E008
-    0,      0,      0,      0,      0,      0,      0,      0,      // E010
-    0,      0,      0,      0x270D, 0x02C6, 0x02DC, 0x0153, 0,      // E018
+    0x2022, 0x274D, 0x25A0, 0x2752, 0x2666, 0x2756, 0x25C6, 0x24FF, // E008
+    0x24EA, 0,      0,      0,      0,      0,      0,      0,      // E010
+    0,      0,      0,      0x270D, 0x02C6, 0x02DC, 0x2022, 0,      // E018
     0,      0x00A9, 0,      0x263A, 0x00AE, 0x21E8, 0x21E9, 0x21E6, // E020
     0x21E7, 0x2730, 0,      0x2192, 0x2193, 0x2190, 0x2191, 0,      // E028
-    0,      0,      0,      0,      0,      0x0020, 0,      0,      // E030
-    0,      0,      0,                                              // E038
+    0,      0,      0,      0,      0,      0x0020, 0x0028, 0x0029, // E030
+    0,      0,      0x20AC,                                         // E038
 };
 
 std::string Trimmed(std::string_view name) {

@@ -376,8 +376,8 @@ INSTANTIATE_TEST_SUITE_P(
         TqmCase{
             "OpenSymbolBullets",
             "{\\rtf1{\\fonttbl{\\f0 Times;}{\\f1\\fcharset2 OpenSymbol;}}{\\f1\\u57352 ?\\u57354 "
-            "?\\u57356 ?\\u57359 ?\\u57600 ?}\\u57352 ?}",
-            "\u25CF\u25A0\u25C6\uFFFD\uE100\uE008"},
+            "?\\u57356 ?\\u57374 ?\\u57402 ?\\u57361 ?\\u57600 ?}\\u57352 ?}",
+            "\u2022\u25A0\u2666\u2022\u20AC\uFFFD\uE100\uE008"},
         TqmCase{"UnicodeAboveTheBmpIsInvalid", "\\u70000?x", "\uFFFDx"}),
     RowName<TqmCase>);
 
