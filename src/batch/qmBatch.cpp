@@ -64,6 +64,14 @@ void TqmBatch::AddFile(const std::string& fileName, bool moreFollow) {
     std::string failure;
     if (!AcceptsFile(fileName, &failure) && failure.empty())
         return;
+    Append(fileName, failure, moreFollow);
+}
+
+void TqmBatch::AddFailedItem(const std::string& path, const std::string& message) {
+    Append(path, message, false);
+}
+
+void TqmBatch::Append(const std::string& fileName, const std::string& failure, bool moreFollow) {
     TqmNode* node = nullptr;
     size_t wake = 0; // items waiting converters may take, when they are to be woken
     {

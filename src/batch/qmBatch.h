@@ -83,6 +83,9 @@ public:
     // folder's files; waiting converters are then woken once a group has gathered, or by the
     // last item, since a wake-up per item cost more than handing the item out.
     void AddFile(const std::string& fileName, bool moreFollow = false);
+    // Appends an item that has already failed, unfiltered: something the search could not
+    // look into (a folder it cannot open), so that the list, the counts and the log tell of it.
+    void AddFailedItem(const std::string& path, const std::string& message);
     // AddFile for a file given by hand; the batch is then never searched.
     void AddSingleFile(const std::string& fileName);
 
@@ -141,6 +144,8 @@ public:
     static std::string NormalizePath(std::string_view path);
 
 private:
+    // Appends the item (failed when `failure` is not empty) and wakes converters.
+    void Append(const std::string& fileName, const std::string& failure, bool moreFollow);
     // The search thread's body (qmBatchSearch.cpp); sets SearchDone on every way out.
     void Execute(std::stop_token stop);
     // Sets SearchDone and wakes every converter waiting for an item.

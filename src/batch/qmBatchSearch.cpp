@@ -1,10 +1,13 @@
 // The folder search on the batch's own thread: files first, then subfolders, depth first.
 #include "batch/qmBatch.h"
+#include "match/qmWildcard.h"
+#include "platform/qmFileSystem.h"
 #include "platform/qmPaths.h"
 #include "project/qmOptionList.h"
 #include "project/qmProject.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <memory>
 #include <set>
@@ -15,14 +18,6 @@
 namespace lc {
 
 namespace {
-
-// One character of a UTF-8 text: its lead byte and continuation bytes.
-size_t CharLength(std::string_view s, size_t at) {
-    size_t n = 1;
-    while (at + n < s.size() && (static_cast<unsigned char>(s[at + n]) & 0xC0) == 0x80)
-        ++n;
-    return n;
-}
 
 char FoldAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -36,64 +31,6 @@ bool NameOrder(const std::string& a, const std::string& b) {
     if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded))
         return false;
     return a < b;
-}
-
-// The directory-entry wildcard test: '*' any run, '?' zero or one character, letters without
-// regard to case. '?' is as loose as in the file-name filter, so this pre-selection never
-// drops a name that the filter would take. Runs the mask as a small automaton over the name,
-// so no mask can make it slow.
-bool NameMatchesMask(std::string_view name, std::string_view mask) {
-    if (mask == "*.*")
-        return true;
-    // The usual mask, '*' and an ASCII ending such as "*.rtf", is a test of the name's end:
-    // ASCII bytes are characters of their own, so the ending's characters are the name's last
-    // ones. This is most of a search's time on a tree of small documents.
-    if (const std::string_view ending = mask.substr(mask.empty() ? 0 : 1);
-        mask.starts_with('*') && std::ranges::all_of(ending, [](char c) {
-            return c != '*' && c != '?' && static_cast<unsigned char>(c) < 0x80;
-        }))
-        return name.size() >= ending.size() &&
-               std::ranges::equal(ending, name.substr(name.size() - ending.size()),
-                                  [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
-    std::vector<char> on(mask.size() + 1, 0);
-    std::vector<char> next(mask.size() + 1, 0);
-    const auto close = [&](std::vector<char>& states) {
-        for (size_t i = 0; i < mask.size(); ++i)
-            if (states[i] && (mask[i] == '*' || mask[i] == '?'))
-                states[i + 1] = 1;
-    };
-    on[0] = 1;
-    close(on);
-    for (size_t at = 0; at < name.size();) {
-        const size_t len = CharLength(name, at);
-        const std::string_view ch = name.substr(at, len);
-        std::fill(next.begin(), next.end(), 0);
-        bool any = false;
-        for (size_t i = 0; i < mask.size(); ++i) {
-            if (!on[i])
-                continue;
-            size_t to = i + 1;
-            if (mask[i] == '*') {
-                to = i;
-            } else if (mask[i] != '?') {
-                const size_t mlen = CharLength(mask, i);
-                const std::string_view mch = mask.substr(i, mlen);
-                const bool same =
-                    len == 1 && mlen == 1 ? FoldAscii(ch[0]) == FoldAscii(mch[0]) : ch == mch;
-                if (!same)
-                    continue;
-                to = i + mlen;
-            }
-            next[to] = 1;
-            any = true;
-        }
-        if (!any)
-            return false;
-        close(next);
-        on.swap(next);
-        at += len;
-    }
-    return on[mask.size()] != 0;
 }
 
 struct TqmDirCloser {
@@ -127,16 +64,26 @@ public:
         {
             const std::unique_ptr<DIR, TqmDirCloser> dir(
                 ::opendir(folder.empty() ? "." : folder.c_str()));
-            if (!dir)
+            if (!dir) {
+                Unreadable(folder, errno);
                 return;
+            }
             struct stat self {};
-            if (::fstat(::dirfd(dir.get()), &self) != 0 ||
-                !FVisited.emplace(self.st_dev, self.st_ino).second)
+            if (::fstat(::dirfd(dir.get()), &self) != 0) {
+                Unreadable(folder, errno);
+                return;
+            }
+            if (!FVisited.emplace(self.st_dev, self.st_ino).second)
                 return;
             while (!FStop.stop_requested()) {
+                errno = 0;
                 const dirent* entry = ::readdir(dir.get());
-                if (!entry)
+                if (!entry) {
+                    // What was listed before the error is still searched.
+                    if (errno != 0)
+                        Unreadable(folder, errno);
                     break;
+                }
                 const std::string_view name = entry->d_name;
                 if (name == "." || name == "..")
                     continue;
@@ -167,6 +114,18 @@ public:
 
 private:
     enum class Kind { File, Folder, Other };
+
+    // A folder that cannot be opened or listed is a failed item, so that the list, the counts
+    // and the log tell of the files it hides; one that is gone (removed while the search ran)
+    // hides nothing.
+    void Unreadable(const std::string& folder, int error) {
+        if (error == ENOENT || error == ENOTDIR)
+            return;
+        std::string path = folder.empty() ? std::string(".") : folder;
+        if (path.size() > 1 && path.back() == kPathDelimiter)
+            path.pop_back();
+        FBatch.AddFailedItem(path, "Cannot open folder \"" + path + "\". " + SystemReason(error));
+    }
 
     // Links are followed; anything but a regular file or a folder (devices, pipes, sockets,
     // dangling links) is left alone, since opening a pipe would block its converter.

@@ -1,10 +1,16 @@
 // The folder search: which files become items, in which order, and how it ends.
 #include "BatchTestSupport.h"
+#include "platform/qmFileSystem.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace lc::test {
 namespace {
@@ -189,6 +195,96 @@ TEST(SearchStopTest, DestroyingTheBatchStopsItsSearch) {
             std::this_thread::yield();
     }
     EXPECT_LT(seen.load(), 200);
+}
+
+// Runs `body` where a folder of mode 000 cannot be opened: here when this is not root, else
+// in a child process that has become nobody (the scratch folder opened to it). Gives what
+// `body` returned, or nullopt with `why` when neither can be had.
+std::optional<std::string>
+WithoutPrivileges(const TScratch& dir, const std::function<std::string()>& body, std::string& why) {
+    if (::geteuid() != 0)
+        return body();
+    int out[2];
+    if (::pipe(out) != 0) {
+        why = "no pipe";
+        return std::nullopt;
+    }
+    ::chmod(dir.Dir().c_str(), 0755);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        const std::string seen = body();
+        const bool written = ::write(out[1], seen.data(), seen.size()) == ssize_t(seen.size());
+        ::_exit(written ? 0 : 4);
+    }
+    ::close(out[1]);
+    std::string seen;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        seen.append(buffer, size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        why = "cannot become nobody to run without privileges";
+        return std::nullopt;
+    }
+    return seen;
+}
+
+// Each item as "relative name|status|message".
+std::string Described(TqmBatch& batch, const std::string& root) {
+    std::string text;
+    for (const TItem& item : Items(batch))
+        text += item.FileName.substr(root.size()) + "|" + std::to_string(item.Status) + "|" +
+                item.Message + "\n";
+    return text + "errors " + std::to_string(batch.ErrorCount());
+}
+
+TEST(SearchFailureTest, AFolderThatCannotBeOpenedIsAFailedItem) {
+    TProjectScope project;
+    TScratch dir;
+    dir.Write("in/a.rtf");
+    dir.Write("in/locked/b.rtf");
+    dir.Write("in/sub/c.rtf");
+    ASSERT_EQ(::chmod(dir.Path("in/locked").c_str(), 0), 0);
+    std::string why;
+    const std::optional<std::string> seen = WithoutPrivileges(
+        dir,
+        [&] {
+            TqmBatch batch;
+            batch.SetSource(dir.Path("in/*.rtf"), dir.Path("in/"), true);
+            batch.WaitFor();
+            return Described(batch, dir.Dir());
+        },
+        why);
+    if (!seen)
+        GTEST_SKIP() << why;
+    EXPECT_EQ(*seen, "in/a.rtf|0|\n"
+                     "in/locked|2|Cannot open folder \"" +
+                         dir.Path("in/locked") + "\". " + SystemReason(EACCES) +
+                         "\n"
+                         "in/sub/c.rtf|0|\n"
+                         "errors 1");
+}
+
+TEST(SearchFailureTest, AFolderRemovedDuringTheSearchIsNoFailure) {
+    TProjectScope project;
+    TScratch dir;
+    dir.Write("in/a.rtf");
+    dir.Write("in/gone/b.rtf");
+    dir.Write("in/sub/c.rtf");
+    TqmBatch batch;
+    // A folder's files are appended before its subfolders are entered.
+    batch.OnNode = [&](TqmBatch&, TqmNode& node) {
+        if (node.Index == 0)
+            fs::remove_all(dir.Path("in/gone"));
+    };
+    batch.SetSource(dir.Path("in/*.rtf"), dir.Path("in/"), true);
+    batch.WaitFor();
+    EXPECT_EQ(Described(batch, dir.Dir()), "in/a.rtf|0|\nin/sub/c.rtf|0|\nerrors 0");
 }
 
 // A target folder inside the source would otherwise have this run convert its own texts,

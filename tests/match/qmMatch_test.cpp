@@ -35,6 +35,37 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"BarAndBackslashStay", "x|y\\.rtf", "x|y\\\\.rtf$"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+struct NameCase {
+    const char* Name;
+    const char* FileName;
+    const char* Mask;
+    bool Matches;
+};
+
+class NameMaskTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NameMaskTest, TakesTheNamesTheFilterTakes) {
+    EXPECT_EQ(NameMatchesMask(GetParam().FileName, GetParam().Mask), GetParam().Matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameMaskTest,
+    ::testing::Values(NameCase{"EndingAnyCase", "Letter.RTF", "*.rtf", true},
+                      NameCase{"EndingOnly", "a.rtf.bak", "*.rtf", false},
+                      NameCase{"QuestionMarkZeroOrOne", "doc.rtf", "doc?.rtf", true},
+                      NameCase{"QuestionMarkNotTwo", "docs1.rtf", "doc?.rtf", false},
+                      NameCase{"WholeNameNotItsEnd", "data.rtf", "a*.rtf", false},
+                      NameCase{"AccentedLetterAnyCase",
+                               "\xC3\x89"
+                               "1.rtf",
+                               "*\xC3\xA9*.rtf", true},
+                      NameCase{"AccentIsNotFolded", "e1.rtf", "*\xC3\xA9*.rtf", false},
+                      NameCase{"CyrillicAnyCase", "\xD0\x94\xD0\x9E\xD0\x9A.rtf",
+                               "\xD0\xB4\xD0\xBE\xD0\xBA*", true},
+                      NameCase{"KelvinSignIsK", "a.\xE2\x84\xAA", "*.k", true},
+                      NameCase{"ByteThatIsNoUtf8OnlyItself", "\xE9.rtf", "\xC9*", false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST(MatchBaseTest, AcceptsAnything) {
     const TqmMatchBase base;
     EXPECT_TRUE(base.IsMatch("", ""));
