@@ -1,8 +1,8 @@
 // The work of one lumetra-convert run: its PATHs resolved into jobs, and the ways to run them.
 #pragma once
 
-#include "cli/qmCliReport.h"
 #include "rtf/qmTextShape.h"
+#include "run/qmRun.h"
 
 #include <functional>
 #include <string>
@@ -29,11 +29,12 @@ void ForEachSource(
     const TqmCliJob& job,
     const std::function<void(const std::string& file, const std::string& sourceFolder)>& each);
 
-// Converts the job's items with the project's converter chain and waits until it has ended.
-void ConvertJob(const TqmCliJob& job, TqmCliReport& report);
+// What the run core converts for a job that writes files (none for standard input).
+TqmRunPlan PlanOf(const TqmCliJob& job);
 
-// Writes the text of each source of the job, in order, to standard output.
-void JobToStdout(const TqmCliJob& job, const rtf::TqmTextFormat& format, TqmCliReport& report);
+// Writes the text of each source of the job, in order, to standard output, and records each
+// in the run.
+void JobToStdout(const TqmCliJob& job, const rtf::TqmTextFormat& format, TqmRun& run);
 
 // Prints "SOURCE -> TARGET" for each source of the job; converts nothing, creates nothing.
 void ListJob(const TqmCliJob& job, bool toStdout);

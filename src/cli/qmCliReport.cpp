@@ -1,8 +1,6 @@
 // Failures, progress line, streamed log and summary of a lumetra-convert run.
 #include "cli/qmCliReport.h"
 
-#include "app/qmMain.h"
-
 #include <cstdio>
 
 namespace lc::cli {
@@ -18,45 +16,22 @@ std::string Seconds(double s) {
     return text;
 }
 
-bool Placed(const TqmNode& node) {
-    return node.Status == 1 && !node.Message.empty();
-}
-
 } // namespace
 
 void ReportError(const std::string& what, const std::string& why) {
     std::fprintf(stderr, "lumetra-convert: %s: %s\n", what.c_str(), why.c_str());
 }
 
-TqmCliReport::TqmCliReport(bool progress, bool quiet, const std::string& logFile)
-    : FProgress(progress), FQuiet(quiet) {
-    if (!logFile.empty())
-        FLog = std::make_unique<TqmLineLog>(logFile);
-}
-
-void TqmCliReport::TextPlaced(const TqmNode& node) {
-    if (FLog)
-        FLog->Append(ConsoleLogLine(node.Status, node.FileName, node.Message));
-}
+TqmCliReport::TqmCliReport(bool progress, bool quiet) : FProgress(progress), FQuiet(quiet) {}
 
 void TqmCliReport::ItemDone(const TqmNode& node, int found) {
-    // A placed text was logged before its source was touched.
-    if (FLog && !Placed(node))
-        FLog->Append(ConsoleLogLine(node.Status, node.FileName, node.Message));
-    if (FLog && !node.Kept.empty())
-        FLog->Append(ConsoleKeptLine(node.FileName, node.Kept));
     const std::lock_guard guard(FLock);
+    ++FDone;
     if (node.Status == 2) {
-        ++FFailed;
         ClearProgress();
         ReportError(node.FileName, node.Message);
-    } else if (node.Message.empty()) {
-        ++FSkipped;
-    } else {
-        ++FConverted;
     }
     if (!node.Kept.empty()) {
-        ++FKept;
         ClearProgress();
         ReportError(node.FileName, "source kept: " + node.Kept);
     }
@@ -70,7 +45,7 @@ void TqmCliReport::DrawProgress(int found) {
     if (now - FLastDraw < kDrawInterval)
         return;
     FLastDraw = now;
-    const int done = FConverted + FSkipped + FFailed;
+    const int done = FDone;
     const double elapsed = std::chrono::duration<double>(now - FStart).count();
     const double rate = elapsed > 0 ? done / elapsed : 0;
     std::string line = std::to_string(done) + "/" + std::to_string(found) + " files";
@@ -93,7 +68,7 @@ void TqmCliReport::ClearProgress() {
     FLineShown = false;
 }
 
-void TqmCliReport::Finish() {
+void TqmCliReport::Finish(const TqmRunCounts& counts) {
     const std::lock_guard guard(FLock);
     ClearProgress();
     if (FQuiet)
@@ -101,15 +76,11 @@ void TqmCliReport::Finish() {
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();
     std::string kept;
-    if (FKept > 0)
-        kept = ", " + std::to_string(FKept) + " sources kept";
+    if (counts.Kept > 0)
+        kept = ", " + std::to_string(counts.Kept) + " sources kept";
     std::fprintf(stderr, "lumetra-convert: %d converted, %d skipped, %d failed%s in %s\n",
-                 FConverted, FSkipped, FFailed, kept.c_str(), Seconds(elapsed).c_str());
-}
-
-bool TqmCliReport::AnyFailed() const {
-    const std::lock_guard guard(FLock);
-    return FFailed > 0 || FKept > 0;
+                 counts.Converted, counts.Skipped, counts.Failed, kept.c_str(),
+                 Seconds(elapsed).c_str());
 }
 
 } // namespace lc::cli

@@ -6,11 +6,14 @@
 #include "batch/qmKorvane.h"
 #include "cli/qmCliJobs.h"
 #include "cli/qmCliOptions.h"
+#include "cli/qmCliReport.h"
 #include "match/qmFileFilter.h"
 #include "match/qmMatch.h"
 #include "platform/qmCodePage.h"
 #include "platform/qmFileSystem.h"
 #include "project/qmProject.h"
+#include "run/qmLogPlacement.h"
+#include "run/qmRunLog.h"
 
 #include <cstdio>
 #include <iostream>
@@ -78,20 +81,37 @@ int Run(const TqmCliOptions& o) {
     }
     const bool progress = o.Progress == TqmProgressMode::On ||
                           (o.Progress == TqmProgressMode::Auto && ::isatty(STDERR_FILENO));
-    std::unique_ptr<TqmCliReport> report;
-    try {
-        report = std::make_unique<TqmCliReport>(progress, o.Quiet, project.GetOption("LogFile"));
-    } catch (const std::exception& e) {
-        throw EUsage(e.what());
+    const TqmProject::TqmRunPin pin(project);
+    std::unique_ptr<TqmRunLog> log;
+    if (const std::string logFile = project.GetOption("LogFile"); !logFile.empty()) {
+        std::vector<TqmRunPlan> plans;
+        for (const TqmCliJob& job : jobs)
+            if (job.Kind != TqmCliJob::TKind::StdIn)
+                plans.push_back(PlanOf(job));
+        try {
+            CheckLogPlacement(logFile, plans);
+            log = std::make_unique<TqmRunLog>(logFile, TqmLogStyle::Console);
+        } catch (const std::exception& e) {
+            throw EUsage(e.what());
+        }
     }
+    TqmCliReport report(progress, o.Quiet);
+    TqmRun run(log.get(), &report);
     for (const TqmCliJob& job : jobs) {
+        if (run.Stopped())
+            break;
         if (o.ToStdout || job.Kind == TqmCliJob::TKind::StdIn)
-            JobToStdout(job, format, *report);
+            JobToStdout(job, format, run);
         else
-            ConvertJob(job, *report);
+            run.Convert(PlanOf(job));
     }
-    report->Finish();
-    return report->AnyFailed() ? 1 : 0;
+    const TqmRunCounts counts = run.Counts();
+    report.Finish(counts);
+    if (const std::string failure = run.LogFailure(); !failure.empty()) {
+        ReportError("log", failure + " The run was ended; the sources after it were kept.");
+        return 2;
+    }
+    return counts.Failed > 0 || counts.Kept > 0 ? 1 : 0;
 }
 
 } // namespace

@@ -57,7 +57,7 @@ void OpenSource(const std::string& file, std::ifstream& in) {
 
 } // namespace
 
-void JobToStdout(const TqmCliJob& job, const rtf::TqmTextFormat& format, TqmCliReport& report) {
+void JobToStdout(const TqmCliJob& job, const rtf::TqmTextFormat& format, TqmRun& run) {
     int found = 0;
     ForEachSource(job, [&](const std::string& file, const std::string&) {
         TqmNode node(file, found++);
@@ -75,7 +75,7 @@ void JobToStdout(const TqmCliJob& job, const rtf::TqmTextFormat& format, TqmCliR
             node.Status = 2;
             node.Message = e.what();
         }
-        report.ItemDone(node, found);
+        run.Record(node, found);
     });
 }
 

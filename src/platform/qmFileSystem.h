@@ -1,9 +1,12 @@
 // File-system helpers: existence tests, folder creation, whole-file reading and writing.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
+#include <vector>
 
 namespace lc {
 
@@ -21,6 +24,18 @@ private:
 bool FileExists(const std::string& path);      // a regular file (or a link to one)
 bool DirectoryExists(const std::string& path); // a folder (or a link to one)
 bool EntryExists(const std::string& path);     // anything, links not followed
+
+// Which file a path names: the same file under any name or link has the same identity.
+struct TqmFileIdentity {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    bool operator==(const TqmFileIdentity&) const = default;
+};
+// The identity of the file `path` names (links followed); none when it does not exist.
+std::optional<TqmFileIdentity> FileIdentity(const std::string& path);
+
+// The names in a folder ("." and ".." left out), in no order; empty when it cannot be read.
+std::vector<std::string> FolderEntryNames(const std::string& folder);
 
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool ForceDirectories(const std::string& path);

@@ -11,7 +11,7 @@
 namespace lc {
 
 TqmLineLog::TqmLineLog(const std::string& path) : FPath(path) {
-    FFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
+    FFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (FFd < 0) {
         const int err = errno;
         throw EFileError("Cannot create file \"" + path + "\". " + SystemReason(err),

@@ -7,8 +7,8 @@
 
 namespace lc {
 
-// Created (or emptied) when constructed, so that a log that cannot be written is known before
-// any work is done; every line is written at once, so a run that is killed leaves each line
+// Opened when constructed, so that a log that cannot be written is known before any work is
+// done; an existing log is appended to, never emptied, since it may be somebody's document; every line is written at once, so a run that is killed leaves each line
 // it had logged. Lines are written in the system code page, each ending with CR LF. Safe to
 // use from several threads: lines never mix.
 class TqmLineLog {

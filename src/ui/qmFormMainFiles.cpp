@@ -8,6 +8,7 @@
 #include "platform/qmText.h"
 #include "project/qmProject.h"
 #include "project/qmSourcePath.h"
+#include "run/qmRunLog.h"
 #include "ui/qmFileListModel.h"
 #include "ui/qmFormMain.h"
 #include "ui/qmListFilter.h"
@@ -255,8 +256,7 @@ void TqmFrmMain::ExportList1Click() {
 }
 
 std::string ListLine(int status, const std::string& fileName, const std::string& result) {
-    const char* word = status == 1 ? "Success" : status == 2 ? "Failure" : "Running";
-    return std::string("[") + word + "] => " + fileName + " => " + result;
+    return RunLogLine(TqmLogStyle::List, status, fileName, result);
 }
 
 } // namespace lc

@@ -8,6 +8,8 @@
 #include "platform/qmPaths.h"
 #include "platform/qmText.h"
 #include "project/qmProject.h"
+#include "project/qmSourcePath.h"
+#include "run/qmLogPlacement.h"
 #include "ui/qmActionButton.h"
 #include "ui/qmFileListModel.h"
 #include "ui/qmFormMain.h"
@@ -259,19 +261,16 @@ std::string TqmRunControl::OpenRunLog() {
     if (!Project->IsRunAndClose() || logFile.empty())
         return {};
     try {
-        FRunLog = std::make_shared<TqmLineLog>(logFile);
+        const std::string source = FForm.eSource->text().toStdString();
+        CheckLogPlacement(logFile, {TqmRunPlan{SourceWithMask(source, Project->SourceMask),
+                                               {},
+                                               FForm.eTarget->text().toStdString(),
+                                               Project->Subdir()}});
+        FRunLog = std::make_shared<TqmRunLog>(logFile, TqmLogStyle::List);
     } catch (const std::exception& error) {
         return error.what();
     }
     return {};
-}
-
-void TqmRunControl::LogRow(TqmLineLog& log, const TqmNode& node) {
-    // A placed text was logged before its source was touched.
-    if (node.Status != 1 || node.Message.empty())
-        log.Append(ListLine(node.Status, node.FileName, node.Message));
-    if (!node.Kept.empty())
-        log.Append("[Kept] => " + node.FileName + " => " + node.Kept);
 }
 
 void TqmRunControl::StartConverters() {
@@ -287,13 +286,12 @@ void TqmRunControl::StartConverters() {
             *FBatch, FForm.eTarget->text().toStdString(),
             [list = &FList, generation, log = FRunLog](TqmBatch& batch, TqmNode& node) {
                 if (log)
-                    LogRow(*log, node);
+                    log->ItemDone(node);
                 PostRow(*list, generation, batch, node, true);
             });
         if (FRunLog)
-            FConvertor->SetOnTextPlaced([log = FRunLog](TqmBatch&, TqmNode& node) {
-                log->Append(ListLine(node.Status, node.FileName, node.Message));
-            });
+            FConvertor->SetOnTextPlaced(
+                [log = FRunLog](TqmBatch&, TqmNode& node) { log->TextPlaced(node); });
     } catch (...) {
         Project->UnpinOptions();
         throw;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "batch/qmConvertor.h"
-#include "platform/qmLineLog.h"
+#include "run/qmRunLog.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -99,7 +99,6 @@ private:
     std::string OpenRunLog();
     // An item's log line once it finished, unless its success was logged when its text was
     // placed; then the source kept against the options.
-    static void LogRow(TqmLineLog& log, const TqmNode& node);
     // The search of the list of `generation` has ended.
     void SearchEnded(uint64_t generation);
 
@@ -110,7 +109,7 @@ private:
     TqmConvertorChain FConvertor;
     // An unattended run's log while it runs: each item's line as it finishes, so that a run
     // that is killed leaves them. Shared with the converter threads' calls.
-    std::shared_ptr<TqmLineLog> FRunLog;
+    std::shared_ptr<TqmRunLog> FRunLog;
     int FThreadsLeft = 0;
     int FMembersLeft = 0; // converter threads that have not raised OnFinish yet
     bool FDestroying = false;

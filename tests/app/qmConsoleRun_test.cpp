@@ -168,6 +168,25 @@ TEST_F(ConsoleRunTest, UnwritableLogEndsTheRunBeforeAnythingIsConverted) {
     }
 }
 
+// A log that is one of the documents (or would be found as one) ends the run before it is
+// emptied, converted and deleted; one that fails during the run ends it with every source
+// kept, since none may go without its record.
+TEST_F(ConsoleRunTest, LogThatIsADocumentOrFailsKeepsEverySource) {
+    WriteFile(In() / "a.rtf", kDoc);
+    for (const std::string log : {(In() / "a.rtf").string(), (In() / "new.rtf").string(),
+                                  std::string("/dev/full")}) {
+        const TqmRunResult r = Box.Run({"-P:Source=" + In().string() + "/*.rtf;Target=" +
+                                        Out().string() +
+                                        "/;PureConsole=True;DeleteSource=True;LogFile=" + log});
+        EXPECT_EQ(r.ExitCode, 1) << log;
+        EXPECT_NE(r.Err.find(log == "/dev/full" ? "No space left" : "The log file"),
+                  std::string::npos)
+            << r.Err;
+        EXPECT_EQ(ReadFile(In() / "a.rtf"), kDoc) << log;
+        EXPECT_FALSE(fs::exists(In() / "new.rtf"));
+    }
+}
+
 TEST_F(ConsoleRunTest, InvalidRegExtEndsTheRunBeforeAnythingIsConverted) {
     WriteFile(In() / "a.rtf", kDoc);
     const TqmRunResult r = Box.Run({Options("RegExt=(;DeleteSource=True")});

@@ -41,12 +41,14 @@ TqmProgramSandbox::~TqmProgramSandbox() {
 }
 
 TqmRunResult TqmProgramSandbox::Run(const std::vector<std::string>& args,
-                                    const std::vector<std::string>& changes) const {
-    return Wait(Start(args, changes));
+                                    const std::vector<std::string>& changes,
+                                    const std::string& exe) const {
+    return Wait(Start(args, changes, exe));
 }
 
 pid_t TqmProgramSandbox::Start(const std::vector<std::string>& args,
-                               const std::vector<std::string>& changes) const {
+                               const std::vector<std::string>& changes,
+                               const std::string& exe) const {
     const auto changed = [&changes](const std::string& var) {
         for (const std::string& change : changes)
             if (var.compare(0, change.find('=') + 1, change, 0, change.find('=') + 1) == 0)
@@ -68,7 +70,7 @@ pid_t TqmProgramSandbox::Start(const std::vector<std::string>& args,
     env.push_back("LC_LINKS=" + (Root / "links.txt").string());
     env.push_back("XDG_CONFIG_HOME=" + (Root / "config").string());
 
-    std::vector<std::string> argv{Exe()};
+    std::vector<std::string> argv{exe.empty() ? Exe() : exe};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv, cenv;
     for (auto& a : argv)

@@ -24,11 +24,12 @@ public:
     TqmProgramSandbox& operator=(const TqmProgramSandbox&) = delete;
 
     // `env` entries ("NAME=value") replace the variables of the same name; "NAME=" removes one.
+    // `exe` runs another program in the same surroundings (lumetra-convert).
     TqmRunResult Run(const std::vector<std::string>& args,
-                     const std::vector<std::string>& env = {}) const;
+                     const std::vector<std::string>& env = {}, const std::string& exe = {}) const;
     // Run in two steps, for tests that act on the running program (signals).
-    pid_t Start(const std::vector<std::string>& args,
-                const std::vector<std::string>& env = {}) const;
+    pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                const std::string& exe = {}) const;
     TqmRunResult Wait(pid_t pid) const;
     // The links handed to the opener, once `expected` of them have arrived (or a few seconds
     // have passed); with 0, after a short grace time.

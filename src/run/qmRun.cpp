@@ -1,0 +1,143 @@
+// One run from its options to its end: batch, converters, log, results and report.
+#include "run/qmRun.h"
+
+#include "info/qmInfo.h"
+#include "match/qmFileFilter.h"
+#include "match/qmMatchBase.h"
+#include "project/qmProject.h"
+#include "run/qmLogPlacement.h"
+#include "run/qmRunLog.h"
+
+namespace lc {
+
+void CheckRunOptions() {
+    // A filter that cannot be applied would let every file through, to be converted and,
+    // with DeleteSource, deleted.
+    if (const std::string error = ExtraPatternError(Matcher, Project->GetOption("RegExt"));
+        !error.empty())
+        throw ERunRefused(error);
+}
+
+TqmRun::TqmRun(TqmRunLog* log, IRunObserver* observer) : FLog(log), FObserver(observer) {}
+
+void TqmRun::Convert(const TqmRunPlan& plan) {
+    if (FStopped)
+        return;
+    TqmBatch batch;
+    if (plan.Source.empty()) {
+        // Every file is in before a converter starts, so none ends early for want of work.
+        for (const std::string& file : plan.Files)
+            batch.AddSingleFile(file);
+    } else {
+        batch.SetSource(plan.Source, plan.Target, plan.Subdirs);
+    }
+    TqmConvertorChain chain = CreateConvertors(
+        batch, plan.Target, [this](TqmBatch& b, TqmNode& node) { ItemDone(node, b.NodeCount()); });
+    chain->SetOnTextPlaced([this](TqmBatch&, TqmNode& node) { TextPlaced(node); });
+    {
+        const std::lock_guard guard(FLock);
+        FBatch = &batch;
+        FChain = chain.get();
+    }
+    // A stop that came while the batch was being made finds it now.
+    if (FStopped) {
+        batch.Terminate();
+        chain->StopChain();
+    }
+    ConvertorsAlive = chain->ChainLength < 1 ? 1 : chain->ChainLength;
+    chain->ResumeChain();
+    chain->WaitChain();
+    batch.WaitFor();
+    const std::lock_guard guard(FLock);
+    FBatch = nullptr;
+    FChain = nullptr;
+    FNodes += batch.NodeCount();
+    FSuccesses += batch.SuccessCount();
+    FErrorCount += batch.ErrorCount();
+    for (std::string& error : batch.Errors())
+        FErrors.push_back(std::move(error));
+}
+
+void TqmRun::Record(const TqmNode& node, int found) {
+    ItemDone(node, found);
+    const std::lock_guard guard(FLock);
+    ++FNodes;
+    if (node.Status == 2) {
+        ++FErrorCount;
+        FErrors.push_back(node.Message);
+    } else {
+        ++FSuccesses;
+    }
+}
+
+void TqmRun::Stop() {
+    FStopped = true;
+    const std::lock_guard guard(FLock);
+    if (FBatch)
+        FBatch->Terminate();
+    if (FChain)
+        FChain->StopChain();
+}
+
+void TqmRun::TextPlaced(TqmNode& node) {
+    if (!FLog)
+        return;
+    try {
+        FLog->TextPlaced(node);
+    } catch (...) {
+        // Without its record no further source may go: the run ends after the items in hand.
+        Stop();
+        throw;
+    }
+}
+
+void TqmRun::ItemDone(const TqmNode& node, int found) {
+    if (FLog) {
+        FLog->ItemDone(node);
+        if (!FLog->Failure().empty())
+            Stop();
+    }
+    {
+        const std::lock_guard guard(FLock);
+        if (node.Status == 2)
+            ++FCounts.Failed;
+        else if (node.Message.empty())
+            ++FCounts.Skipped;
+        else
+            ++FCounts.Converted;
+        if (!node.Kept.empty()) {
+            ++FCounts.Kept;
+            FKept.push_back(node.FileName + ": " + node.Kept);
+        }
+    }
+    if (FObserver)
+        FObserver->ItemDone(node, found);
+}
+
+TqmRunCounts TqmRun::Counts() const {
+    const std::lock_guard guard(FLock);
+    return FCounts;
+}
+
+std::string TqmRun::LogFailure() const {
+    return FLog ? FLog->Failure() : std::string();
+}
+
+void TqmRun::Report() {
+    std::vector<std::string> messages;
+    int nodes = 0;
+    int successes = 0;
+    int errors = 0;
+    {
+        const std::lock_guard guard(FLock);
+        messages = FErrors;
+        for (const std::string& kept : FKept)
+            messages.push_back("Source kept: " + kept);
+        nodes = FNodes;
+        successes = FSuccesses;
+        errors = FErrorCount;
+    }
+    ProductInfo->ReportRun(nodes, successes, errors, messages);
+}
+
+} // namespace lc

@@ -1,0 +1,84 @@
+// The run core: one run from its options to its end, the same for every front end.
+#pragma once
+
+#include "batch/qmBatch.h"
+#include "batch/qmConvertor.h"
+#include "run/qmRunPlan.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace lc {
+
+class TqmRunLog;
+
+// What a front end is told of a run. Called on the converter thread that finished the item
+// (or the thread that recorded it), after its log lines were written, possibly on several
+// threads at once.
+class IRunObserver {
+public:
+    virtual ~IRunObserver() = default;
+    // `found`: how many items the run knows of so far.
+    virtual void ItemDone(const TqmNode& node, int found) = 0;
+};
+
+// How the items of a run ended, as the run saw them end.
+struct TqmRunCounts {
+    int Converted = 0;
+    int Skipped = 0; // by rule: the target existed and was not to be replaced
+    int Failed = 0;
+    int Kept = 0; // converted, but the source was kept against the options
+};
+
+// Throws ERunRefused (run/qmLogPlacement.h) when the options cannot drive a run safely: a
+// filter that cannot be applied would let every file through.
+void CheckRunOptions();
+
+// One run of one or more plans. Its options must be pinned by the caller for as long as it
+// converts (TqmProject::TqmRunPin). The log and the observer are not owned and may be null.
+class TqmRun {
+public:
+    TqmRun(TqmRunLog* log, IRunObserver* observer);
+    TqmRun(const TqmRun&) = delete;
+    TqmRun& operator=(const TqmRun&) = delete;
+
+    // Converts the plan's items with the project's converter chain and waits until every
+    // converter has ended. Does nothing once the run was stopped (Stop, or a failed log).
+    void Convert(const TqmRunPlan& plan);
+    // An item handled outside a batch (converted to standard output): logged, counted and told
+    // like any other.
+    void Record(const TqmNode& node, int found);
+    // Asks the batch at hand to end its search and its converters to end after the items in
+    // hand; no further plan is converted. Safe from any thread, also from a converter's.
+    void Stop();
+    bool Stopped() const { return FStopped.load(); }
+
+    TqmRunCounts Counts() const;
+    // Why the log failed during the run; empty when it did not (or there is none).
+    std::string LogFailure() const;
+
+    // The end-of-run report for every plan converted: usage counters and, when there were
+    // failures or sources kept, the error report.
+    void Report();
+
+private:
+    void TextPlaced(TqmNode& node);
+    void ItemDone(const TqmNode& node, int found);
+
+    TqmRunLog* const FLog;
+    IRunObserver* const FObserver;
+    std::atomic<bool> FStopped{false};
+    mutable std::mutex FLock; // guards every field below
+    TqmBatch* FBatch = nullptr;
+    TqmConvertor* FChain = nullptr;
+    TqmRunCounts FCounts;
+    int FNodes = 0;
+    int FSuccesses = 0;
+    int FErrorCount = 0;
+    std::vector<std::string> FErrors;
+    std::vector<std::string> FKept; // "<file>: <why>"
+};
+
+} // namespace lc

@@ -1,0 +1,74 @@
+// A run's log lines and the file they go to.
+#include "run/qmRunLog.h"
+
+#include "batch/qmBatch.h"
+#include "platform/qmFileSystem.h"
+
+namespace lc {
+
+namespace {
+
+// A placed text was logged by TextPlaced before its source was touched.
+bool Placed(const TqmNode& node) {
+    return node.Status == 1 && !node.Message.empty();
+}
+
+} // namespace
+
+std::string RunLogLine(TqmLogStyle style, int status, std::string_view fileName,
+                       std::string_view message) {
+    const char* word = status == 1 ? "Success" : status == 2 ? "Failure" : "Running";
+    std::string line = style == TqmLogStyle::List ? std::string("[") + word + "]" : word;
+    line += " => ";
+    line += fileName;
+    line += " => ";
+    line += message;
+    return line;
+}
+
+std::string RunKeptLine(TqmLogStyle style, std::string_view fileName, std::string_view why) {
+    std::string line = style == TqmLogStyle::List ? "[Kept] => " : "Kept => ";
+    line += fileName;
+    line += " => ";
+    line += why;
+    return line;
+}
+
+TqmRunLog::TqmRunLog(const std::string& path, TqmLogStyle style)
+    : FPath(path), FStyle(style), FFile(path) {}
+
+void TqmRunLog::TextPlaced(const TqmNode& node) {
+    {
+        const std::lock_guard guard(FLock);
+        if (!FFailure.empty())
+            throw EFileError(FFailure, {});
+    }
+    if (!Write(RunLogLine(FStyle, node.Status, node.FileName, node.Message)))
+        throw EFileError(Failure(), {});
+}
+
+void TqmRunLog::ItemDone(const TqmNode& node) {
+    if (!Placed(node) && !Write(RunLogLine(FStyle, node.Status, node.FileName, node.Message)))
+        return;
+    if (!node.Kept.empty())
+        Write(RunKeptLine(FStyle, node.FileName, node.Kept));
+}
+
+std::string TqmRunLog::Failure() const {
+    const std::lock_guard guard(FLock);
+    return FFailure;
+}
+
+bool TqmRunLog::Write(const std::string& line) {
+    try {
+        FFile.Append(line);
+        return true;
+    } catch (const std::exception& e) {
+        const std::lock_guard guard(FLock);
+        if (FFailure.empty())
+            FFailure = e.what();
+        return false;
+    }
+}
+
+} // namespace lc
