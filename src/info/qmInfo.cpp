@@ -160,7 +160,7 @@ void TqmInfo::HandleException(const std::string& message) {
 }
 
 void TqmInfo::ReportRun(int nodeCount, int successCount, int errorCount,
-                        const std::vector<std::string>& errors, bool repeating) {
+                        const std::vector<std::string>& errors, bool repeating, bool openPage) {
     SetCounter("A", 0, nodeCount);
     SetCounter("S", 0, successCount);
     SetCounter("F", 0, errorCount);
@@ -172,8 +172,12 @@ void TqmInfo::ReportRun(int nodeCount, int successCount, int errorCount,
     FLastErrors = std::move(sorted);
     // Sources kept against the options come in the list without being failures. A run that
     // repeats every few seconds would otherwise open the page every round.
-    if ((errorCount <= 0 && errors.empty()) || (repeating && !news))
+    if ((errorCount <= 0 && errors.empty()) || (repeating && !news) || !openPage)
         return;
+    OpenErrorReport(errors);
+}
+
+void TqmInfo::OpenErrorReport(const std::vector<std::string>& errors) {
     const std::string frame = BuildWebLink("", "err&e=", "");
     const size_t room = kMaxReportLink > frame.size() ? kMaxReportLink - frame.size() : 0;
     OpenWebLink("", "err&e=" + ReportErrorList(errors, room), "");

@@ -39,9 +39,13 @@ public:
     // End of a run: counters A, S, F and, when errors were recorded, the error-report page
     // with the distinct error messages, as many as fit in a link of kMaxReportLink bytes.
     // `repeating`: a round of a repeating run, which opens the page only when its messages
-    // differ from those of the run reported before it.
+    // differ from those of the run reported before it. Without `openPage` only the counters
+    // change: someone at the window decides whether the messages leave the machine.
     void ReportRun(int nodeCount, int successCount, int errorCount,
-                   const std::vector<std::string>& errors, bool repeating = false);
+                   const std::vector<std::string>& errors, bool repeating = false,
+                   bool openPage = true);
+    // The error-report page with `errors`, as the end of a run opens it.
+    void OpenErrorReport(const std::vector<std::string>& errors);
 
     const std::string& CounterStorePath() const { return FStorePath; }
     std::string CounterString() const;

@@ -19,7 +19,24 @@ int ClampStatus(int status) {
     return status == 1 || status == 2 ? status : 0;
 }
 
+TqmImage StatusImage(const TqmFileListModel::TqmRow& row) {
+    if (row.Warned())
+        return TqmImage::Warning;
+    return static_cast<TqmImage>(row.Status);
+}
+
 } // namespace
+
+QString StatusDescription(const TqmFileListModel::TqmRow& row) {
+    if (row.Status == 2)
+        return TqmFileListModel::tr("Failed: %1").arg(row.Result);
+    if (row.Warned())
+        return TqmFileListModel::tr("Kept: %1").arg(row.Warning);
+    if (row.Skipped())
+        return TqmFileListModel::tr("Skipped");
+    return row.Status == 1 ? TqmFileListModel::tr("Converted")
+                           : TqmFileListModel::tr("Not converted yet");
+}
 
 QString FirstLine(const std::string& message) {
     const size_t end = message.find_first_of("\r\n");
@@ -47,7 +64,9 @@ QVariant TqmFileListModel::data(const QModelIndex& index, int role) const {
     switch (index.column()) {
     case 0:
         if (role == Qt::DecorationRole)
-            return ImageListIcon(static_cast<TqmImage>(row.Status));
+            return ImageListIcon(StatusImage(row));
+        if (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole)
+            return StatusDescription(row);
         break;
     case 1:
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
@@ -55,22 +74,27 @@ QVariant TqmFileListModel::data(const QModelIndex& index, int role) const {
         break;
     case 2:
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-            return row.Result;
+            // A converted item whose source was kept shows why beside its target.
+            return row.Warned() ? tr("%1 (kept: %2)").arg(row.Result, row.Warning) : row.Result;
         break;
     }
     return {};
 }
 
 QVariant TqmFileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal)
+        return {};
+    // The status column is too narrow for its name; readers and tool tips get it whole.
+    if (section == 0 &&
+        (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole || role == Qt::DisplayRole))
+        return role == Qt::DisplayRole ? QStringLiteral("@") : tr("Status");
+    if (role != Qt::DisplayRole)
         return {};
     switch (section) {
-    case 0:
-        return QStringLiteral("@");
     case 1:
-        return QStringLiteral("File Name");
+        return tr("File Name");
     case 2:
-        return QStringLiteral("Result");
+        return tr("Result");
     }
     return {};
 }
@@ -86,6 +110,7 @@ uint64_t TqmFileListModel::NewGeneration() {
     FRows.clear();
     std::fill(std::begin(FCounts), std::end(FCounts), 0);
     FSkipped = 0;
+    FWarned = 0;
     endResetModel();
     emit RowsChanged();
     return generation;
@@ -170,11 +195,14 @@ void TqmFileListModel::Apply(const TqmRowUpdate& update, std::vector<TqmRow>& ad
                                               : added[static_cast<size_t>(update.Index - existing)];
         --FCounts[row.Status];
         FSkipped -= row.Skipped();
+        FWarned -= row.Warned();
         row.Status = status;
         row.FileName = QString::fromStdString(update.FileName);
         row.Result = FirstLine(update.Message);
+        row.Warning = FirstLine(update.Kept);
         ++FCounts[row.Status];
         FSkipped += row.Skipped();
+        FWarned += row.Warned();
         if (update.Index < existing) {
             firstChanged = firstChanged < 0 ? update.Index : std::min(firstChanged, update.Index);
             lastChanged = std::max(lastChanged, update.Index);
@@ -188,9 +216,11 @@ void TqmFileListModel::Apply(const TqmRowUpdate& update, std::vector<TqmRow>& ad
     if (update.HasResult) {
         row.Status = status;
         row.Result = FirstLine(update.Message);
+        row.Warning = FirstLine(update.Kept);
     }
     ++FCounts[row.Status];
     FSkipped += row.Skipped();
+    FWarned += row.Warned();
     added.push_back(std::move(row));
 }
 

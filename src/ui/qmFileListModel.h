@@ -17,10 +17,11 @@ struct TqmRowUpdate {
     int Status = 0; // 0 waiting or converting, 1 success, 2 failure (results only)
     std::string FileName;
     std::string Message;
+    std::string Kept; // why a converted item's source was kept (results only)
     bool HasResult = false; // a converter's result: sets the Result column too
 };
 
-// Columns "@" (status image), "File Name", "Result". An item's report makes its row (image 0);
+// Columns "@" (status image, named "Status" to screen readers), "File Name", "Result". An item's report makes its row (image 0);
 // its result sets the image and the Result column. Updates may be posted from any thread;
 // they are applied on the GUI thread in the order they were posted, coalesced on a short timer
 // so that a batch of 100,000 files does not flood the view. Updates of an earlier generation
@@ -32,8 +33,10 @@ public:
         int Status = 0;
         QString FileName;
         QString Result; // first line of the message only
+        QString Warning; // first line of why its source was kept, for a converted item
         // A skipped item succeeds without a target to show for it.
         bool Skipped() const { return Status == 1 && Result.isEmpty(); }
+        bool Warned() const { return Status == 1 && !Warning.isEmpty(); }
     };
 
     explicit TqmFileListModel(QObject* parent = nullptr);
@@ -56,6 +59,8 @@ public:
     int CountOf(int status) const { return FCounts[status]; }
     // Rows of status 1 that were skipped rather than converted.
     int SkippedCount() const { return FSkipped; }
+    // Rows of status 1 whose source was kept for a reason the user should see.
+    int WarnedCount() const { return FWarned; }
 
 signals:
     // After a flush changed any row.
@@ -70,6 +75,7 @@ private:
     std::vector<TqmRow> FRows;
     int FCounts[3] = {0, 0, 0};
     int FSkipped = 0;
+    int FWarned = 0;
     QTimer FTimer;
 
     mutable std::mutex FLock; // guards the two fields below
@@ -79,5 +85,9 @@ private:
 
 // The text a row shows in the Result column: the message up to its first line break.
 QString FirstLine(const std::string& message);
+
+// What the status cell says to a screen reader and in its tool tip: "Converted", "Failed:
+// <reason>", "Kept: <reason>", "Skipped" or "Not converted yet".
+QString StatusDescription(const TqmFileListModel::TqmRow& row);
 
 } // namespace lc

@@ -14,6 +14,7 @@
 #include "ui/qmShellDialogs.h"
 #include "ui/qmStatusLine.h"
 #include "ui/qmWindowState.h"
+#include "platform/qmText.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -104,7 +105,11 @@ TqmFrmMain::TqmFrmMain(TqmGuiDispatcher& dispatcher)
 
     FRun = std::make_unique<TqmRunControl>(*this, FDispatcher);
     CreateStatusLine();
-    setTabOrder(lViewer, FStatusLine->FilterBox);
+    // The summary's links ("N failed", the report) come between the list and the filter box.
+    setTabOrder(lViewer, FStatusLine->Text);
+    setTabOrder(FStatusLine->Text, FStatusLine->FilterBox);
+    connect(FStatusLine, &TqmStatusLine::ReportRequested, this,
+            [this] { Guarded([this] { FRun->ReportErrors(); }); });
     // Escape stops a run from wherever the focus is; elsewhere it does nothing.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] {
@@ -202,10 +207,11 @@ void TqmFrmMain::CreateActions() {
     aHomePage = MakeAction(this, "aHomePage", tr("Home"), {});
     aSupports = MakeAction(this, "aSupports", tr("Support"), tr("Send us e-mail for support"));
     aAbout = MakeAction(this, "aAbout", tr("About"), {});
-    aSearch = MakeAction(this, "aSearch", tr("Search"), tr("Search files from the source folder"));
-    aView = MakeAction(this, "aView", tr("View"), tr("View the convert result"));
+    aSearch =
+        MakeAction(this, "aSearch", tr("Sea&rch"), tr("Search files from the source folder"));
+    aView = MakeAction(this, "aView", tr("Vie&w"), tr("View the convert result"));
     aSearchConvert = MakeAction(this, "aSearchConvert", tr("Start"), {});
-    aPause = MakeAction(this, "aPause", tr("Pause"), {});
+    aPause = MakeAction(this, "aPause", tr("Paus&e"), {});
     // Start is there for products that want it; this one keeps it out of sight.
     aSearchConvert->setVisible(false);
 
@@ -218,6 +224,16 @@ void TqmFrmMain::CreateActions() {
         action->setIcon(ImageListIcon(image));
         // Tool buttons drop the '&' of their caption; the action keeps the accelerator.
         action->setShortcut(QKeySequence::mnemonic(action->text()));
+    }
+    // The keys every desktop program answers, beside the accelerators of the captions.
+    const std::pair<QAction*, QKeySequence> keys[] = {{aNew, QKeySequence(Qt::CTRL | Qt::Key_N)},
+                                                      {aOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
+                                                      {aSave, QKeySequence(Qt::CTRL | Qt::Key_S)},
+                                                      {aSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+                                                      {aHelp, QKeySequence(Qt::Key_F1)}};
+    for (const auto& [action, key] : keys) {
+        action->setShortcuts({key, action->shortcut()});
+        action->setShortcutContext(Qt::WindowShortcut);
     }
 
     auto bind = [this](QAction* action, void (TqmFrmMain::*handler)()) {
@@ -243,7 +259,7 @@ void TqmFrmMain::CreateActions() {
         connect(action, &QAction::triggered, this,
                 [this, handler] { Guarded([this, handler] { ((*FRun).*handler)(); }); });
     };
-    bindRun(aSearch, &TqmRunControl::aSearchExecute);
+    connect(aSearch, &QAction::triggered, this, [this] { Guarded([this] { aSearchClick(); }); });
     bindRun(aConvert, &TqmRunControl::aConvertExecute);
     bindRun(aSearchConvert, &TqmRunControl::aSearchConvertExecute);
     bindRun(aPause, &TqmRunControl::aPauseExecute);
@@ -309,14 +325,20 @@ void TqmFrmMain::CreateSourceTargetRows(QFrame* pAction) {
         return b;
     };
     bSource =
-        button("bSource", tr("Folder"), tr("Choose a folder and click \"Search\" to list files"),
+        button("bSource", tr("&Folder"), tr("Choose a folder and click \"Search\" to list files"),
                &TqmFrmMain::bSourceClick);
-    bSourceFile = button("bSourceFile", tr("Files"),
+    bSourceFile = button("bSourceFile", tr("F&iles"),
                          tr("Choose file(s) and click \"Convert\" to convert them"),
                          &TqmFrmMain::bSourceFileClick);
-    bTarget =
-        button("bTarget", tr("Folder"), tr("Choose a target folder to save the converted file(s)"),
-               &TqmFrmMain::bTargetClick);
+    bTarget = button("bTarget", tr("Fo&lder"),
+                     tr("Choose a target folder to save the converted file(s)"),
+                     &TqmFrmMain::bTargetClick);
+    // Two buttons read "Folder": a screen reader says which folder each one chooses.
+    bSource->setAccessibleName(tr("Choose source folder"));
+    bSourceFile->setAccessibleName(tr("Choose source files"));
+    bTarget->setAccessibleName(tr("Choose target folder"));
+    eSource->setAccessibleName(tr("Source"));
+    eTarget->setAccessibleName(tr("Target"));
     cSubdir = new QCheckBox(tr("Su&b folders"));
     cSubdir->setObjectName(QStringLiteral("cSubdir"));
     cSubdir->setLayoutDirection(Qt::RightToLeft); // the box sits right of its caption
@@ -331,6 +353,7 @@ void TqmFrmMain::CreateSourceTargetRows(QFrame* pAction) {
     bView = actionButton("bView", aView);
     bSearchConvert = actionButton("bSearchConvert", aSearchConvert);
     bCreate = actionButton("bCreate", aConvert);
+    bView->setAccessibleName(tr("Open target folder"));
 
     // Buttons stacked in the two rows share a width so that the columns line up; the run
     // buttons are wide enough for every caption they take during a run.
@@ -344,8 +367,10 @@ void TqmFrmMain::CreateSourceTargetRows(QFrame* pAction) {
     };
     pair(bSource, bTarget, 38, {});
     pair(bSourceFile, bView, 38, {});
-    pair(cSubdir, bSearchConvert, 76, {tr("Start"), tr("Stop")});
-    pair(bSearch, bCreate, 76, {tr("Convert"), tr("Pause")});
+    const auto plain = [](const QString& caption) { return QString(caption).remove(QLatin1Char('&')); };
+    pair(cSubdir, bSearchConvert, 76, {plain(aSearchConvert->text()), plain(aStop->text())});
+    pair(bSearch, bCreate, 76,
+         {plain(aConvert->text()), plain(aPause->text()), plain(ContinueCaption())});
 
     auto* pSource = new QWidget;
     pSource->setObjectName(QStringLiteral("pSource"));
@@ -383,6 +408,7 @@ void TqmFrmMain::CreateList(QFrame* pViewer) {
     box->setContentsMargins(0, 0, 0, 0);
     lViewer = new QTreeView;
     lViewer->setObjectName(QStringLiteral("lViewer"));
+    lViewer->setAccessibleName(tr("Files to convert"));
     lViewer->setModel(FFilter);
     lViewer->setRootIsDecorated(false);
     lViewer->setItemsExpandable(false);
@@ -487,9 +513,36 @@ void TqmFrmMain::RegisterControls() {
         Project->RegisterControl(control);
 }
 
+QString TqmFrmMain::ProjectName() const {
+    // The default project beside the program is an implementation detail, not a name.
+    const std::string& path = Project->ProjectPath;
+    if (path.empty() || path == Project->DefaultProjectPath())
+        return tr("Untitled");
+    std::string name = ExtractFileName(path);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+        name.resize(dot);
+    return QString::fromStdString(name);
+}
+
 void TqmFrmMain::UpdateTitle() {
-    const std::string path = Project->ProjectPath.empty() ? "None" : Project->ProjectPath;
-    setWindowTitle(QString::fromStdString(Project->Title + " - " + path + "[*]"));
+    setWindowTitle(QString::fromStdString(Project->Title) + QStringLiteral(" - ") + ProjectName() +
+                   QStringLiteral("[*]"));
+}
+
+QString TqmFrmMain::ContinueCaption() {
+    return tr("&Continue");
+}
+
+void TqmFrmMain::aSearchClick() {
+    // A paused run's results and the items it has left are not so easily made again.
+    if (FRun->State() == TqmRunState::Idle && FRun->Paused() &&
+        AskUser(this,
+                tr("Replace the list and the results of its paused run by a new search? %Ln "
+                   "file(s) are left to convert.",
+                   nullptr, FRun->ItemsLeft()),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    FRun->aSearchExecute();
 }
 
 void TqmFrmMain::UpdateStatusLine() {
@@ -502,11 +555,12 @@ void TqmFrmMain::UpdateStatusLine() {
     FBrowseFiles->setEnabled(!running);
     aNew->setEnabled(!running);
     aOpen->setEnabled(!running);
-    // The caption stays "Convert"; its hint says what it does now.
-    const QString convertHint = !running && FRun->Paused()
-                                    ? tr("Continue the paused run with the %1 file(s) left")
-                                          .arg(QLocale().toString(FRun->ItemsLeft()))
-                                    : tr("Convert the file(s) instantly");
+    // A paused run goes on where it stopped: the caption says so, the hint how much is left.
+    const bool paused = !running && FRun->Paused();
+    aConvert->setText(paused ? ContinueCaption() : tr("&Convert"));
+    const QString convertHint =
+        paused ? tr("Continue the paused run with the %Ln file(s) left", nullptr, FRun->ItemsLeft())
+               : tr("Convert the file(s) instantly");
     aConvert->setToolTip(convertHint);
     aConvert->setStatusTip(convertHint);
 }
@@ -517,12 +571,14 @@ void TqmFrmMain::showEvent(QShowEvent* event) {
         return;
     FShown = true;
     RestoreWindowState();
+    // The first thing a user does is say what to convert.
+    eSource->setFocus(Qt::OtherFocusReason);
     // After the show has completed, so that a run that ends at once may close the window.
     QTimer::singleShot(0, this, [this] { Guarded([this] { FRun->AutoRun(); }); });
 }
 
 void TqmFrmMain::closeEvent(QCloseEvent* event) {
-    if (!MayDiscardOptions()) {
+    if (!MayStopRun() || !MayDiscardOptions(tr("The options of %1 were changed. Save them before closing?"))) {
         event->ignore();
         return;
     }
@@ -537,7 +593,8 @@ void TqmFrmMain::aOpenExecute() {
 }
 
 void TqmFrmMain::aNewExecute() {
-    if (FRun->State() != TqmRunState::Idle || !MayDiscardOptions())
+    if (FRun->State() != TqmRunState::Idle || !MayDiscardOptions(
+            tr("The options of %1 were changed. Save them before starting a new project?")))
         return;
     Project->NewProject();
     UpdateTitle();

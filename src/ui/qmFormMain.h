@@ -44,9 +44,10 @@ public:
     // The about box that aAbout shows; set by the window run right after creating it.
     void SetAboutBox(TqmFrmAbout* about) { FAbout = about; }
 
-    // Caption: the title, " - ", the project path or "None", and the modified marker while the
-    // options differ from what was last loaded or saved as a project.
+    // Caption: the title, " - ", the project's name ("Untitled" for the default one), and the
+    // modified marker while the options differ from what was last loaded or saved.
     void UpdateTitle();
+    QString ProjectName() const;
     // Closes the window without asking about unsaved options (for a scripted show).
     void CloseUnasked();
 
@@ -140,9 +141,17 @@ private:
     // The options shown are now those of the project (just loaded, made or saved).
     void MarkOptionsStored();
     void UpdateModified();
-    // With unsaved options, asks whether to save them first; false when the user cancels (or
-    // the save did not happen). Never asks in an unattended run.
-    bool MayDiscardOptions();
+    // With unsaved options, asks `question` (its %1 the project's name) whether to save them
+    // first; false when the user cancels (or the save did not happen). Never asks in an
+    // unattended run.
+    bool MayDiscardOptions(const QString& question);
+    // While a run lasts, asks whether to stop it; false when the user keeps it going. Never
+    // asks in an unattended run.
+    bool MayStopRun();
+    // Search, asking first when it would throw away a paused run.
+    void aSearchClick();
+    // Convert's caption while a paused run waits to go on.
+    static QString ContinueCaption();
     // Opens the project at `path`, or the one the user picks when it is empty, once any
     // unsaved options were dealt with; refused while a run lasts.
     void OpenProject(const std::string& path);

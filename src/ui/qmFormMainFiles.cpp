@@ -143,7 +143,7 @@ void TqmFrmMain::aViewExecute() {
 void TqmFrmMain::bSourceClick() {
     const std::string start = ExtractFilePath(Text(eSource));
     std::string folder;
-    BrowseForFolder(start, folder);
+    BrowseForFolder(start, folder, tr("Choose the source folder"));
     // Nothing to show for a cancelled browser that had no folder to start from.
     if (folder.empty())
         return;
@@ -154,7 +154,7 @@ void TqmFrmMain::bSourceClick() {
 
 void TqmFrmMain::bTargetClick() {
     std::string folder;
-    BrowseForFolder(Text(eTarget), folder);
+    BrowseForFolder(Text(eTarget), folder, tr("Choose the target folder"));
     if (folder.empty())
         return;
     eTarget->setText(QString::fromStdString(WithDelimiter(folder)));
@@ -197,12 +197,10 @@ void TqmFrmMain::DropFiles(const QStringList& names, QWidget* target) {
         return;
     // A drop is easily made by mistake; the results of a run are not so easily made again.
     if (FList->CountOf(1) + FList->CountOf(2) > 0 &&
-        QMessageBox::question(this, windowTitle(),
-                              tr("Replace the list and the results of its run by the %n dropped "
-                                 "file(s)?",
-                                 nullptr, static_cast<int>(names.size())),
-                              QMessageBox::Yes | QMessageBox::No,
-                              QMessageBox::No) != QMessageBox::Yes)
+        AskUser(this,
+                tr("Replace the list and the results of its run by the %Ln dropped file(s)?",
+                   nullptr, static_cast<int>(names.size())),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     NewBatch();
     for (const QString& name : names)

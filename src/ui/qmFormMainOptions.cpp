@@ -3,8 +3,11 @@
 #include "project/qmOptionList.h"
 #include "project/qmProject.h"
 #include "ui/qmFormMain.h"
+#include "ui/qmFileListModel.h"
 #include "ui/qmRunControl.h"
+#include "ui/qmShellDialogs.h"
 
+#include <QLocale>
 #include <QMessageBox>
 
 namespace lc {
@@ -28,14 +31,36 @@ void TqmFrmMain::UpdateModified() {
     setWindowModified(OptionsAsShown() != FStoredOptions);
 }
 
-bool TqmFrmMain::MayDiscardOptions() {
-    UpdateModified();
-    // Nobody watches an unattended run: its end closes the window without a question.
-    if (!isWindowModified() || FCloseUnasked || Project->IsRunAndClose() ||
-        Project->PureConsole() || Project->Daemon() > 0)
+namespace {
+
+// Nobody watches an unattended run: its end closes the window without a question.
+bool Unattended() {
+    return Project->IsRunAndClose() || Project->PureConsole() || Project->Daemon() > 0;
+}
+
+} // namespace
+
+bool TqmFrmMain::MayStopRun() {
+    if (FRun->State() != TqmRunState::Running || FCloseUnasked || Unattended())
         return true;
-    const auto answer = QMessageBox::question(
-        this, windowTitle(), tr("Save changes to the options?"),
+    FList->Flush();
+    const int done = FList->CountOf(1) + FList->CountOf(2);
+    const QString text = tr("A conversion is running (%1 of %2 done). Stop it and close?")
+                             .arg(QLocale().toString(done), QLocale().toString(FList->rowCount()));
+    if (AskUser(this, text, QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel,
+                {{QMessageBox::Yes, tr("&Stop and Close")}}) != QMessageBox::Yes)
+        return false;
+    // Stopped at once, so that no question that may follow keeps it going behind its box.
+    FRun->aStopExecute();
+    return true;
+}
+
+bool TqmFrmMain::MayDiscardOptions(const QString& question) {
+    UpdateModified();
+    if (!isWindowModified() || FCloseUnasked || Unattended())
+        return true;
+    const auto answer = AskUser(
+        this, question.arg(ProjectName()),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (answer == QMessageBox::Discard)
         return true;
@@ -52,7 +77,9 @@ bool TqmFrmMain::MayDiscardOptions() {
 void TqmFrmMain::OpenProject(const std::string& path) {
     // Another project waits until the run has ended, as it would change the options under
     // the user's eyes while the run goes on with the old ones.
-    if (FRun->State() != TqmRunState::Idle || !MayDiscardOptions())
+    if (FRun->State() != TqmRunState::Idle ||
+        !MayDiscardOptions(
+            tr("The options of %1 were changed. Save them before opening another project?")))
         return;
     bool read = false;
     if (path.empty()) {

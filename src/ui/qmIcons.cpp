@@ -82,6 +82,15 @@ void Paint(QPainter& p, TqmImage image) {
         p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
         p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
         break;
+    case TqmImage::Warning: { // a triangle with an exclamation mark
+        p.setPen(Pen(QColor(0x8a, 0x5a, 0x00)));
+        p.setBrush(QColor(0xf5, 0xb4, 0x00));
+        p.drawPolygon(QPolygonF({{8, 1.5}, {15, 14.5}, {1, 14.5}}));
+        p.setPen(Pen(kInk, 1.8));
+        p.drawLine(QPointF(8, 6), QPointF(8, 10));
+        p.drawPoint(QPointF(8, 12.5));
+        break;
+    }
     case TqmImage::Open: {
         p.setPen(Pen(kFolder.darker(150)));
         p.setBrush(kFolder.darker(115));

@@ -5,8 +5,8 @@
 
 namespace lc {
 
-// Indexes follow the window's image list: 0-2 are the list's status images, 3-11 and 14 the
-// tool bar's.
+// Indexes follow the window's image list: 0-2 and 12 are the list's status images, 3-11 and
+// 14 the tool bar's.
 enum class TqmImage {
     Running = 0,
     Success = 1,
@@ -20,6 +20,7 @@ enum class TqmImage {
     HomePage = 9,
     Supports = 10,
     About = 11,
+    Warning = 12, // a converted item whose source was kept
     Config = 14,
 };
 

@@ -10,15 +10,19 @@ namespace {
 int StatusRank(const TqmFileListModel::TqmRow& row) {
     if (row.Status == 2)
         return 0;
+    if (row.Warned())
+        return 1;
     if (row.Status == 1)
-        return row.Skipped() ? 2 : 1;
-    return 3;
+        return row.Skipped() ? 3 : 2;
+    return 4;
 }
 
 } // namespace
 
 TqmListFilter::TqmListFilter(TqmFileListModel& rows, QObject* parent)
     : QSortFilterProxyModel(parent), FRows(rows) {
+    FCollator.setNumericMode(true);
+    FCollator.setCaseSensitivity(Qt::CaseInsensitive);
     setSourceModel(&rows);
 }
 
@@ -43,6 +47,10 @@ bool TqmListFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
         return row.Status == 1 && !row.Skipped();
     case TqmRowFilter::Skipped:
         return row.Skipped();
+    case TqmRowFilter::Warned:
+        return row.Warned();
+    case TqmRowFilter::Waiting:
+        return row.Status == 0;
     case TqmRowFilter::All:
         break;
     }
@@ -58,10 +66,10 @@ bool TqmListFilter::lessThan(const QModelIndex& left, const QModelIndex& right) 
         order = StatusRank(a) - StatusRank(b);
         break;
     case 1:
-        order = a.FileName.compare(b.FileName);
+        order = FCollator.compare(a.FileName, b.FileName);
         break;
     default:
-        order = a.Result.compare(b.Result);
+        order = FCollator.compare(a.Result, b.Result);
         break;
     }
     // Equal rows keep the batch's order.

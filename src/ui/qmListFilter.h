@@ -1,6 +1,7 @@
 // The file list as the view shows it: rows of one kind only, in the order the user chose.
 #pragma once
 
+#include <QCollator>
 #include <QSortFilterProxyModel>
 
 namespace lc {
@@ -8,7 +9,7 @@ namespace lc {
 class TqmFileListModel;
 
 // Which rows the list shows; the order is that of the filter box.
-enum class TqmRowFilter { All, Failed, Converted, Skipped };
+enum class TqmRowFilter { All, Failed, Converted, Skipped, Warned, Waiting };
 
 // Sits between the rows and the view. Rows keep the batch's order until a column header is
 // clicked; the filter and the order follow the rows as results arrive.
@@ -27,12 +28,14 @@ signals:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-    // "@" by status (failed, converted, skipped, waiting), the paths as texts.
+    // "@" by status (failed, kept, converted, skipped, waiting); the texts as the desktop's file
+    // manager orders names: by the user's language, without case, numbers by their value.
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
     TqmFileListModel& FRows;
     TqmRowFilter FFilter = TqmRowFilter::All;
+    QCollator FCollator;
 };
 
 } // namespace lc

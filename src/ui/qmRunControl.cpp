@@ -40,6 +40,7 @@ void PostRow(TqmFileListModel& list, uint64_t generation, TqmBatch& batch, const
         const TqmLockedList locked = batch.LockList();
         update.Status = node.Status;
         update.Message = node.Message;
+        update.Kept = node.Kept;
     }
     list.Post(std::move(update));
 }
@@ -60,6 +61,19 @@ std::string WithoutTrailingDelimiter(const std::string& text) {
     if (!text.empty() && text.back() == Project->PathDelimiter)
         return text.substr(0, text.size() - 1);
     return text;
+}
+
+// A Source naming nothing that exists would be searched as the folder above it with the last
+// name as a mask, and report no such files there: the folder the user meant is the news.
+std::string FolderMissingFor(const std::string& source) {
+    const std::string bare = WithoutTrailingDelimiter(source);
+    if (bare.empty() || FileExists(bare) || DirectoryExists(bare))
+        return {};
+    const std::string folder = ExtractFilePath(source);
+    if (!HasWildcard(source.substr(folder.size())))
+        return bare;
+    return folder.empty() || DirectoryExists(folder) ? std::string()
+                                                     : WithoutTrailingDelimiter(folder);
 }
 
 } // namespace
@@ -114,6 +128,8 @@ bool TqmRunControl::NewBatch() {
     FSearchDone = false;
     FSearchedFolder.clear();
     FSearchedMask.clear();
+    FMissingFolder.clear();
+    FReportErrors.clear();
     FLastEnd = TqmRunEnd::None;
     FPastSeconds = 0;
     FBatch = std::make_unique<TqmBatch>();
@@ -175,6 +191,7 @@ void TqmRunControl::aSearchExecute() {
     FOriginSearched = true;
     // As the Folder button does: the texts go beside their sources unless told otherwise.
     FForm.SuggestTarget(ExtractFilePath(source));
+    FMissingFolder = FolderMissingFor(source);
     FBatch->SetSource(source, FForm.eTarget->text().toStdString(), FForm.cSubdir->isChecked());
 }
 
@@ -374,9 +391,16 @@ void TqmRunControl::OnFinish() {
     FPausedRun = paused;
     FLastEnd = FStopTag == 1 ? TqmRunEnd::Stopped : paused ? TqmRunEnd::Paused : TqmRunEnd::Done;
 
-    if (FBatch)
+    // Someone at the window is offered the report of the failures instead of having their
+    // paths and messages sent unasked.
+    const bool attended = !Project->IsRunAndClose();
+    FReportErrors.clear();
+    if (FBatch) {
         ProductInfo->ReportRun(FBatch->NodeCount(), FBatch->SuccessCount(), FBatch->ErrorCount(),
-                               FBatch->Errors(), Project->Daemon() > 0);
+                               FBatch->Errors(), Project->Daemon() > 0, !attended);
+        if (attended && FBatch->ErrorCount() > 0)
+            FReportErrors = FBatch->Errors();
+    }
     if (FStopTag == 1) {
         DropBatch();
         FStopTag = 0;
@@ -384,6 +408,11 @@ void TqmRunControl::OnFinish() {
     SetState(TqmRunState::Idle);
     if (!FClosing)
         EndOfRun();
+}
+
+void TqmRunControl::ReportErrors() {
+    if (!FReportErrors.empty())
+        ProductInfo->OpenErrorReport(FReportErrors);
 }
 
 void TqmRunControl::DropBatch() {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lc {
 
@@ -60,6 +61,13 @@ public:
     // Seconds the run in progress has taken, and the rows it found finished at its start.
     double RunSeconds() const;
     int DoneAtStart() const { return FDoneAtStart; }
+    // A searched Source that names no existing folder or file: the folder it names, else "".
+    const std::string& MissingFolder() const { return FMissingFolder; }
+    // The messages of the last attended run's failures, until the user reports them or the
+    // list is replaced; an unattended run reports its own.
+    bool CanReportErrors() const { return !FReportErrors.empty(); }
+    // Opens the error-report page with them.
+    void ReportErrors();
 
     // A new batch is refused while a run uses the current one.
     bool CanReplaceBatch() const { return FState == TqmRunState::Idle; }
@@ -126,6 +134,8 @@ private:
     bool FSearchDone = false;
     std::string FSearchedFolder;
     std::string FSearchedMask;
+    std::string FMissingFolder;
+    std::vector<std::string> FReportErrors;
     TqmRunEnd FLastEnd = TqmRunEnd::None;
     QElapsedTimer FRunClock;
     double FPastSeconds = 0; // of the list's earlier runs

@@ -5,6 +5,7 @@
 #include "platform/qmText.h"
 #include "ui/qmWindowState.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QStringList>
@@ -82,9 +83,39 @@ QString QtFilter(const std::string& filter) {
     return entries.join(QStringLiteral(";;"));
 }
 
-void BrowseForFolder(const std::string& startFolder, std::string& folder) {
+QMessageBox::StandardButton AskUser(QWidget* parent, const QString& text,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton,
+                                    const QList<QPair<QMessageBox::StandardButton, QString>>&
+                                        captions) {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, buttons,
+                    parent);
+    box.setDefaultButton(defaultButton);
+    // The platform's words for these carry no mnemonic; a keyboard user needs one on each.
+    const QPair<QMessageBox::StandardButton, QString> words[] = {
+        {QMessageBox::Save, QObject::tr("&Save")},
+        {QMessageBox::Discard, QObject::tr("Do&n't Save")},
+        {QMessageBox::Cancel, QObject::tr("&Cancel")},
+        {QMessageBox::Yes, QObject::tr("&Yes")},
+        {QMessageBox::No, QObject::tr("&No")}};
+    for (const auto& [which, caption] : words)
+        if (QAbstractButton* button = box.button(which))
+            button->setText(caption);
+    for (const auto& [which, caption] : captions)
+        if (QAbstractButton* button = box.button(which))
+            button->setText(caption);
+    if (buttons.testFlag(QMessageBox::Cancel))
+        box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    const auto chosen = box.standardButton(box.clickedButton());
+    return chosen == QMessageBox::NoButton ? QMessageBox::Cancel : chosen;
+}
+
+void BrowseForFolder(const std::string& startFolder, std::string& folder, const QString& caption) {
     folder = startFolder;
     QFileDialog dialog(DialogOwner());
+    if (!caption.isEmpty())
+        dialog.setWindowTitle(caption);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     const QString start =

@@ -3,6 +3,9 @@
 
 #include "project/qmProject.h"
 
+#include <QList>
+#include <QMessageBox>
+#include <QPair>
 #include <QString>
 #include <string>
 
@@ -21,8 +24,19 @@ void SetDialogMemory(TqmWindowState* memory);
 // "description (patterns)" entry per pair, joined by ";;".
 QString QtFilter(const std::string& filter);
 
-// Folder is the chosen folder, or StartFolder when the user cancels.
-void BrowseForFolder(const std::string& startFolder, std::string& folder);
+// Folder is the chosen folder, or StartFolder when the user cancels. `caption` says which
+// folder the user is choosing.
+void BrowseForFolder(const std::string& startFolder, std::string& folder,
+                     const QString& caption = {});
+
+// A question over `parent` with the given standard buttons, each carrying a mnemonic (Save,
+// Don't Save, Cancel, Yes, No); `captions` renames buttons whose standard words would not say
+// what they do. Returns the button the user chose (Cancel when the box was closed).
+QMessageBox::StandardButton AskUser(QWidget* parent, const QString& text,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton,
+                                    const QList<QPair<QMessageBox::StandardButton, QString>>&
+                                        captions = {});
 
 // True when the user confirmed. The initial name has every '?' replaced by '*' and the dialog
 // opens in its folder part. With `multiSelect`, FileName becomes every chosen path, each

@@ -25,37 +25,44 @@ QString Count(int n) {
 }
 
 QString Duration(double seconds) {
+    const QLocale locale;
     if (seconds < 60)
-        return QObject::tr("%1 s").arg(QLocale().toString(seconds, 'f', 1));
+        return TqmStatusLine::tr("%1 s").arg(locale.toString(seconds, 'f', 1));
     const long whole = std::lround(seconds);
     if (whole < 3600)
-        return QObject::tr("%1 min %2 s").arg(whole / 60).arg(whole % 60);
-    return QObject::tr("%1 h %2 min").arg(whole / 3600).arg(whole % 3600 / 60);
+        return TqmStatusLine::tr("%1 min %2 s").arg(locale.toString(whole / 60), locale.toString(whole % 60));
+    return TqmStatusLine::tr("%1 h %2 min").arg(locale.toString(whole / 3600), locale.toString(whole % 3600 / 60));
 }
 
 // "2 failed", a link that shows the failed rows when there are any.
 QString Failures(int failed) {
-    const QString text = QObject::tr("%1 failed").arg(Count(failed));
+    const QString text = TqmStatusLine::tr("%1 failed").arg(Count(failed));
     return failed > 0 ? QStringLiteral("<a href=\"failed\">%1</a>").arg(text) : text;
 }
 
 QString Summary(const TqmStatusFigures& f) {
-    return QObject::tr("%1 of %2 in %3, %4, %5 skipped")
-        .arg(Count(f.Converted), Count(f.Rows), Duration(f.ListSeconds), Failures(f.Failed),
-             Count(f.Skipped));
+    QString text = TqmStatusLine::tr("%1 of %2 in %3, %4, %5 skipped")
+                       .arg(Count(f.Converted), Count(f.Rows), Duration(f.ListSeconds),
+                            Failures(f.Failed), Count(f.Skipped));
+    if (f.Warned > 0)
+        text += TqmStatusLine::tr(", %Ln with warnings", nullptr, f.Warned);
+    if (f.CanReport)
+        text += QStringLiteral(" \u2013 <a href=\"report\">%1</a>")
+                    .arg(TqmStatusLine::tr("Report these failures\u2026"));
+    return text;
 }
 
 QString RunningText(const TqmStatusFigures& f) {
     const int done = f.Converted + f.Failed + f.Skipped;
     QString text = f.SearchDone
-                       ? QObject::tr("%1 of %2 converted").arg(Count(done), Count(f.Rows))
-                       : QObject::tr("%1 of %2 so far converted").arg(Count(done), Count(f.Rows));
+                       ? TqmStatusLine::tr("%1 of %2 converted").arg(Count(done), Count(f.Rows))
+                       : TqmStatusLine::tr("%1 of %2 so far converted").arg(Count(done), Count(f.Rows));
     const int doneNow = done - f.DoneAtStart;
     if (f.RunSeconds >= kLeastSecondsForRate && doneNow > 0) {
         const double rate = doneNow / f.RunSeconds;
-        text += QObject::tr(", %1 files/s").arg(Count(static_cast<int>(std::lround(rate))));
+        text += TqmStatusLine::tr(", %1 files/s").arg(Count(static_cast<int>(std::lround(rate))));
         if (f.SearchDone)
-            text += QObject::tr(", %1 left").arg(Duration((f.Rows - done) / rate));
+            text += TqmStatusLine::tr(", %1 left").arg(Duration((f.Rows - done) / rate));
     }
     if (f.Failed > 0)
         text += QStringLiteral(", ") + Failures(f.Failed);
@@ -65,29 +72,28 @@ QString RunningText(const TqmStatusFigures& f) {
 QString IdleText(const TqmStatusFigures& f) {
     switch (static_cast<TqmRunEnd>(f.LastEnd)) {
     case TqmRunEnd::Done:
-        return QObject::tr("Converted %1").arg(Summary(f));
+        return TqmStatusLine::tr("Converted %1").arg(Summary(f));
     case TqmRunEnd::Stopped:
-        return QObject::tr("Stopped: converted %1").arg(Summary(f));
+        return TqmStatusLine::tr("Stopped: converted %1").arg(Summary(f));
     case TqmRunEnd::Paused:
         if (f.ListIsStale)
             break;
-        return QObject::tr("Paused: %1 of %2 left, %3")
+        return TqmStatusLine::tr("Paused: %1 of %2 left, %3")
             .arg(Count(f.ItemsLeft), Count(f.Rows), Failures(f.Failed));
     case TqmRunEnd::None:
         break;
     }
     if (f.ListIsStale && f.Rows > 0)
-        return QObject::tr("%1 file(s) listed from another Source: Convert searches the Source "
-                           "shown")
-            .arg(Count(f.Rows));
+        return TqmStatusLine::tr("%Ln file(s) listed from another Source: Convert searches the Source shown", nullptr, f.Rows);
     if (!f.Searched)
-        return f.Rows > 0 ? QObject::tr("%1 file(s) listed").arg(Count(f.Rows)) : QString();
+        return f.Rows > 0 ? TqmStatusLine::tr("%Ln file(s) listed", nullptr, f.Rows) : QString();
     if (!f.SearchDone)
-        return QObject::tr("Searching: %1 file(s) so far").arg(Count(f.Rows));
+        return TqmStatusLine::tr("Searching: %Ln file(s) so far", nullptr, f.Rows);
+    if (f.Rows == 0 && !f.MissingFolder.isEmpty())
+        return TqmStatusLine::tr("The folder %1 does not exist.").arg(f.MissingFolder.toHtmlEscaped());
     if (f.Rows == 0)
-        return QObject::tr("No %1 files in %2")
-            .arg(f.Mask.toHtmlEscaped(), f.Folder.toHtmlEscaped());
-    return QObject::tr("Found %1 file(s)").arg(Count(f.Rows));
+        return TqmStatusLine::tr("No %1 files in %2").arg(f.Mask.toHtmlEscaped(), f.Folder.toHtmlEscaped());
+    return TqmStatusLine::tr("Found %Ln file(s)", nullptr, f.Rows);
 }
 
 QStyle::StandardPixmap StatePicture(const TqmStatusFigures& f) {
@@ -110,8 +116,8 @@ QStyle::StandardPixmap StatePicture(const TqmStatusFigures& f) {
 
 QString StatusText(const TqmStatusFigures& f) {
     if (f.Ending)
-        return f.Stopping ? QObject::tr("Stopping: the converters finish their current files")
-                          : QObject::tr("Pausing: the converters finish their current files");
+        return f.Stopping ? TqmStatusLine::tr("Stopping: the converters finish their current files")
+                          : TqmStatusLine::tr("Pausing: the converters finish their current files");
     return f.Running ? RunningText(f) : IdleText(f);
 }
 
@@ -127,17 +133,23 @@ TqmStatusLine::TqmStatusLine(QStatusBar& bar, TqmFileListModel& rows, TqmListFil
     connect(Text, &QLabel::linkActivated, this, [this](const QString& link) {
         if (link == QLatin1String("failed"))
             FFilter.SetFilter(TqmRowFilter::Failed);
+        else if (link == QLatin1String("report"))
+            emit ReportRequested();
     });
+    Text->setAccessibleName(tr("Summary"));
     Progress = new QProgressBar;
     Progress->setObjectName(QStringLiteral("pbRun"));
     Progress->setMaximumWidth(240);
     Progress->setTextVisible(true);
+    Progress->setAccessibleName(tr("Progress"));
     Progress->hide();
     FilterBox = new QComboBox;
     FilterBox->setObjectName(QStringLiteral("cbFilter"));
     FilterBox->setToolTip(tr("Show only the rows of one kind"));
+    FilterBox->setAccessibleName(tr("Show rows"));
     // In the order of TqmRowFilter.
-    FilterBox->addItems({tr("All files"), tr("Failed"), tr("Converted"), tr("Skipped")});
+    FilterBox->addItems({tr("All files"), tr("Failed"), tr("Converted"), tr("Skipped"),
+                         tr("With warnings"), tr("Not converted yet")});
     connect(FilterBox, &QComboBox::currentIndexChanged, this,
             [this](int index) { FFilter.SetFilter(static_cast<TqmRowFilter>(index)); });
     connect(&FFilter, &TqmListFilter::FilterChanged, this,
@@ -155,6 +167,9 @@ TqmStatusFigures TqmStatusLine::Figures() const {
     f.Skipped = FRows.SkippedCount();
     f.Converted = FRows.CountOf(1) - f.Skipped;
     f.Failed = FRows.CountOf(2);
+    f.Warned = FRows.WarnedCount();
+    f.CanReport = FRun.CanReportErrors();
+    f.MissingFolder = QString::fromStdString(FRun.MissingFolder());
     f.Running = FRun.State() == TqmRunState::Running;
     f.Ending = FRun.State() == TqmRunState::Ending;
     f.Stopping = f.Ending && FRun.Stopped();
@@ -179,8 +194,12 @@ void TqmStatusLine::Update() {
     Picture->setVisible(picture != QStyle::SP_CustomBase);
     if (picture != QStyle::SP_CustomBase)
         Picture->setPixmap(QApplication::style()->standardIcon(picture).pixmap(16, 16));
-    Progress->setVisible(f.Running || f.Ending);
-    if (!Progress->isVisible())
+    // A paused run keeps its bar: it is half done, and Continue goes on from there.
+    const bool paused =
+        static_cast<TqmRunEnd>(f.LastEnd) == TqmRunEnd::Paused && !f.ListIsStale;
+    const bool showProgress = f.Running || f.Ending || paused;
+    Progress->setVisible(showProgress);
+    if (!showProgress)
         return;
     // Busy while the search still adds files; a measured bar once their number is known.
     if (!f.SearchDone) {

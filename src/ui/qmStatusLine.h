@@ -21,6 +21,8 @@ struct TqmStatusFigures {
     int Converted = 0; // succeeded with a target, skipped ones not included
     int Failed = 0;
     int Skipped = 0;
+    int Warned = 0; // converted, but the source was kept
+    bool CanReport = false; // the failures may be reported
     bool Running = false;
     bool Ending = false; // Pause or Stop was used and the converters finish their items
     bool Stopping = false;
@@ -34,9 +36,11 @@ struct TqmStatusFigures {
     int LastEnd = 0; // TqmRunEnd
     QString Folder;
     QString Mask;
+    QString MissingFolder; // the Source names a folder that does not exist
 };
 
-// The text of the status line, rich text: a failure count above zero is a link "failed".
+// The text of the status line, rich text: a failure count above zero is a link "failed", and
+// after a run with failures "Report these failures…" is a link "report".
 QString StatusText(const TqmStatusFigures& figures);
 
 // Owns the status bar's widgets: a picture of the state, the text, the progress bar and the
@@ -50,6 +54,11 @@ public:
     // Takes the figures afresh; called whenever the rows or the run change.
     void Update();
 
+signals:
+    // The user asked for the last run's failures to be reported.
+    void ReportRequested();
+
+public:
     QLabel* Text = nullptr;
     QLabel* Picture = nullptr;
     QProgressBar* Progress = nullptr;

@@ -174,7 +174,7 @@ void BindingTest::newProjectClearsControls() {
     QVERIFY(!form.cSubdir->isChecked());
     Project->UpdateOptions(false);
     QCOMPARE(QString::fromStdString(Project->OptionsText()), QStringLiteral("Subdir=False\r\n"));
-    QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - None[*]"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - Untitled[*]"));
 }
 
 } // namespace

@@ -155,7 +155,7 @@ void FileListTest::dropOneProjectFile() {
     WriteTextLines(project, "Source=/dropped/*.rtf\r\nTarget=/dropped-out/");
     TqmFrmMain& form = world.ShownForm();
     DropFiles(form, form.findChild<QWidget*>(on), {QString::fromStdString(project)});
-    QCOMPARE(form.windowTitle(), QString::fromStdString("Lumetra Converter - " + project + "[*]"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - dropped[*]"));
     QCOMPARE(form.eSource->text(), QStringLiteral("/dropped/*.rtf"));
     QCOMPARE(form.eTarget->text(), QStringLiteral("/dropped-out/"));
     QCOMPARE(Project->RecentProjects.front(), project);
@@ -314,7 +314,7 @@ void FileListTest::recentMenuGreysMissingProjects() {
     QVERIFY(!items[0]->isEnabled());
     QVERIFY(items[1]->isEnabled());
     items[1]->trigger();
-    QCOMPARE(form.windowTitle(), QString::fromStdString("Lumetra Converter - " + present + "[*]"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - present[*]"));
     QCOMPARE(form.eSource->text(), QStringLiteral("/recent/*.rtf"));
 }
 

@@ -6,6 +6,7 @@
 #include "ui/qmFormCfg.h"
 #include "ui/qmKorvaneAbout.h"
 #include "ui/qmRunControl.h"
+#include "ui/qmStatusLine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,21 +47,20 @@ private slots:
 void MainWindowTest::titleFollowsProject() {
     TqmUiWorld world;
     TqmFrmMain& form = world.Form();
-    // Start-up takes the default project's path, whether or not that file exists yet.
-    QCOMPARE(form.windowTitle(), QString::fromStdString("Lumetra Converter - " +
-                                                        Project->DefaultProjectPath() + "[*]"));
+    // The default project beside the program has no name of the user's.
+    QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - Untitled[*]"));
     form.aNew->trigger();
-    QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - None[*]"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - Untitled[*]"));
 
     const std::string saved = world.Path("first.batch-korvane");
     WhenDialogOpens(
         [&saved](QWidget* dialog) { TypeIntoFileDialog(dialog, QString::fromStdString(saved)); });
     form.aSaveAs->trigger();
-    QCOMPARE(form.windowTitle(), QString::fromStdString("Lumetra Converter - " + saved + "[*]"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - first[*]"));
     QVERIFY(FileExists(saved));
 
     form.aNew->trigger();
-    QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - None[*]"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - Untitled[*]"));
 }
 
 void MainWindowTest::actions_data() {
@@ -106,16 +106,16 @@ void MainWindowTest::actions_data() {
                             << "About"
                             << "" << true;
     QTest::newRow("aSearch") << "aSearch"
-                             << "Search"
+                             << "Sea&rch"
                              << "Search files from the source folder" << false;
     QTest::newRow("aView") << "aView"
-                           << "View"
+                           << "Vie&w"
                            << "View the convert result" << false;
     QTest::newRow("aSearchConvert") << "aSearchConvert"
                                     << "Start"
                                     << "" << false;
     QTest::newRow("aPause") << "aPause"
-                            << "Pause"
+                            << "Paus&e"
                             << "" << false;
 }
 
@@ -142,8 +142,8 @@ void MainWindowTest::toolBarOrder() {
              QStringLiteral("aOpen aNew aConfig aSave aSaveAs | aUpdate | aHelp aHomePage "
                             "aSupports aAbout"));
     QCOMPARE(form.tbOpen->menu(), form.pm2);
-    // Tab order as the eye reads: the tool bar, each row left to right, the list, the filter
-    // box; what Tab can reach is what counts (hidden Start is passed over).
+    // Tab order as the eye reads: the tool bar, each row left to right, the list, the
+    // summary's links, the filter box; what Tab can reach is what counts (hidden Start is passed over).
     auto reachable = [](const QWidget* w) {
         return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
     };
@@ -157,7 +157,7 @@ void MainWindowTest::toolBarOrder() {
     for (const QWidget* w : std::initializer_list<const QWidget*>{
              form.eSource, form.bSource, form.bSourceFile, form.cSubdir, form.bSearch, form.eTarget,
              form.bTarget, form.bView, form.bSearchConvert, form.bCreate, form.lViewer,
-             form.findChild<QComboBox*>("cbFilter")})
+             static_cast<QWidget*>(form.StatusLine().Text), form.findChild<QComboBox*>("cbFilter")})
         if (reachable(w))
             expected << w;
     for (const QWidget* w : expected)

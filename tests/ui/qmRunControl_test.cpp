@@ -6,11 +6,14 @@
 #include "ui/qmFileListModel.h"
 #include "ui/qmFormCfg.h"
 #include "ui/qmRunControl.h"
+#include "ui/qmStatusLine.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -86,13 +89,13 @@ void RunControlTest::stateTableThroughWholeRun() {
     TqmFrmMain& form = world.ShownForm();
     form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
     form.eTarget->setText(QString::fromStdString(world.Path("out")));
-    const QString idle = "search on:Search | create on:&Convert | start hidden:Start";
+    const QString idle = "search on:Sea&rch | create on:&Convert | start hidden:Start";
     QCOMPARE(RunButtons(form), idle);
 
     QTest::mouseClick(form.bCreate, Qt::LeftButton);
     QCOMPARE(form.RunControl().State(), TqmRunState::Running);
     QCOMPARE(RunButtons(form),
-             QStringLiteral("search off:Search | create on:Pause | start on:Sto&p"));
+             QStringLiteral("search off:Sea&rch | create on:Paus&e | start on:Sto&p"));
     QVERIFY(!form.aConvert->isEnabled() && !form.aSearchConvert->isEnabled());
     QCOMPARE(form.eTarget->text(), QString::fromStdString(world.Path("out/")));
     QCOMPARE(QString::fromStdString(Project->Target()), form.eTarget->text());
@@ -127,10 +130,17 @@ void RunControlTest::failedItemsAreReported() {
     QCOMPARE(CountStatus(form, 1), 2);
     QCOMPARE(CountStatus(form, 2), 1);
     QCOMPARE(world.Counter("F"), std::string("1"));
+    // Someone at the window decides whether paths and messages leave the machine.
+    QVERIFY(world.Links().empty());
+    QVERIFY2(StatusText(form).endsWith(", 1 failed, 0 skipped \u2013 Report these failures\u2026"),
+             qPrintable(StatusText(form)));
+    emit form.StatusLine().Text->linkActivated(QStringLiteral("report"));
     const auto links = world.Links();
     QCOMPARE(links.size(), size_t(1));
     QVERIFY2(links[0].find("/net/?a=err&e=") != std::string::npos, links[0].c_str());
-    QVERIFY(StatusText(form).endsWith(", 1 failed, 0 skipped"));
+    // A new list has nothing to report.
+    form.aSearch->trigger();
+    QVERIFY(!StatusText(form).contains(QStringLiteral("Report")));
 }
 
 void RunControlTest::pauseAndContinue() {
@@ -145,7 +155,7 @@ void RunControlTest::pauseAndContinue() {
     form.aPause->trigger();
     QCOMPARE(form.RunControl().State(), TqmRunState::Ending);
     QCOMPARE(RunButtons(form),
-             QStringLiteral("search off:Search | create off:Pause | start off:Sto&p"));
+             QStringLiteral("search off:Sea&rch | create off:Paus&e | start off:Sto&p"));
     WaitIdle(form);
     // The search goes on after the pause: what is left grows until it has listed everything,
     // and the status line shows it when the rows arrive.
@@ -157,6 +167,8 @@ void RunControlTest::pauseAndContinue() {
     const QString left = QLocale().toString(form.RunControl().ItemsLeft());
     QVERIFY2(StatusText(form).startsWith("Paused: " + left + " of "), qPrintable(StatusText(form)));
     QVERIFY(form.aConvert->toolTip().contains(left));
+    QCOMPARE(form.bCreate->text(), QStringLiteral("&Continue"));
+    QVERIFY(form.StatusLine().Progress->isVisible());
 
     // Convert continues on the same batch with the items not handed out yet.
     form.aConvert->trigger();
@@ -548,13 +560,22 @@ void RunControlTest::startStopCloseStress() {
             WaitIdle(form);
             QCOMPARE(CountStatus(form, 1), kFiles);
             break;
-        case 2: // close the window in the middle of the run, the changed boxes unsaved
-            WhenDialogOpens([](QWidget* question) {
+        case 2: { // close the window in the middle of the run, the changed boxes unsaved
+            const auto discard = [](QWidget* question) {
                 qobject_cast<QMessageBox*>(question)->button(QMessageBox::Discard)->click();
-            });
+            };
+            // A run still going is stopped first, then the options are asked about.
+            if (form.RunControl().State() == TqmRunState::Running)
+                WhenDialogOpens([discard](QWidget* question) {
+                    WhenDialogOpens(discard, question);
+                    qobject_cast<QMessageBox*>(question)->button(QMessageBox::Yes)->click();
+                });
+            else
+                WhenDialogOpens(discard);
             form.close();
             QVERIFY(!form.isVisible());
             break;
+        }
         default: // the window goes while its converters still work
             break;
         }

@@ -111,7 +111,7 @@ void StatusLineTest::failureCountShowsFailedRows() {
     QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().State() == TqmRunState::Idle, 60000);
     const QString summary = StatusText(form);
     QVERIFY2(summary.startsWith("Converted 2 of 3 in "), qPrintable(summary));
-    QVERIFY(summary.endsWith(", 1 failed, 0 skipped"));
+    QVERIFY(summary.endsWith(", 1 failed, 0 skipped \u2013 Report these failures\u2026"));
     QVERIFY(form.StatusLine().Picture->isVisible());
     QVERIFY(form.StatusLine().Text->text().contains("href=\"failed\""));
 

@@ -106,8 +106,14 @@ void UnsavedOptionsTest::asksBeforeDiscarding() {
         form.close();
     }
 
+    // The question names the project and what is about to happen.
+    const QString before = trigger == "new"     ? QStringLiteral("starting a new project")
+                           : trigger == "close" ? QStringLiteral("closing")
+                                                : QStringLiteral("opening another project");
     QCOMPARE(answerer.Questions,
-             changed ? QStringList{QStringLiteral("Save changes to the options?")} : QStringList{});
+             changed ? QStringList{"The options of Untitled were changed. Save them before " +
+                                   before + "?"}
+                     : QStringList{});
     const bool cancelled = changed && answer == QMessageBox::Cancel;
     if (cancelled) {
         QVERIFY(form.isVisible());
