@@ -84,13 +84,11 @@ QVariant TqmFileListModel::data(const QModelIndex& index, int role) const {
 QVariant TqmFileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal)
         return {};
-    // The status column is too narrow for its name; readers and tool tips get it whole.
-    if (section == 0 &&
-        (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole || role == Qt::DisplayRole))
-        return role == Qt::DisplayRole ? QStringLiteral("@") : tr("Status");
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     switch (section) {
+    case 0:
+        return tr("Status");
     case 1:
         return tr("File Name");
     case 2:

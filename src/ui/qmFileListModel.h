@@ -21,8 +21,8 @@ struct TqmRowUpdate {
     bool HasResult = false; // a converter's result: sets the Result column too
 };
 
-// Columns "@" (status image, named "Status" to screen readers), "File Name", "Result". An item's report makes its row (image 0);
-// its result sets the image and the Result column. Updates may be posted from any thread;
+// Columns "Status" (an image, and words for screen readers), "File Name", "Result". An item's
+// report makes its row (image 0); its result sets the image and the Result column. Updates may be posted from any thread;
 // they are applied on the GUI thread in the order they were posted, coalesced on a short timer
 // so that a batch of 100,000 files does not flood the view. Updates of an earlier generation
 // (a batch that has since been replaced) are dropped.

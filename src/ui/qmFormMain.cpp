@@ -427,7 +427,12 @@ void TqmFrmMain::CreateList(QFrame* pViewer) {
     QHeaderView* header = lViewer->header();
     header->setSectionsMovable(false);
     header->setMinimumSectionSize(30);
-    header->resizeSection(0, 30);
+    // Wide enough for its name in the user's language, which screen readers read too.
+    // (and its margins and the sort arrow beside it).
+    const int statusWidth = header->fontMetrics().horizontalAdvance(
+                                FList->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                            28;
+    header->resizeSection(0, std::max(30, statusWidth));
     header->setSectionResizeMode(0, QHeaderView::Fixed);
     // The two path columns share whatever width the window has.
     header->resizeSection(1, 370);

@@ -3,6 +3,8 @@
 
 #include "ui/qmFileListModel.h"
 
+#include <QLocale>
+
 namespace lc {
 namespace {
 
@@ -21,6 +23,10 @@ int StatusRank(const TqmFileListModel::TqmRow& row) {
 
 TqmListFilter::TqmListFilter(TqmFileListModel& rows, QObject* parent)
     : QSortFilterProxyModel(parent), FRows(rows) {
+    // The C locale's collator compares code points, case and digits included, as no file
+    // manager does; without a language of the user's, English rules order the names.
+    if (QLocale().language() == QLocale::C)
+        FCollator.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     FCollator.setNumericMode(true);
     FCollator.setCaseSensitivity(Qt::CaseInsensitive);
     setSourceModel(&rows);

@@ -28,7 +28,7 @@ signals:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-    // "@" by status (failed, kept, converted, skipped, waiting); the texts as the desktop's file
+    // Status by kind (failed, kept, converted, skipped, waiting); the texts as the desktop's file
     // manager orders names: by the user's language, without case, numbers by their value.
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -112,6 +113,17 @@ QStyle::StandardPixmap StatePicture(const TqmStatusFigures& f) {
     return QStyle::SP_CustomBase; // none
 }
 
+// A label whose links Tab reaches one after the other: entered by Tab, it marks its first
+// (or, backwards, its last) link at once, so that Enter has something to activate.
+class TqmLinkLabel final : public QLabel {
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLabel::focusInEvent(event);
+        if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+            QLabel::focusNextPrevChild(event->reason() == Qt::TabFocusReason);
+    }
+};
+
 } // namespace
 
 QString StatusText(const TqmStatusFigures& f) {
@@ -126,7 +138,7 @@ TqmStatusLine::TqmStatusLine(QStatusBar& bar, TqmFileListModel& rows, TqmListFil
     : QObject(&bar), FRows(rows), FFilter(filter), FRun(run) {
     Picture = new QLabel;
     Picture->setObjectName(QStringLiteral("imgStatus"));
-    Text = new QLabel;
+    Text = new TqmLinkLabel;
     Text->setObjectName(QStringLiteral("lStatus"));
     Text->setTextFormat(Qt::RichText);
     Text->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -190,6 +202,9 @@ TqmStatusFigures TqmStatusLine::Figures() const {
 void TqmStatusLine::Update() {
     const TqmStatusFigures f = Figures();
     Text->setText(StatusText(f));
+    // Only a summary with links is a stop on the way through the window with Tab.
+    Text->setFocusPolicy(Text->text().contains(QLatin1String("<a ")) ? Qt::StrongFocus
+                                                                       : Qt::NoFocus);
     const QStyle::StandardPixmap picture = StatePicture(f);
     Picture->setVisible(picture != QStyle::SP_CustomBase);
     if (picture != QStyle::SP_CustomBase)

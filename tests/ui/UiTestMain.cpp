@@ -9,8 +9,10 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const std::pair<const char*, std::unique_ptr<QObject> (*)()> suites[] = {
+        {"AskFirstTest", &lc::MakeAskFirstTest},
         {"BindingTest", &lc::MakeBindingTest},
         {"FileListTest", &lc::MakeFileListTest},
+        {"KeyboardAccessTest", &lc::MakeKeyboardAccessTest},
         {"MainWindowTest", &lc::MakeMainWindowTest},
         {"RunControlTest", &lc::MakeRunControlTest},
         {"ScreenFitTest", &lc::MakeScreenFitTest},

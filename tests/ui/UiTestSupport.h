@@ -86,8 +86,10 @@ void TypeIntoFileDialog(QWidget* dialog, const QString& name);
 void QuietOffscreenWarnings();
 
 // The suites, for the test runner.
+std::unique_ptr<QObject> MakeAskFirstTest();
 std::unique_ptr<QObject> MakeBindingTest();
 std::unique_ptr<QObject> MakeFileListTest();
+std::unique_ptr<QObject> MakeKeyboardAccessTest();
 std::unique_ptr<QObject> MakeMainWindowTest();
 std::unique_ptr<QObject> MakeRunControlTest();
 std::unique_ptr<QObject> MakeScreenFitTest();

@@ -1,0 +1,222 @@
+// What the window asks before it throws work away, and what it says about a Source that names
+// nothing: Search over a paused run, closing during a run, a folder that does not exist, and
+// the converted items whose sources were kept.
+#include "UiTestSupport.h"
+#include "platform/qmFileSystem.h"
+#include "ui/qmFileListModel.h"
+#include "ui/qmListFilter.h"
+#include "ui/qmRunControl.h"
+#include "ui/qmStatusLine.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTest>
+#include <functional>
+
+namespace lc {
+namespace {
+
+constexpr int kRunTimeoutMs = 120000;
+
+class AskFirstTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QuietOffscreenWarnings(); }
+    void searchOverPausedRunAsks();
+    void closeDuringRunAsksThenStops_data();
+    void closeDuringRunAsksThenStops();
+    void missingFolderIsNamed_data();
+    void missingFolderIsNamed();
+    void keptSourcesAreWarnings();
+    void stopOffersWhatIsLeft();
+};
+
+void WriteDocuments(TqmUiWorld& world, int count) {
+    for (int i = 0; i < count; ++i)
+        world.WriteRtf("in/doc" + std::to_string(i) + ".rtf", "text " + std::to_string(i));
+}
+
+void WaitIdle(TqmFrmMain& form) {
+    QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().State() == TqmRunState::Idle, kRunTimeoutMs);
+}
+
+// Answers the next question with `answer` and keeps its text and buttons' captions.
+struct TqmQuestion {
+    QString Text;
+    QStringList Buttons;
+};
+
+// `then` is armed for the question that follows this one.
+void AnswerNextQuestion(QMessageBox::StandardButton answer, TqmQuestion& seen,
+                        std::function<void(QWidget*)> then = {}) {
+    WhenDialogOpens([answer, &seen, then](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        seen.Text = box->text();
+        for (QAbstractButton* button : box->buttons())
+            seen.Buttons << button->text();
+        if (then)
+            WhenDialogOpens(then, dialog);
+        box->button(answer)->click();
+    });
+}
+
+void StartRun(TqmUiWorld& world, TqmFrmMain& form) {
+    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
+    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
+    form.aConvert->trigger();
+}
+
+void AskFirstTest::searchOverPausedRunAsks() {
+    TqmUiWorld world("ThreadsCount=1");
+    WriteDocuments(world, 1500);
+    TqmFrmMain& form = world.ShownForm();
+    StartRun(world, form);
+    form.aPause->trigger();
+    WaitIdle(form);
+    QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().SearchDone(), kRunTimeoutMs);
+    QVERIFY(form.RunControl().Paused());
+    TqmBatch* paused = form.RunControl().Batch();
+
+    // No keeps the paused run and its results.
+    TqmQuestion question;
+    AnswerNextQuestion(QMessageBox::No, question);
+    form.aSearch->trigger();
+    QVERIFY2(question.Text.startsWith("Replace the list and the results of its paused run"),
+             qPrintable(question.Text));
+    QVERIFY(question.Text.contains(QLocale().toString(form.RunControl().ItemsLeft())));
+    QCOMPARE(form.RunControl().Batch(), paused);
+    QVERIFY(form.RunControl().Paused());
+
+    // Yes searches afresh.
+    AnswerNextQuestion(QMessageBox::Yes, question);
+    form.aSearch->trigger();
+    QVERIFY(!form.RunControl().Paused());
+    QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().SearchDone(), kRunTimeoutMs);
+    QCOMPARE(form.ListModel().CountOf(1), 0);
+    QCOMPARE(form.bCreate->text(), QStringLiteral("&Convert"));
+}
+
+void AskFirstTest::closeDuringRunAsksThenStops_data() {
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("cancel keeps the run") << false;
+    QTest::newRow("stop and close") << true;
+}
+
+void AskFirstTest::closeDuringRunAsksThenStops() {
+    QFETCH(bool, stop);
+    TqmUiWorld world("ThreadsCount=1");
+    WriteDocuments(world, 3000);
+    TqmFrmMain& form = world.ShownForm();
+    StartRun(world, form);
+    // Nothing has had a chance to end the run before the close.
+    QCOMPARE(form.RunControl().State(), TqmRunState::Running);
+    TqmQuestion question;
+    // The boxes differ from the project: the options question follows a stop.
+    const auto discard = [](QWidget* dialog) {
+        qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Discard)->click();
+    };
+    if (stop)
+        AnswerNextQuestion(QMessageBox::Yes, question, discard);
+    else
+        AnswerNextQuestion(QMessageBox::Cancel, question);
+    form.close();
+    const QRegularExpression asked(
+        QStringLiteral(R"(^A conversion is running \([\d,]+ of [\d,]+ done\)\. Stop it and close\?$)"));
+    QVERIFY2(asked.match(question.Text).hasMatch(), qPrintable(question.Text));
+    QCOMPARE(question.Buttons.size(), 2);
+    for (const QString& caption : question.Buttons)
+        QVERIFY2(caption.contains(QLatin1Char('&')), qPrintable(caption));
+    QCOMPARE(form.isVisible(), !stop);
+    if (stop) {
+        QVERIFY(form.RunControl().State() != TqmRunState::Running);
+        QVERIFY(form.RunControl().Stopped());
+    } else {
+        form.aStop->trigger();
+    }
+    WaitIdle(form);
+}
+
+void AskFirstTest::missingFolderIsNamed_data() {
+    QTest::addColumn<QString>("source"); // inside the world
+    QTest::addColumn<QString>("text");   // %1: the world's folder
+    QTest::newRow("typed folder") << "in/doesnotexist"
+                                  << "The folder %1in/doesnotexist does not exist.";
+    QTest::newRow("folder of a mask") << "gone/*.rtf"
+                                      << "The folder %1gone does not exist.";
+    QTest::newRow("existing folder, no files") << "in/*.doc"
+                                               << "No *.doc files in %1in/";
+}
+
+void AskFirstTest::missingFolderIsNamed() {
+    QFETCH(QString, source);
+    QFETCH(QString, text);
+    TqmUiWorld world;
+    world.WriteRtf("in/a.rtf", "a");
+    TqmFrmMain& form = world.ShownForm();
+    form.eSource->setText(QString::fromStdString(world.Path(source.toStdString())));
+    form.aSearch->trigger();
+    QTRY_VERIFY(form.RunControl().SearchDone());
+    QCOMPARE(StatusText(form), text.arg(QString::fromStdString(world.Path(""))));
+}
+
+void AskFirstTest::keptSourcesAreWarnings() {
+    // Deleting sources is asked for; a document with more after its end is converted but kept.
+    TqmUiWorld world("DeleteSource=True");
+    world.WriteRtf("in/a.rtf", "whole");
+    world.WriteFile("in/b.rtf", "{\\rtf1\\ansi part\\par} and more");
+    world.WriteRtf("in/c.rtf", "whole too");
+    TqmFrmMain& form = world.ShownForm();
+    StartRun(world, form);
+    WaitIdle(form);
+    QVERIFY(FileExists(world.Path("in/b.rtf")));
+    QVERIFY(!FileExists(world.Path("in/a.rtf")));
+    QVERIFY2(StatusText(form).contains(QStringLiteral(", 1 with warnings")),
+             qPrintable(StatusText(form)));
+
+    auto* filter = form.findChild<QComboBox*>(QStringLiteral("cbFilter"));
+    filter->setCurrentIndex(filter->findText(QStringLiteral("With warnings")));
+    QAbstractItemModel* view = form.lViewer->model();
+    QCOMPARE(view->rowCount(), 1);
+    QVERIFY(view->index(0, 1).data().toString().endsWith(QStringLiteral("/in/b.rtf")));
+    const QString reason = view->index(0, 0).data(Qt::AccessibleTextRole).toString();
+    QVERIFY2(reason.startsWith(QStringLiteral("Kept: content after the end")), qPrintable(reason));
+    QVERIFY(view->index(0, 2).data().toString().contains(QStringLiteral("kept: content after")));
+    // Its mark is not the tick of a plain success.
+    const QModelIndex plain = form.ListModel().index(0, 0);
+    QVERIFY(view->index(0, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey() !=
+            plain.data(Qt::DecorationRole).value<QIcon>().cacheKey());
+}
+
+void AskFirstTest::stopOffersWhatIsLeft() {
+    TqmUiWorld world("ThreadsCount=1");
+    WriteDocuments(world, 2000);
+    TqmFrmMain& form = world.ShownForm();
+    StartRun(world, form);
+    QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().SearchDone(), kRunTimeoutMs);
+    form.aStop->trigger();
+    WaitIdle(form);
+    form.ListModel().Flush();
+    const int left = form.ListModel().CountOf(0);
+    QVERIFY(left > 0);
+    auto* filter = form.findChild<QComboBox*>(QStringLiteral("cbFilter"));
+    const int waiting = filter->findText(QStringLiteral("Not converted yet"));
+    QVERIFY(waiting >= 0);
+    filter->setCurrentIndex(waiting);
+    QCOMPARE(form.lViewer->model()->rowCount(), left);
+    QCOMPARE(form.lViewer->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Not converted yet"));
+}
+
+} // namespace
+
+std::unique_ptr<QObject> MakeAskFirstTest() {
+    return std::make_unique<AskFirstTest>();
+}
+
+} // namespace lc
+
+#include "qmAskFirst_test.moc"

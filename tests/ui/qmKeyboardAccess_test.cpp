@@ -1,0 +1,181 @@
+// The window from the keyboard and through a screen reader's eyes: first focus, mnemonics,
+// the usual keys, the summary's link by Tab and Enter, and the names QAccessible reports.
+#include "UiTestSupport.h"
+#include "platform/qmFileSystem.h"
+#include "ui/qmListFilter.h"
+#include "ui/qmRunControl.h"
+#include "ui/qmStatusLine.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace lc {
+namespace {
+
+class KeyboardAccessTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QuietOffscreenWarnings(); }
+    void firstFocusInSource();
+    void everyControlHasItsOwnMnemonic();
+    void desktopKeys_data();
+    void desktopKeys();
+    void failedLinkByTabAndEnter();
+    void screenReaderNames();
+    void sortsNamesAsFileManagerDoes();
+};
+
+QChar Mnemonic(const QString& caption) {
+    const qsizetype at = caption.indexOf(QLatin1Char('&'));
+    return at >= 0 && at + 1 < caption.size() ? caption[at + 1].toLower() : QChar();
+}
+
+void KeyboardAccessTest::firstFocusInSource() {
+    TqmUiWorld world;
+    TqmFrmMain& form = world.ShownForm();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.eSource));
+}
+
+void KeyboardAccessTest::everyControlHasItsOwnMnemonic() {
+    TqmUiWorld world;
+    TqmFrmMain& form = world.ShownForm();
+    // The two rows' buttons, box and labels, with the captions the run buttons take during a
+    // run and while paused: none without, none twice.
+    QStringList captions;
+    for (QAbstractButton* button : form.findChildren<QAbstractButton*>())
+        if (qobject_cast<QPushButton*>(button) || qobject_cast<QCheckBox*>(button))
+            if (!button->isHidden())
+                captions << button->text();
+    for (QLabel* label : form.findChildren<QLabel*>())
+        if (label->buddy())
+            captions << label->text();
+    captions << form.aPause->text() << form.aStop->text() << QStringLiteral("&Continue");
+    QSet<QChar> seen;
+    for (const QString& caption : captions) {
+        const QChar key = Mnemonic(caption);
+        QVERIFY2(!key.isNull(), qPrintable(caption + " has no mnemonic"));
+        // Pause and Continue take Convert's place on its button, Stop the hidden Start's.
+        if (caption != QStringLiteral("&Continue"))
+            QVERIFY2(!seen.contains(key), qPrintable(caption + " repeats a mnemonic"));
+        seen.insert(key);
+    }
+    QVERIFY(captions.size() >= 12);
+}
+
+void KeyboardAccessTest::desktopKeys_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("new") << "aNew" << QKeySequence(Qt::CTRL | Qt::Key_N);
+    QTest::newRow("open") << "aOpen" << QKeySequence(Qt::CTRL | Qt::Key_O);
+    QTest::newRow("save") << "aSave" << QKeySequence(Qt::CTRL | Qt::Key_S);
+    QTest::newRow("save as") << "aSaveAs" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    QTest::newRow("help") << "aHelp" << QKeySequence(Qt::Key_F1);
+}
+
+void KeyboardAccessTest::desktopKeys() {
+    QFETCH(QString, action);
+    QFETCH(QKeySequence, keys);
+    TqmUiWorld world;
+    TqmFrmMain& form = world.ShownForm();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* target = form.findChild<QAction*>(action);
+    QSignalSpy triggered(target, &QAction::triggered);
+    // Open and Save As show a file dialog: it is cancelled.
+    WhenDialogOpens([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+    QTest::keySequence(&form, keys);
+    QTRY_COMPARE(triggered.count(), 1);
+}
+
+void KeyboardAccessTest::failedLinkByTabAndEnter() {
+    TqmUiWorld world("IsOverwrite=True");
+    world.WriteRtf("in/a.rtf", "a");
+    world.WriteRtf("in/b.rtf", "b");
+    ForceDirectories(world.Path("out/b.txt")); // a folder where a text file should go
+    TqmFrmMain& form = world.ShownForm();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
+    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
+    form.aConvert->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().State() == TqmRunState::Idle, 60000);
+    form.lViewer->setFocus();
+    QTest::keyClick(form.lViewer, Qt::Key_Tab);
+    QLabel* summary = form.StatusLine().Text;
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(summary));
+    // The focused link is marked, so a keyboard user sees where Enter goes.
+    QCOMPARE(summary->selectedText(), QStringLiteral("1 failed"));
+    QTest::keyClick(summary, Qt::Key_Return);
+    QCOMPARE(form.ListFilter().Filter(), TqmRowFilter::Failed);
+    QCOMPARE(form.lViewer->model()->rowCount(), 1);
+}
+
+void KeyboardAccessTest::screenReaderNames() {
+    TqmUiWorld world("IsOverwrite=True");
+    world.WriteRtf("in/a.rtf", "a");
+    world.WriteRtf("in/b.rtf", "b");
+    ForceDirectories(world.Path("out/b.txt"));
+    TqmFrmMain& form = world.ShownForm();
+    const auto name = [](QObject* object) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+        return face ? face->text(QAccessible::Name) : QString();
+    };
+    QCOMPARE(name(form.bSource), QStringLiteral("Choose source folder"));
+    QCOMPARE(name(form.bTarget), QStringLiteral("Choose target folder"));
+    QCOMPARE(name(form.lViewer), QStringLiteral("Files to convert"));
+    // Every control a user can reach says what it is for.
+    for (QWidget* control : form.findChildren<QWidget*>())
+        if (control->isVisible() && (control->focusPolicy() & Qt::TabFocus) &&
+            control->window() == &form)
+            QVERIFY2(!name(control).remove(QLatin1Char('&')).trimmed().isEmpty(),
+                     qPrintable(control->objectName()));
+
+    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
+    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
+    form.aConvert->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().State() == TqmRunState::Idle, 60000);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form.lViewer);
+    QVERIFY(list && list->tableInterface());
+    QAccessibleTableInterface* table = list->tableInterface();
+    QCOMPARE(table->columnDescription(0), QStringLiteral("Status"));
+    QStringList cells;
+    for (int row = 0; row < table->rowCount(); ++row)
+        cells << table->cellAt(row, 0)->text(QAccessible::Name);
+    QCOMPARE(cells.size(), 2);
+    QCOMPARE(cells[0], QStringLiteral("Converted"));
+    QVERIFY2(cells[1].startsWith(QStringLiteral("Failed: ")) && cells[1].size() > 10,
+             qPrintable(cells[1]));
+}
+
+void KeyboardAccessTest::sortsNamesAsFileManagerDoes() {
+    TqmUiWorld world;
+    for (const char* name : {"file10.rtf", "file2.rtf", "File1.rtf", "b.rtf"})
+        world.WriteRtf(std::string("in/") + name, name);
+    TqmFrmMain& form = world.ShownForm();
+    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
+    form.aSearch->trigger();
+    QTRY_VERIFY(form.RunControl().SearchDone());
+    QHeaderView* header = form.lViewer->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    QStringList names;
+    for (int row = 0; row < form.lViewer->model()->rowCount(); ++row)
+        names << form.lViewer->model()->index(row, 1).data().toString().section('/', -1);
+    QCOMPARE(names, QStringList({"b.rtf", "File1.rtf", "file2.rtf", "file10.rtf"}));
+}
+
+} // namespace
+
+std::unique_ptr<QObject> MakeKeyboardAccessTest() {
+    return std::make_unique<KeyboardAccessTest>();
+}
+
+} // namespace lc
+
+#include "qmKeyboardAccess_test.moc"
