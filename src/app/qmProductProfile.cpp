@@ -18,7 +18,7 @@ void ApplyProductProfile(TqmProject& project) {
     project.ProductCode = "korvane";
     project.ProjectExt = ".batch-" + project.ProductCode;
     project.ProjectFilter = "Lumetra Project|*" + project.ProjectExt;
-    project.Title = "Lumetra Converter";
+    project.Title = kLcProductName;
     SkipTildeFiles = true;
     project.Version = kLcVersion;
 }

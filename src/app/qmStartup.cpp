@@ -6,6 +6,7 @@
 #include "app/qmMain.h"
 #include "app/qmProductProfile.h"
 #include "app/qmUsage.h"
+#include "app/qmVersion.h"
 #include "info/qmInfo.h"
 #include "match/qmMatch.h"
 #include "platform/qmCodePage.h"
@@ -97,7 +98,7 @@ int RunProgram(int argc, char** argv, TqmWindowRun windowRun) {
         return RunGlobals(argc, argv, windowRun);
     } catch (const std::exception& e) {
         // The globals are already released (counters and recent list written) by now.
-        std::cerr << "Lumetra Converter: " << e.what() << '\n';
+        std::cerr << kLcProductName << ": " << e.what() << '\n';
         return 1;
     }
 }

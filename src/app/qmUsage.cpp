@@ -6,7 +6,7 @@
 namespace lc {
 
 namespace {
-constexpr const char* kTitle = "Lumetra Converter";
+constexpr const char* kTitle = kLcProductName;
 } // namespace
 
 std::string VersionText() {

@@ -125,7 +125,7 @@ int RunCli(int argc, char** argv) {
             return 0;
         }
         if (o.Version) {
-            std::cout << "lumetra-convert (Lumetra Converter) " << kLcVersion << '\n';
+            std::cout << "lumetra-convert (" << kLcProductName << ") " << kLcVersion << '\n';
             return 0;
         }
         return Run(o);

@@ -47,18 +47,15 @@ void TqmProject::PinOptions() {
         const std::unique_lock guard(FOptionsLock);
         FPinned = std::make_unique<const TqmOptionList>(FOptions);
     }
-    FFastReads.store(nullptr, std::memory_order_release);
+    FPinnedReads.store(nullptr);
     // Read through the pinned list, before any converter of the run starts.
-    auto reads = std::make_unique<const TqmPinnedReads>(
+    FPinnedReads.store(std::make_shared<const TqmPinnedReads>(
         TqmPinnedReads{DeleteSource(), KeepFileTime(), KeepTargetSubdirs(), MacroEnabled(),
-                       IsOverwrite(), RenameSource()});
-    FPreviousReads = std::move(FPinnedReads);
-    FPinnedReads = std::move(reads);
-    FFastReads.store(FPinnedReads.get(), std::memory_order_release);
+                       IsOverwrite(), RenameSource()}));
 }
 
 void TqmProject::UnpinOptions() {
-    FFastReads.store(nullptr, std::memory_order_release);
+    FPinnedReads.store(nullptr);
     const std::unique_lock guard(FOptionsLock);
     FPinned.reset();
 }
@@ -96,22 +93,22 @@ int TqmProject::ThreadsCount() const {
                     kMaxThreadsCount);
 }
 bool TqmProject::DeleteSource() const {
-    if (const TqmPinnedReads* pinned = PinnedReads())
+    if (const auto pinned = PinnedReads())
         return pinned->DeleteSource;
     return ReadBool(GetOption("DeleteSource"), BoolDefault("DeleteSource"));
 }
 bool TqmProject::KeepFileTime() const {
-    if (const TqmPinnedReads* pinned = PinnedReads())
+    if (const auto pinned = PinnedReads())
         return pinned->KeepFileTime;
     return ReadBool(GetOption("KeepFileTime"), BoolDefault("KeepFileTime"));
 }
 bool TqmProject::KeepTargetSubdirs() const {
-    if (const TqmPinnedReads* pinned = PinnedReads())
+    if (const auto pinned = PinnedReads())
         return pinned->KeepTargetSubdirs;
     return ReadBool(GetOption("KeepTargetSubdirs"), BoolDefault("KeepTargetSubdirs"));
 }
 bool TqmProject::MacroEnabled() const {
-    if (const TqmPinnedReads* pinned = PinnedReads())
+    if (const auto pinned = PinnedReads())
         return pinned->MacroEnabled;
     return ReadBool(GetOption("MacroEnabled"), BoolDefault("MacroEnabled"));
 }
@@ -123,7 +120,7 @@ bool TqmProject::Subdir() const {
 }
 
 int TqmProject::IsOverwrite() const {
-    if (const TqmPinnedReads* pinned = PinnedReads())
+    if (const auto pinned = PinnedReads())
         return pinned->IsOverwrite;
     const std::string value = GetOption("IsOverwrite");
     if (SameText(value, "skip"))
@@ -143,7 +140,7 @@ std::string TqmProject::Target() const {
     return GetOption("Target");
 }
 std::string TqmProject::RenameSource() const {
-    if (const TqmPinnedReads* pinned = PinnedReads())
+    if (const auto pinned = PinnedReads())
         return pinned->RenameSource;
     return GetOption("RenameSource");
 }

@@ -150,16 +150,15 @@ private:
     std::unique_ptr<const TqmOptionList> FPinned; // the running batch's options, if any
     // The readers converters ask for every file, read once from the pinned options: looking
     // them up by name on every call was a tenth of a small file's conversion. A reader sees
-    // them without the lock while a run lasts; the previous run's set stays alive until the
-    // run after it pins, so that a converter still ending never reads a freed one.
+    // them without the options' lock while a run lasts, and holds the set it read for as long
+    // as it reads it, so that a converter still ending never reads a freed one.
     struct TqmPinnedReads {
         bool DeleteSource, KeepFileTime, KeepTargetSubdirs, MacroEnabled;
         int IsOverwrite;
         std::string RenameSource;
     };
-    std::unique_ptr<const TqmPinnedReads> FPinnedReads, FPreviousReads;
-    std::atomic<const TqmPinnedReads*> FFastReads{nullptr};
-    const TqmPinnedReads* PinnedReads() const { return FFastReads.load(std::memory_order_acquire); }
+    std::atomic<std::shared_ptr<const TqmPinnedReads>> FPinnedReads;
+    std::shared_ptr<const TqmPinnedReads> PinnedReads() const { return FPinnedReads.load(); }
     std::vector<IBoundControl*> FBoundControls;
     IProjectDialogs* FDialogs = nullptr;
     std::vector<std::string> FStoredRecent; // the list as read from its file

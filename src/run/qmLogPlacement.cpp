@@ -24,8 +24,8 @@ struct TqmLogPlace {
 
 // The same place with the folder's links resolved; empty when the folder does not exist.
 std::string RealPlace(const std::string& path) {
-    const std::string folder = RealFolderPath(ExtractFilePath(path).empty() ? std::string("./")
-                                                                           : ExtractFilePath(path));
+    const std::string folder =
+        RealFolderPath(ExtractFilePath(path).empty() ? std::string("./") : ExtractFilePath(path));
     return folder.empty() ? std::string() : folder + ExtractFileName(path);
 }
 
@@ -62,8 +62,7 @@ bool SearchFinds(const TqmLogPlace& log, const TqmRunPlan& plan) {
         return false;
     if (log.Folder != folder && !plan.Subdirs)
         return false;
-    return AcceptsPath(Matcher, log.Path(), ExtractFileName(source),
-                       Project->GetOption("RegExt"));
+    return AcceptsPath(Matcher, log.Path(), ExtractFileName(source), Project->GetOption("RegExt"));
 }
 
 // Whether a replacing run of `plan` could write a text over the log: it lies in the target

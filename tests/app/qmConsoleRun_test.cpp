@@ -1,4 +1,5 @@
 // The console run end to end: the real program over generated folders and the shared corpus.
+#include "app/qmVersion.h"
 #include "qmProgramRunner.h"
 
 #include <algorithm>
@@ -60,7 +61,8 @@ TEST_F(ConsoleRunTest, ConvertsLogsCountsAndReportsTheFailure) {
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0].rfind("http://www.example.com/net/?a=err&e=Cannot create file ", 0), 0u)
         << links[0];
-    EXPECT_NE(links[0].find("&p=korvane&v=2020.12.1025.1642&c=r1c1a3s2f1&i="), std::string::npos)
+    EXPECT_NE(links[0].find(std::string("&p=korvane&v=") + lc::kLcVersion + "&c=r1c1a3s2f1&i="),
+              std::string::npos)
         << links[0];
 }
 
@@ -173,11 +175,11 @@ TEST_F(ConsoleRunTest, UnwritableLogEndsTheRunBeforeAnythingIsConverted) {
 // kept, since none may go without its record.
 TEST_F(ConsoleRunTest, LogThatIsADocumentOrFailsKeepsEverySource) {
     WriteFile(In() / "a.rtf", kDoc);
-    for (const std::string log : {(In() / "a.rtf").string(), (In() / "new.rtf").string(),
-                                  std::string("/dev/full")}) {
-        const TqmRunResult r = Box.Run({"-P:Source=" + In().string() + "/*.rtf;Target=" +
-                                        Out().string() +
-                                        "/;PureConsole=True;DeleteSource=True;LogFile=" + log});
+    for (const std::string log :
+         {(In() / "a.rtf").string(), (In() / "new.rtf").string(), std::string("/dev/full")}) {
+        const TqmRunResult r =
+            Box.Run({"-P:Source=" + In().string() + "/*.rtf;Target=" + Out().string() +
+                     "/;PureConsole=True;DeleteSource=True;LogFile=" + log});
         EXPECT_EQ(r.ExitCode, 1) << log;
         EXPECT_NE(r.Err.find(log == "/dev/full" ? "No space left" : "The log file"),
                   std::string::npos)

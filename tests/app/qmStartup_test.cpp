@@ -1,4 +1,5 @@
 // Start-up: switches that end the program, --help and --version, and the recent list at exit.
+#include "app/qmVersion.h"
 #include "qmProgramRunner.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,15 @@ TEST(StartupTest, InstallAndUninstallOpenTheirPageAndEnd) {
     EXPECT_EQ(uni.ExitCode, 0);
     const auto links = box.OpenedLinks(2);
     ASSERT_EQ(links.size(), 2u);
-    EXPECT_EQ(links[0].rfind(
-                  "http://www.example.com/net/?a=ins&p=korvane&v=2020.12.1025.1642&c=r1&i=", 0),
+    EXPECT_EQ(links[0].rfind(std::string("http://www.example.com/net/?a=ins&p=korvane&v=") +
+                                 lc::kLcVersion + "&c=r1&i=",
+                             0),
               0u)
         << links[0];
     EXPECT_EQ(links[0].substr(links[0].size() - 11), "&from-setup");
-    EXPECT_EQ(links[1].rfind(
-                  "http://www.example.com/net/?a=uni&p=korvane&v=2020.12.1025.1642&c=r2&i=", 0),
+    EXPECT_EQ(links[1].rfind(std::string("http://www.example.com/net/?a=uni&p=korvane&v=") +
+                                 lc::kLcVersion + "&c=r2&i=",
+                             0),
               0u)
         << links[1];
     // Ending early still writes the counters and the recent list.
@@ -37,7 +40,7 @@ TEST(StartupTest, HelpAndVersionPrintAndEnd) {
     EXPECT_NE(help.Out.find("ThreadsCount=1"), std::string::npos);
     const TqmRunResult version = box.Run({"--version"});
     EXPECT_EQ(version.ExitCode, 0);
-    EXPECT_EQ(version.Out, "Lumetra Converter 2020.12.1025.1642\n");
+    EXPECT_EQ(version.Out, std::string(lc::kLcProductName) + " " + lc::kLcVersion + "\n");
 }
 
 TEST(StartupTest, UnknownLongOptionEndsWithTwoAndAHint) {
@@ -110,7 +113,8 @@ TEST(StartupTest, LocalPathHoldingHttpIsAConsoleRun) {
 TEST(StartupTest, InstalledProgramKeepsItsSideFilesInTheUserFolders) {
     TqmProgramSandbox box;
     // Laid out as installed: the desktop entry in the data folder beside the program's folder.
-    WriteFile(box.Root / "share" / "applications" / "lumetra-converter.desktop", "[Desktop Entry]\n");
+    WriteFile(box.Root / "share" / "applications" / "lumetra-converter.desktop",
+              "[Desktop Entry]\n");
     WriteFile(box.Root / "in" / "a.rtf", "{\\rtf1\\ansi Hello}");
     const fs::path config = box.Root / "config" / "lumetra-converter";
     WriteFile(config / "lumetra-converter.batch-korvane",

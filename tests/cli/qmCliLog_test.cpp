@@ -61,9 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         LogPlaceCase{"TheTextAReplacingRunWrites",
                      {"--overwrite=replace", "-o", "{root}/out", "--log", "{root}/out/c.txt",
                       "{root}/in/c.rtf"}},
-        LogPlaceCase{"TheTextAReplacingSearchWrites",
-                     {"--overwrite=replace", "-o", "{root}/out", "--log", "{root}/out/c.txt",
-                      "{root}/in"}}),
+        LogPlaceCase{
+            "TheTextAReplacingSearchWrites",
+            {"--overwrite=replace", "-o", "{root}/out", "--log", "{root}/out/c.txt", "{root}/in"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(CliLogTest, AnExistingLogIsAppendedTo) {
