@@ -54,4 +54,26 @@ code=0
 timeout 3 "$work/lumetra-converter" "$work/run.batch-korvane" 2>/dev/null || code=$?
 [ "$code" = 124 ] || fail "unwritable log: exit code $code, not the window waiting with its message"
 
-echo "5 passed, 0 failed"
+# The window's unattended log and the console run's log tell the same results, each in its own
+# format, for a run with a failure, a kept source and a filter: one run core wrote both.
+same_tree() {
+  rm -rf "$work/same"
+  mkdir -p "$work/same/in" "$work/same/out/c.txt"
+  printf '{\\rtf1\\ansi Alpha}' > "$work/same/in/a.rtf"
+  printf '{\\rtf1 first}{\\rtf1 second}' > "$work/same/in/b.rtf"
+  printf '{\\rtf1\\ansi Gamma}' > "$work/same/in/c.rtf"
+  printf '{\\rtf1\\ansi Delta}' > "$work/same/in/skip-d.rtf"
+}
+same_options="Source=$work/same/in/*.rtf"$'\r\n'"Target=$work/same/out/"$'\r\n'"DeleteSource=True"$'\r\n'"ThreadsCount=1"$'\r\n'"RegExt=^(?!.*skip)"$'\r\n'
+same_tree
+run "PureConsole=True"$'\r\n'"LogFile=$work/same-console.log"$'\r\n'"$same_options" \
+  || fail "console run of the shared tree: exit code $?"
+same_tree
+run "RunAndClose=True"$'\r\n'"LogFile=$work/same-window.log"$'\r\n'"$same_options" \
+  || fail "window run of the shared tree: exit code $?"
+console_results="$(grep -v '^Kept => ' "$work/same-console.log")"
+window_results="$(sed -E 's/^\[(Success|Failure)\] => /\1 => /' "$work/same-window.log")"
+[ "$console_results" = "$window_results" ] && [ "$(grep -c . <<<"$console_results")" = 3 ] \
+  || fail "the window's log differs from the console run's: $window_results / $console_results"
+
+echo "6 passed, 0 failed"
