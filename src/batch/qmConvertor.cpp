@@ -64,8 +64,22 @@ bool TqmConvertor::HasMacros() {
 
 void TqmConvertor::ProcessNode() {
     // An item that failed when it was appended (its path could not be filtered) is only told.
-    if (Node->Status != 2)
-        ConvertNode(*Batch, *Node);
+    if (Node->Status != 2) {
+        // An error the conversion did not expect still fails its item where the run's owner
+        // hears of it, instead of leaving the item without a result or a log line.
+        std::string unexpected;
+        try {
+            ConvertNode(*Batch, *Node);
+        } catch (const std::exception& e) {
+            unexpected = e.what();
+        } catch (...) {
+            unexpected = "Unknown error";
+        }
+        if (!unexpected.empty()) {
+            Batch->SetNodeResult(*Node, 2, unexpected);
+            Batch->AddError(unexpected);
+        }
+    }
     if (OnNodeDone)
         OnNodeDone(*Batch, *Node);
 }

@@ -171,13 +171,13 @@ TEST(ChainTest, ErrorsStayWithTheirItemAndTheWorkGoesOn) {
     RunChain(batch, dir.Path("out/"),
              [&](TqmBatch&, TqmNode& node) { reported.push_back(node.Index); });
     const std::vector<TItem> items = Items(batch);
-    EXPECT_EQ(items[0].Status, 0);
+    EXPECT_EQ(items[0].Status, 2);
     EXPECT_EQ(items[0].Message, "Unexpected: throw.rtf");
     EXPECT_EQ(items[1].Status, 2);
     EXPECT_EQ(items[1].Message, "Failed to Load Stream");
     EXPECT_EQ(items[2].Status, 1);
-    EXPECT_EQ(reported, (std::vector<int>{1, 2})); // none for the escaped error
-    EXPECT_EQ(batch.ErrorCount(), 1);
+    EXPECT_EQ(reported, (std::vector<int>{0, 1, 2})); // the escaped error is told too
+    EXPECT_EQ(batch.ErrorCount(), 2);
     EXPECT_EQ(batch.SuccessCount(), 1);
 }
 
