@@ -10,8 +10,11 @@ packages=(
   libpcre2-dev qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
   # fuzzing (libFuzzer ships with clang's runtime)
   clang libclang-rt-14-dev
-  # tests: the corpus comparison, code-page locales, the window under a virtual display
-  python3 locales xvfb xauth x11-apps
+  # tests: the corpus comparison, code-page locales, the window under a virtual display and a
+  # real window manager
+  python3 locales xvfb xauth x11-apps x11-utils openbox
+  # the window's translations (lupdate, lrelease; Qt's own German) and its manual (groff's PDF)
+  qt6-l10n-tools qt6-translations-l10n groff
   # benchmarks: the classic converter we compare against, and GNU time for peak memory
   unrtf time
   # packaging checks: desktop entry, manual pages, package dependencies and lintian

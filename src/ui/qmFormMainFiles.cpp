@@ -249,7 +249,7 @@ void TqmFrmMain::RecentClick(const QString& path) {
 
 void TqmFrmMain::ExportList1Click() {
     std::string fileName;
-    if (SaveFileDialog("Log File|*.log", ".log", fileName))
+    if (SaveFileDialog(tr("Log File").toStdString() + "|*.log", ".log", fileName))
         ExportList(fileName);
 }
 

@@ -8,6 +8,7 @@
 #include "ui/qmKorvaneAbout.h"
 #include "ui/qmScreenshotTour.h"
 #include "ui/qmShellDialogs.h"
+#include "ui/qmTranslations.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,6 +20,8 @@ int RunWindow(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(Project->Title));
     QApplication::setApplicationVersion(QString::fromStdString(Project->Version));
+    // Before any window exists, so that every text is made in the user's language.
+    InstallTranslations(application);
     // The desktop entry's name lets the desktop match the windows to the entry and its icon;
     // the window icon is the same picture as the installed one, drawn rather than read from
     // the SVG, which would need Qt's SVG module.

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
         {"AskFirstTest", &lc::MakeAskFirstTest},
         {"BindingTest", &lc::MakeBindingTest},
         {"FileListTest", &lc::MakeFileListTest},
+        {"GermanTest", &lc::MakeGermanTest},
         {"KeyboardAccessTest", &lc::MakeKeyboardAccessTest},
         {"MainWindowTest", &lc::MakeMainWindowTest},
         {"RunControlTest", &lc::MakeRunControlTest},

@@ -1,0 +1,103 @@
+// The window in German, as a user with LANG=de_DE.UTF-8 sees it: the program's translation and
+// Qt's own, plural forms, numbers in the German way, mnemonics still one per control.
+#include "UiTestSupport.h"
+#include "platform/qmFileSystem.h"
+#include "ui/qmRunControl.h"
+#include "ui/qmTranslations.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <QTranslator>
+
+namespace lc {
+namespace {
+
+class GermanTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void controlsSpeakGerman();
+    void summarySpeaksGerman();
+};
+
+void GermanTest::initTestCase() {
+    QuietOffscreenWarnings();
+    if (QLocale().language() != QLocale::German)
+        QSKIP("run with LANG=de_DE.UTF-8");
+    QVERIFY(InstallTranslations(*QCoreApplication::instance(), {QStringLiteral(LC_QM_FOLDER)}));
+}
+
+void GermanTest::cleanupTestCase() {
+    for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+}
+
+void GermanTest::controlsSpeakGerman() {
+    TqmUiWorld world;
+    TqmFrmMain& form = world.ShownForm();
+    QCOMPARE(form.bSearch->text(), QStringLiteral("Su&chen"));
+    QCOMPARE(form.bCreate->text(), QStringLiteral("&Konvertieren"));
+    QCOMPARE(form.bSource->text(), QStringLiteral("&Ordner"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - Unbenannt[*]"));
+    QCOMPARE(form.lViewer->model()->headerData(1, Qt::Horizontal).toString(),
+             QStringLiteral("Dateiname"));
+    // Qt's own words come from Qt's translation.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+             QStringLiteral("Abbrechen"));
+    // The German captions keep one mnemonic each, the run's captions included.
+    QStringList captions;
+    for (QPushButton* button : form.findChildren<QPushButton*>())
+        if (!button->isHidden())
+            captions << button->text();
+    for (QLabel* label : form.findChildren<QLabel*>())
+        if (label->buddy())
+            captions << label->text();
+    captions << form.cSubdir->text() << form.aPause->text() << form.aStop->text();
+    QSet<QChar> keys;
+    for (const QString& caption : captions) {
+        const qsizetype at = caption.indexOf(QLatin1Char('&'));
+        QVERIFY2(at >= 0, qPrintable(caption));
+        const QChar key = caption[at + 1].toLower();
+        QVERIFY2(!keys.contains(key), qPrintable(caption));
+        keys.insert(key);
+    }
+}
+
+void GermanTest::summarySpeaksGerman() {
+    TqmUiWorld world("IsOverwrite=True");
+    world.WriteRtf("in/a.rtf", "a");
+    world.WriteRtf("in/b.rtf", "b");
+    world.WriteRtf("in/c.rtf", "c");
+    ForceDirectories(world.Path("out/b.txt")); // a folder where a text file should go
+    TqmFrmMain& form = world.ShownForm();
+    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
+    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
+    form.aSearch->trigger();
+    QTRY_VERIFY(form.RunControl().SearchDone());
+    QCOMPARE(StatusText(form), QStringLiteral("3 Dateien gefunden"));
+    form.aConvert->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().State() == TqmRunState::Idle, 60000);
+    // The time with a decimal comma.
+    const QRegularExpression summary(QStringLiteral(
+        R"(^Konvertiert: 2 von 3 in \d+,\d s, 1 fehlgeschlagen, 0 übersprungen – Diese Fehler melden …$)"));
+    QVERIFY2(summary.match(StatusText(form)).hasMatch(), qPrintable(StatusText(form)));
+}
+
+} // namespace
+
+std::unique_ptr<QObject> MakeGermanTest() {
+    return std::make_unique<GermanTest>();
+}
+
+} // namespace lc
+
+#include "qmGerman_test.moc"
