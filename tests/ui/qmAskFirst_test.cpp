@@ -195,8 +195,13 @@ void AskFirstTest::stopOffersWhatIsLeft() {
     TqmUiWorld world("ThreadsCount=1");
     WriteDocuments(world, 2000);
     TqmFrmMain& form = world.ShownForm();
-    StartRun(world, form);
-    QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().SearchDone(), kRunTimeoutMs);
+    // A list complete from the start, stopped before the converter can have got far.
+    QStringList files;
+    for (int i = 0; i < 2000; ++i)
+        files << QString::fromStdString(world.Path("in/doc" + std::to_string(i) + ".rtf"));
+    DropFiles(form, form.lViewer, files);
+    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
+    form.aConvert->trigger();
     form.aStop->trigger();
     WaitIdle(form);
     form.ListModel().Flush();
