@@ -1,11 +1,10 @@
 // System code page conversions over iconv, with one converter per thread and direction.
 #include "platform/qmCodePage.h"
 
+#include "platform/qmIconv.h"
 #include "platform/qmText.h"
 
-#include <cerrno>
 #include <clocale>
-#include <iconv.h>
 #include <langinfo.h>
 #include <map>
 #include <memory>
@@ -24,55 +23,45 @@ bool IsUtf8Name(std::string_view n) {
            SameText(n, "ASCII") || SameText(n, "US-ASCII");
 }
 
-struct IconvCloser {
-    void operator()(iconv_t* cd) const {
-        if (*cd != reinterpret_cast<iconv_t>(-1))
-            iconv_close(*cd);
-        delete cd;
-    }
-};
-using IconvHandle = std::unique_ptr<iconv_t, IconvCloser>;
-
 // iconv descriptors are not thread-safe and costly to open, so each thread keeps its own.
-iconv_t Converter(const std::string& to, const std::string& from) {
-    thread_local std::map<std::pair<std::string, std::string>, IconvHandle> cache;
+TqmIconv& Converter(const std::string& to, const std::string& from) {
+    thread_local std::map<std::pair<std::string, std::string>, std::unique_ptr<TqmIconv>> cache;
     auto& slot = cache[{to, from}];
     if (!slot)
-        slot.reset(new iconv_t(iconv_open(to.c_str(), from.c_str())));
-    iconv(*slot, nullptr, nullptr, nullptr, nullptr);
+        slot = std::make_unique<TqmIconv>(to.c_str(), from.c_str());
+    slot->Reset();
     return *slot;
 }
 
-// Runs iconv over the whole input, putting `replacement` for every byte it cannot take.
-bool Convert(iconv_t cd, std::string_view in, std::string& out, std::string_view replacement,
+// Runs the converter over the whole input, putting `replacement` for every byte it cannot
+// take.
+bool Convert(TqmIconv& cd, std::string_view in, std::string& out, std::string_view replacement,
              size_t unitSize) {
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (!cd.Valid())
         return false;
     out.clear();
     out.reserve(in.size() * 2);
-    char* src = const_cast<char*>(in.data());
+    const char* src = in.data();
     size_t srcLeft = in.size();
     char buf[4096];
-    while (true) {
+    while (srcLeft > 0) {
         char* dst = buf;
         size_t dstLeft = sizeof buf;
-        const size_t rc = iconv(cd, srcLeft ? &src : nullptr, &srcLeft, &dst, &dstLeft);
-        out.append(buf, dst - buf);
-        if (rc != static_cast<size_t>(-1)) {
-            if (srcLeft == 0)
-                break;
+        const TqmIconv::TResult rc = cd.Convert(src, srcLeft, dst, dstLeft);
+        out.append(buf, static_cast<size_t>(dst - buf));
+        if (rc == TqmIconv::TResult::Done || rc == TqmIconv::TResult::Full)
             continue;
-        }
-        if (errno == E2BIG)
-            continue;
-        // EILSEQ or EINVAL: skip one unit of input and mark it.
+        // A byte that is no character, or a character cut by the end: skip one unit of input
+        // and mark it.
         out.append(replacement);
         const size_t skip = srcLeft < unitSize ? srcLeft : unitSize;
         src += skip;
         srcLeft -= skip;
-        if (srcLeft == 0)
-            break;
     }
+    char* dst = buf;
+    size_t dstLeft = sizeof buf;
+    cd.Flush(dst, dstLeft);
+    out.append(buf, static_cast<size_t>(dst - buf));
     return true;
 }
 

@@ -2,11 +2,10 @@
 #include "rtf/qmPlainText.h"
 
 #include "platform/qmCodePage.h"
+#include "platform/qmIconv.h"
 #include "platform/qmText.h"
 #include "rtf/qmUtf8Tail.h"
 
-#include <cerrno>
-#include <iconv.h>
 
 namespace lc::rtf {
 
@@ -15,18 +14,6 @@ constexpr size_t kBlockSize = 64 * 1024;
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 } // namespace
-
-// An iconv descriptor from the system code page to UTF-8, kept for one document.
-struct TqmPlainTextDecoder::TqmIconv {
-    iconv_t Cd;
-    explicit TqmIconv(const std::string& from) : Cd(iconv_open("UTF-8", from.c_str())) {}
-    ~TqmIconv() {
-        if (Cd != reinterpret_cast<iconv_t>(-1))
-            iconv_close(Cd);
-    }
-    TqmIconv(const TqmIconv&) = delete;
-    TqmIconv& operator=(const TqmIconv&) = delete;
-};
 
 TqmPlainTextDecoder::TqmPlainTextDecoder(ITextSink& sink) : FSink(sink) {}
 
@@ -132,25 +119,25 @@ void TqmPlainTextDecoder::DecodeUtf8(std::string_view bytes, bool last) {
 
 void TqmPlainTextDecoder::DecodeSystem(std::string_view bytes, bool last) {
     if (!FIconv)
-        FIconv = std::make_unique<TqmIconv>(SystemCharset());
+        FIconv = std::make_unique<TqmIconv>("UTF-8", SystemCharset().c_str());
     FCarry.append(bytes);
-    if (FIconv->Cd == reinterpret_cast<iconv_t>(-1)) {
+    if (!FIconv->Valid()) {
         // A locale iconv cannot convert from: its bytes pass as far as they are UTF-8.
         DecodeUtf8({}, last);
         return;
     }
     std::string out;
-    char* src = FCarry.data();
+    const char* src = FCarry.data();
     size_t left = FCarry.size();
     char buf[4096];
     while (left > 0) {
         char* dst = buf;
         size_t room = sizeof buf;
-        const size_t rc = iconv(FIconv->Cd, &src, &left, &dst, &room);
+        const TqmIconv::TResult rc = FIconv->Convert(src, left, dst, room);
         out.append(buf, static_cast<size_t>(dst - buf));
-        if (rc != static_cast<size_t>(-1) || errno == E2BIG)
+        if (rc == TqmIconv::TResult::Done || rc == TqmIconv::TResult::Full)
             continue;
-        if (errno == EINVAL && !last)
+        if (rc == TqmIconv::TResult::Incomplete && !last)
             break; // a character cut by the chunk end: wait for the rest
         out += kReplacement;
         ++src;

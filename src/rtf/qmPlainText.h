@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace lc {
+class TqmIconv;
+}
+
 namespace lc::rtf {
 
 // Streams bytes that are not RTF into UTF-8 text with CR LF line ends (CR, LF and CR LF in
@@ -38,8 +42,7 @@ private:
     char16_t FHigh = 0; // a UTF-16 high surrogate waiting for its low half
     bool FAfterCr = false;
     std::string FOut;
-    struct TqmIconv;
-    std::unique_ptr<TqmIconv> FIconv;
+    std::unique_ptr<TqmIconv> FIconv; // from the system code page, opened at first need
 };
 
 } // namespace lc::rtf

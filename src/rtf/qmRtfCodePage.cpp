@@ -2,12 +2,11 @@
 // common Western page is built in.
 #include "rtf/qmRtfCodePage.h"
 
+#include "platform/qmIconv.h"
 #include "platform/qmText.h"
 #include "rtf/qmRtfSymbol.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <iconv.h>
 #include <map>
 #include <mutex>
 #include <string>
@@ -117,22 +116,21 @@ const char* IconvName(int cp) {
 
 // Decodes `in` as one complete character. Returns 0 with `incomplete` set when the bytes
 // are a valid prefix only, 0 when they are invalid.
-char32_t DecodeOne(iconv_t cd, const uint8_t* in, size_t size, bool& incomplete) {
+char32_t DecodeOne(TqmIconv& cd, const uint8_t* in, size_t size, bool& incomplete) {
     char32_t out[4] = {};
-    char* src = reinterpret_cast<char*>(const_cast<uint8_t*>(in));
+    const char* src = reinterpret_cast<const char*>(in);
     char* dst = reinterpret_cast<char*>(out);
     size_t srcLeft = size;
     size_t dstLeft = sizeof out;
-    incomplete = false;
-    const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    if (rc == static_cast<size_t>(-1)) {
-        incomplete = errno == EINVAL;
+    const TqmIconv::TResult rc = cd.Convert(src, srcLeft, dst, dstLeft);
+    incomplete = rc == TqmIconv::TResult::Incomplete;
+    if (rc != TqmIconv::TResult::Done) {
         // A failed call may leave a partial character behind; the next one starts clean.
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        cd.Reset();
         return 0;
     }
     // Stateful code pages (1258 combines accents) hold the last character back until flushed.
-    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+    cd.Flush(dst, dstLeft);
     const size_t produced = (sizeof out - dstLeft) / sizeof(char32_t);
     return produced == 1 ? out[0] : 0;
 }
@@ -170,8 +168,10 @@ public:
             return page;
         }
         const char* name = IconvName(number);
-        iconv_t cd = name ? iconv_open("UTF-32LE", name) : reinterpret_cast<iconv_t>(-1);
-        if (cd == reinterpret_cast<iconv_t>(-1))
+        if (!name)
+            return nullptr;
+        TqmIconv cd("UTF-32LE", name);
+        if (!cd.Valid())
             return nullptr;
         for (unsigned b = 0; b < 256; ++b) {
             const uint8_t byte = static_cast<uint8_t>(b);
@@ -187,7 +187,6 @@ public:
                 Set(*page, byte, cp || b == 0 ? cp : TqmCodePage::kInvalid);
             }
         }
-        iconv_close(cd);
         return page;
     }
 
@@ -199,7 +198,7 @@ private:
             page.FLength[b] = 1;
     }
 
-    static void BuildPairs(TqmCodePage& page, iconv_t cd, uint8_t lead) {
+    static void BuildPairs(TqmCodePage& page, TqmIconv& cd, uint8_t lead) {
         auto row = std::make_unique<std::array<char32_t, 256>>();
         for (unsigned t = 0; t < 256; ++t) {
             const uint8_t pair[2] = {lead, static_cast<uint8_t>(t)};
