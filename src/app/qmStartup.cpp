@@ -83,7 +83,7 @@ int RunProgram(int argc, char** argv, TqmWindowRun windowRun) {
             return 0;
         }
         if (first == "--version") {
-            std::cout << VersionText();
+            std::cout << VersionText("lumetra-converter");
             return 0;
         }
         // A mistyped switch would otherwise become a source path and open the window.

@@ -9,12 +9,13 @@ namespace {
 constexpr const char* kTitle = kLcProductName;
 } // namespace
 
-std::string VersionText() {
-    return std::string(kTitle) + " " + kLcVersion + "\n";
+std::string VersionText(std::string_view program) {
+    return std::string(program) + " (" + kTitle + ") " + kLcVersion + "\n" + kLcCopyright +
+           "\nLicense MIT: <https://opensource.org/licenses/MIT>.\n";
 }
 
 std::string UsageText(const std::string& programName) {
-    return VersionText() + "\nUsage: " + programName + R"( [ARGUMENT]
+    return std::string(kTitle) + " " + kLcVersion + "\n\nUsage: " + programName + R"( [ARGUMENT]
 
 Converts Rich Text Format documents (*.rtf) into plain-text files (.txt).
 Only the first argument counts:

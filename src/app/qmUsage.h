@@ -2,10 +2,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace lc {
 
 std::string UsageText(const std::string& programName);
-std::string VersionText();
+// What `program` --version prints, as GNU programs print it: name and version, the copyright
+// line and the licence.
+std::string VersionText(std::string_view program);
 
 } // namespace lc

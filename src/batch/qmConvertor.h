@@ -4,6 +4,7 @@
 #include "batch/qmBatch.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <stop_token>
 #include <string>
@@ -95,6 +96,10 @@ public:
     // when files are not to be replaced, sends the text beside it, to the first free one of
     // "-<code>-<name>", "-<code>-2-<name>", "-<code>-3-<name>", ...
     std::string PlaceTarget(TqmBatch& batch, TqmTempFile& text, const std::string& target);
+    // Where the item's text would go if it were converted now, by the same rules and claims
+    // as MakeTargetName and PlaceTarget, creating nothing; empty when it would be skipped.
+    // For a listing of what a run would do: each item asked in list order, once.
+    std::string PlanTarget(TqmBatch& batch, const TqmNode& node);
     // After a successful conversion: file times, then deleting, then renaming the source, as
     // the options ask. Returns why the source was kept although the options asked to delete
     // or rename it (`keep` when given, or a source reached through a link to outside the
@@ -124,6 +129,13 @@ private:
     // The member's end: lowers ConvertorsAlive and picks up the OnFinish to hand over.
     bool EndWork(TqmEvent& finish, IMainThreadDispatcher*& dispatcher);
     void ReleaseChain();
+    // The item's target path by its name alone: folder, subfolders kept, extension.
+    std::string TargetPath(TqmBatch& batch, const TqmNode& node);
+    // Claims `target` and has `place` try it (`replace`: an existing file may be replaced),
+    // then the names beside it; the name placed, or empty when the item is skipped.
+    std::string ChooseTarget(TqmBatch& batch, const std::string& target,
+                             const std::function<bool(const std::string& name, bool replace)>&
+                                 place);
 
     std::shared_ptr<TqmChainGate> FGate; // shared by the members of one chain
     bool FStarted = false;

@@ -19,11 +19,12 @@ const char* const kChangedLater = "it changed after it was converted";
 } // namespace
 
 void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
-    const std::string target = MakeTargetName(batch, node);
-    if (target.empty())
-        return;
     try {
+        // The source is opened first: one that cannot be read must leave no target folder.
         TqmSourceFile source(node.FileName);
+        const std::string target = MakeTargetName(batch, node);
+        if (target.empty())
+            return;
         // A new text may be read by whoever may read its document, and by nobody else.
         TqmTempFile text(ExtractFilePath(target), target, source.Mode() & 0777);
         rtf::TqmFileTextSink sink(text.Fd(), target, rtf::FormatCharset(Format));

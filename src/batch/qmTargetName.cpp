@@ -41,7 +41,7 @@ constexpr int kBesideNames = 10000;
 
 } // namespace
 
-std::string TqmConvertor::MakeTargetName(TqmBatch& batch, TqmNode& node) {
+std::string TqmConvertor::TargetPath(TqmBatch& batch, const TqmNode& node) {
     const TqmProject& project = *Project;
     const std::string sourceFolder = batch.SourceFolder();
     // A file given by hand to a searched batch does not lie below its source folder; it keeps
@@ -56,8 +56,11 @@ std::string TqmConvertor::MakeTargetName(TqmBatch& batch, TqmNode& node) {
     std::string target = batch.TargetFolder() + relative;
     if (!project.TargetExt.empty())
         target = ChangeFileExt(target, TargetExtension(target, HasMacros()));
-    target = AdjustTargetName(target);
+    return AdjustTargetName(target);
+}
 
+std::string TqmConvertor::MakeTargetName(TqmBatch& batch, TqmNode& node) {
+    const std::string target = TargetPath(batch, node);
     const std::string targetDir = ExtractFilePath(target);
     if (!batch.TargetFolderKnown(targetDir)) {
         // Another converter may create it at the same moment; only the test afterwards counts.
@@ -69,25 +72,39 @@ std::string TqmConvertor::MakeTargetName(TqmBatch& batch, TqmNode& node) {
             batch.AddError("CreateDir Failed: " + targetDir);
     }
     // Only skipping needs to know beforehand; otherwise placing the text finds out.
-    if (project.IsOverwrite() == 9 && EntryExists(target)) {
+    if (Project->IsOverwrite() == 9 && EntryExists(target)) {
         batch.SetNodeResult(node, 1, {});
         return {};
     }
     return target;
 }
 
+std::string TqmConvertor::PlanTarget(TqmBatch& batch, const TqmNode& node) {
+    const std::string target = TargetPath(batch, node);
+    if (Project->IsOverwrite() == 9 && EntryExists(target))
+        return {};
+    return ChooseTarget(batch, target, [](const std::string& name, bool replace) {
+        return replace || !EntryExists(name);
+    });
+}
+
 std::string TqmConvertor::PlaceTarget(TqmBatch& batch, TqmTempFile& text,
                                       const std::string& target) {
+    return ChooseTarget(batch, target, [&text](const std::string& name, bool replace) {
+        if (!replace)
+            return text.PlaceNew(name);
+        text.PlaceReplacing(name);
+        return true;
+    });
+}
+
+std::string TqmConvertor::ChooseTarget(
+    TqmBatch& batch, const std::string& target,
+    const std::function<bool(const std::string& name, bool replace)>& place) {
     const int overwrite = Project->IsOverwrite();
     const bool replace = overwrite != 0 && overwrite != 9;
-    if (batch.ClaimTarget(target)) {
-        if (replace) {
-            text.PlaceReplacing(target);
-            return target;
-        }
-        if (text.PlaceNew(target))
-            return target;
-    }
+    if (batch.ClaimTarget(target) && place(target, replace))
+        return target;
     // Taken by this run, or by anyone when nothing is to be replaced.
     if (overwrite == 9)
         return {};
@@ -95,7 +112,7 @@ std::string TqmConvertor::PlaceTarget(TqmBatch& batch, TqmTempFile& text,
     const std::string name = ExtractFileName(target);
     for (int n = 1; n <= kBesideNames; ++n) {
         const std::string beside = n == 1 ? stem + name : stem + std::to_string(n) + "-" + name;
-        if (batch.ClaimTarget(beside) && text.PlaceNew(beside))
+        if (batch.ClaimTarget(beside) && place(beside, false))
             return beside;
     }
     throw EFileError("Cannot create file \"" + target + "\". No free name beside it", {});

@@ -36,7 +36,20 @@ std::string ExtraPatternError(const TqmMatchBase* matcher, std::string_view extr
     const std::string error = matcher->PatternError(extraPattern);
     if (error.empty())
         return {};
-    return "The RegExt pattern \"" + std::string(extraPattern) + "\" is not valid: " + error;
+    return "The RegExt pattern \"" + PatternForMessage(extraPattern) + "\" is not valid: " + error;
+}
+
+std::string PatternForMessage(std::string_view pattern) {
+    constexpr size_t kWhole = 80;
+    constexpr size_t kStart = 60;
+    if (pattern.size() <= kWhole)
+        return std::string(pattern);
+    // Cut before a character, not inside one.
+    size_t cut = kStart;
+    while (cut > 0 && (static_cast<unsigned char>(pattern[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(pattern.substr(0, cut)) + "... (" + std::to_string(pattern.size()) +
+           " bytes)";
 }
 
 } // namespace lc

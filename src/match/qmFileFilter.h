@@ -20,4 +20,8 @@ bool AcceptsPath(const TqmMatchBase* matcher, std::string_view path, std::string
 // it is empty or there is no matcher). A run must not start with a filter it cannot apply.
 std::string ExtraPatternError(const TqmMatchBase* matcher, std::string_view extraPattern);
 
+// A pattern as a message quotes it: whole when short, else its start and its length, so that a
+// pattern of megabytes does not become a message of megabytes.
+std::string PatternForMessage(std::string_view pattern);
+
 } // namespace lc

@@ -12,12 +12,14 @@ std::string FormatCharset(const TqmTextFormat& format) {
 }
 
 TqmShapedSink::TqmShapedSink(ITextSink& out, const TqmTextFormat& format)
-    : FOut(out), FLfOnly(format.LfOnly) {
+    : FOut(out), FLfOnly(format.LfOnly), FFinalLineEnd(format.FinalLineEnd) {
     if (format.ByteOrderMark)
         FOut.Write("\xEF\xBB\xBF");
 }
 
 void TqmShapedSink::Write(std::string_view utf8) {
+    if (!utf8.empty())
+        FLast = utf8.back();
     if (!FLfOnly) {
         FOut.Write(utf8);
         return;
@@ -38,6 +40,10 @@ void TqmShapedSink::Finish() {
     if (FPendingCr) {
         FPendingCr = false;
         FOut.Write("\r");
+    }
+    if (FFinalLineEnd && FLast != 0 && FLast != '\n') {
+        FOut.Write(FLfOnly ? "\n" : "\r\n");
+        FLast = '\n';
     }
 }
 

@@ -40,7 +40,10 @@ TEST(StartupTest, HelpAndVersionPrintAndEnd) {
     EXPECT_NE(help.Out.find("ThreadsCount=1"), std::string::npos);
     const TqmRunResult version = box.Run({"--version"});
     EXPECT_EQ(version.ExitCode, 0);
-    EXPECT_EQ(version.Out, std::string(lc::kLcProductName) + " " + lc::kLcVersion + "\n");
+    EXPECT_EQ(version.Out, std::string("lumetra-converter (") + lc::kLcProductName + ") " +
+                               lc::kLcVersion + "\n"
+                               "Copyright (C) 2020-2026 The Lumetra Converter authors\n"
+                               "License MIT: <https://opensource.org/licenses/MIT>.\n");
 }
 
 TEST(StartupTest, UnknownLongOptionEndsWithTwoAndAHint) {

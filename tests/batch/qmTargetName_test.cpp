@@ -55,6 +55,9 @@ TEST_P(TargetNameTest, NamesTheTargetAndMakesItsFolder) {
         name.starts_with('/') || name.starts_with("http") ? c.FileName : FDir.Path(c.FileName);
     TOneItem item(file, c.Searched ? FDir.Path("docs/") : "", FDir.Path("out/"));
     TNamingConvertor convertor;
+    // A listing of what the run would do names the same target first.
+    TOneItem listed(file, c.Searched ? FDir.Path("docs/") : "", FDir.Path("out/"));
+    EXPECT_EQ(convertor.PlanTarget(listed.Batch, listed.Node()), FDir.Path(c.Expected));
     EXPECT_EQ(convertor.MakeTargetName(item.Batch, item.Node()), FDir.Path(c.Expected));
     EXPECT_TRUE(DirectoryExists(ExtractFilePath(FDir.Path(c.Expected))));
     EXPECT_EQ(item.Batch.ErrorCount(), 0);
@@ -96,6 +99,8 @@ TEST_P(TargetExtTest, FollowsTheProfilesExtensions) {
     TOneItem item(dir.Path(c.Source), "", dir.Dir());
     TNamingConvertor convertor;
     convertor.Macros = c.HasMacros;
+    TOneItem listed(dir.Path(c.Source), "", dir.Dir());
+    EXPECT_EQ(convertor.PlanTarget(listed.Batch, listed.Node()), dir.Path(c.Expected));
     EXPECT_EQ(convertor.MakeTargetName(item.Batch, item.Node()), dir.Path(c.Expected));
 }
 
@@ -139,6 +144,13 @@ TEST_P(ExistingTargetTest, NeverReplacesTextOfThisRunOrEarlierBesideNames) {
     dir.Write("out/-korvane-a.txt", "older");
     TOneItem item(dir.Path("a.rtf"), "", dir.Path("out/"));
     TNamingConvertor convertor;
+    // A listing of what the run would do, item after item, names the same places first.
+    TOneItem listed(dir.Path("a.rtf"), "", dir.Path("out/"));
+    TqmNode& node = listed.Node();
+    const std::string firstPlanned = convertor.PlanTarget(listed.Batch, node);
+    const std::string secondPlanned = convertor.PlanTarget(listed.Batch, node);
+    EXPECT_EQ(firstPlanned, *c.First ? dir.Path(c.First) : "");
+    EXPECT_EQ(secondPlanned, *c.Second ? dir.Path(c.Second) : "");
     const std::string target = convertor.MakeTargetName(item.Batch, item.Node());
     if (!*c.First) {
         EXPECT_EQ(target, "");

@@ -123,6 +123,18 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"BaseMatcherTestsNothing", &kBaseMatcher, "(", ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A pattern of megabytes must not make a message of megabytes, nor be cut inside a character.
+TEST(PatternMessageTest, ALongPatternIsCutToItsStartAndLength) {
+    const std::string pattern = "(" + std::string(58, 'a') + "\xC3\xA9" + std::string(1'000'000, 'b');
+    const std::string error = ExtraPatternError(&kRegexMatcher, pattern);
+    EXPECT_EQ(error.rfind("The RegExt pattern \"(" + std::string(58, 'a') +
+                              "... (1000061 bytes)\" is not valid: ",
+                          0),
+              0u)
+        << error;
+    EXPECT_LT(error.size(), 300u);
+}
+
 TEST(FileFilterTest, NullMatcherAcceptsEveryPath) {
     EXPECT_TRUE(AcceptsPath(nullptr, "/in/a.doc", "*.rtf", "nothing"));
 }
