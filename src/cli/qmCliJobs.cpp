@@ -6,6 +6,13 @@
 #include "platform/qmText.h"
 #include "project/qmProject.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace lc::cli {
 
 namespace {
@@ -18,7 +25,52 @@ std::string AsFolder(std::string path) {
     return path;
 }
 
+// The whole of a list of paths: standard input for "-".
+std::string ReadList(const std::string& file) {
+    const int fd = file == "-" ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot read the list of paths " + file + ": " +
+                                 SystemReason(errno));
+    std::string text;
+    char buffer[65536];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0)
+            text.append(buffer, static_cast<size_t>(n));
+    const int err = errno;
+    if (fd != STDIN_FILENO)
+        ::close(fd);
+    if (n < 0)
+        throw std::runtime_error("cannot read the list of paths " + file + ": " +
+                                 SystemReason(err));
+    return text;
+}
+
 } // namespace
+
+std::vector<std::string> WithListedPaths(std::vector<std::string> paths,
+                                         const std::vector<TqmPathList>& lists) {
+    const auto fromStdin = std::count(paths.begin(), paths.end(), "-") +
+                           std::count_if(lists.begin(), lists.end(),
+                                         [](const TqmPathList& list) { return list.File == "-"; });
+    if (fromStdin > 1)
+        throw EUsage("standard input can be read only once (PATH - and lists from -)");
+    for (const TqmPathList& list : lists) {
+        const std::string text = ReadList(list.File);
+        const char end = list.NulSeparated ? '\0' : '\n';
+        for (size_t at = 0; at < text.size();) {
+            size_t stop = text.find(end, at);
+            if (stop == std::string::npos)
+                stop = text.size();
+            if (stop > at) {
+                std::string path = text.substr(at, stop - at);
+                paths.push_back(path == "-" ? "./-" : std::move(path));
+            }
+            at = stop + 1;
+        }
+    }
+    return paths;
+}
 
 std::vector<TqmCliJob> PlanJobs(const std::vector<std::string>& paths) {
     const std::string target = Project->Target();
@@ -27,47 +79,69 @@ std::vector<TqmCliJob> PlanJobs(const std::vector<std::string>& paths) {
         const std::string source = TqmBatch::NormalizePath(Project->Source());
         const std::string folder = ExtractFilePath(source);
         jobs.push_back(
-            {TqmCliJob::TKind::Folder, source, {}, AsFolder(target.empty() ? folder : target)});
+            {TqmCliJob::TKind::Folder, source, {}, AsFolder(target.empty() ? folder : target), {}});
         return jobs;
     }
     for (const std::string& path : paths) {
+        struct stat st {};
         if (path == "-") {
-            jobs.push_back({TqmCliJob::TKind::StdIn, {}, {}, {}});
-        } else if (DirectoryExists(path)) {
+            jobs.push_back({TqmCliJob::TKind::StdIn, {}, {}, {}, {}});
+        } else if (::stat(path.c_str(), &st) != 0) {
+            // Told now, before anything is made for it: a typo must not create folders.
+            jobs.push_back({TqmCliJob::TKind::Missing, path, {}, {}, SystemReason(errno)});
+        } else if (S_ISDIR(st.st_mode)) {
             const std::string folder = AsFolder(path);
             jobs.push_back({TqmCliJob::TKind::Folder,
                             folder + Project->SourceMask,
                             {},
-                            AsFolder(target.empty() ? folder : target)});
+                            AsFolder(target.empty() ? folder : target),
+                            {}});
         } else {
-            // A file that does not exist is still a job: its conversion fails and says why.
             const std::string to = AsFolder(target.empty() ? ExtractFilePath(path) : target);
             if (jobs.empty() || jobs.back().Kind != TqmCliJob::TKind::Files ||
                 jobs.back().Target != to)
-                jobs.push_back({TqmCliJob::TKind::Files, {}, {}, to});
+                jobs.push_back({TqmCliJob::TKind::Files, {}, {}, to, {}});
             jobs.back().Files.push_back(path);
         }
     }
     return jobs;
 }
 
+TqmNode MissingItem(const TqmCliJob& job) {
+    TqmNode node(job.Source, 0);
+    node.Status = 2;
+    node.Message = job.Failure;
+    return node;
+}
+
 void ForEachSource(const TqmCliJob& job,
-                   const std::function<void(const std::string&, const std::string&)>& each) {
+                   const std::function<void(TqmBatch* batch, TqmNode& node)>& each) {
     if (job.Kind == TqmCliJob::TKind::StdIn) {
-        each("-", {});
+        TqmNode node("-", 0);
+        each(nullptr, node);
         return;
     }
+    if (job.Kind == TqmCliJob::TKind::Missing) {
+        TqmNode node = MissingItem(job);
+        each(nullptr, node);
+        return;
+    }
+    TqmBatch batch;
     if (job.Kind == TqmCliJob::TKind::Files) {
         for (const std::string& file : job.Files)
-            each(file, {});
-        return;
+            batch.AddSingleFile(file);
+    } else {
+        // The run's search keeps out of its target folder; a target still to be made holds
+        // nothing, and is not made here.
+        const std::string source = ExtractFilePath(job.Source);
+        const std::string stand = DirectoryExists(job.Target) ? job.Target : source;
+        if (!DirectoryExists(stand))
+            return;
+        batch.SetSource(job.Source, stand, Project->Subdir());
     }
-    // The source folder stands in for the target: searching must create nothing.
-    TqmBatch batch;
-    batch.SetSource(job.Source, ExtractFilePath(job.Source), Project->Subdir());
-    const std::string sourceFolder = batch.SourceFolder();
+    batch.SetTargetFolder(job.Target);
     while (TqmNode* node = batch.NextNode())
-        each(node->FileName, sourceFolder);
+        each(&batch, *node);
 }
 
 } // namespace lc::cli

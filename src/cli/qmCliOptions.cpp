@@ -1,5 +1,8 @@
-// Parsing the command line of lumetra-convert with getopt_long.
+// Parsing the command line of lumetra-convert with getopt_long, from the option table.
 #include "cli/qmCliOptions.h"
+
+#include "cli/qmCliOptionTable.h"
+#include "project/qmOptionTable.h"
 
 #include <charconv>
 #include <getopt.h>
@@ -8,48 +11,51 @@ namespace lc::cli {
 
 namespace {
 
-enum LongOnly {
-    kOverwrite = 256,
-    kDeleteSource,
-    kRenameSource,
-    kKeepTimes,
-    kFilter,
-    kSkipHidden,
-    kProject,
-    kSet,
-    kEncoding,
-    kEol,
-    kLog,
-    kProgress,
-    kNoProgress,
-    kHelp,
-    kVersion,
+// getopt_long's value for a row: past every character, so that no short option is taken for it.
+constexpr int kLongBase = 256;
+
+struct TqmGetoptTable {
+    std::vector<option> Long;
+    std::string Short;
 };
 
-constexpr option kLongOptions[] = {
-    {"output", required_argument, nullptr, 'o'},
-    {"stdout", no_argument, nullptr, 'c'},
-    {"recursive", no_argument, nullptr, 'r'},
-    {"jobs", required_argument, nullptr, 'j'},
-    {"overwrite", required_argument, nullptr, kOverwrite},
-    {"delete-source", no_argument, nullptr, kDeleteSource},
-    {"rename-source", required_argument, nullptr, kRenameSource},
-    {"keep-times", no_argument, nullptr, kKeepTimes},
-    {"filter", required_argument, nullptr, kFilter},
-    {"skip-hidden", no_argument, nullptr, kSkipHidden},
-    {"project", required_argument, nullptr, kProject},
-    {"set", required_argument, nullptr, kSet},
-    {"encoding", required_argument, nullptr, kEncoding},
-    {"eol", required_argument, nullptr, kEol},
-    {"log", required_argument, nullptr, kLog},
-    {"quiet", no_argument, nullptr, 'q'},
-    {"progress", no_argument, nullptr, kProgress},
-    {"no-progress", no_argument, nullptr, kNoProgress},
-    {"dry-run", no_argument, nullptr, 'n'},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
-};
+TqmGetoptTable GetoptTable() {
+    TqmGetoptTable t;
+    // ':' first: a missing value is told apart from an unknown option.
+    t.Short = ":";
+    for (const TqmCliOptionRow& row : CliOptionTable()) {
+        const int kind = row.Arg.empty() ? no_argument : required_argument;
+        t.Long.push_back({row.Long.data(), kind, nullptr, kLongBase + static_cast<int>(row.Id)});
+        if (row.Short) {
+            t.Short += row.Short;
+            if (kind == required_argument)
+                t.Short += ':';
+        }
+    }
+    t.Long.push_back({nullptr, 0, nullptr, 0});
+    return t;
+}
+
+// The row of what getopt_long returned: a short option's character or a long option's value.
+const TqmCliOptionRow* RowOf(int c) {
+    for (const TqmCliOptionRow& row : CliOptionTable())
+        if ((row.Short && c == row.Short) || c == kLongBase + static_cast<int>(row.Id))
+            return &row;
+    return nullptr;
+}
+
+// "--fil" when it begins more than one long option: getopt_long only calls it unrecognized.
+std::string AmbiguousHint(const std::string& word) {
+    const std::string given = word.substr(2, word.find('=') - 2);
+    std::string names;
+    int count = 0;
+    for (const TqmCliOptionRow& row : CliOptionTable())
+        if (row.Long.starts_with(given)) {
+            names += " '--" + std::string(row.Long) + "'";
+            ++count;
+        }
+    return count > 1 ? "option '--" + given + "' is ambiguous; possibilities:" + names : "";
+}
 
 int ParseJobs(const std::string& text) {
     int jobs = 0;
@@ -86,11 +92,44 @@ rtf::TqmTextFormat WithEncoding(rtf::TqmTextFormat format, const std::string& te
     return format;
 }
 
+// The values an option of the project takes, as a usage message names them.
+std::string TypeValues(TqmOptionType type) {
+    switch (type) {
+    case TqmOptionType::Boolean:
+        return "True or False, or a number";
+    case TqmOptionType::Integer:
+        return "a whole number, decimal or hexadecimal ($10, 0x10)";
+    case TqmOptionType::Overwrite:
+        return "True, False or Skip";
+    case TqmOptionType::Text:
+        break;
+    }
+    return "any text";
+}
+
+std::string OptionNames() {
+    std::string names;
+    for (const TqmOptionInfo& option : OptionTable())
+        names += (names.empty() ? "" : ", ") + std::string(option.Name);
+    return names;
+}
+
+// A typo in a name or a value the reader would quietly take as the default would otherwise
+// run with options the user never chose.
 std::pair<std::string, std::string> SetValue(const std::string& text) {
     const size_t eq = text.find('=');
     if (eq == std::string::npos || eq == 0)
         throw EUsage("invalid --set '" + text + "' (NAME=VALUE)");
-    return {text.substr(0, eq), text.substr(eq + 1)};
+    std::string name = text.substr(0, eq);
+    std::string value = text.substr(eq + 1);
+    const TqmOptionInfo* option = FindOption(name);
+    if (!option)
+        throw EUsage("invalid --set '" + text + "': no option '" + name + "' (" + OptionNames() +
+                     ")");
+    if (!ValueReadsAsType(*option, value))
+        throw EUsage("invalid --set '" + text + "': " + std::string(option->Name) + " takes " +
+                     TypeValues(option->Type));
+    return {std::move(name), std::move(value)};
 }
 
 } // namespace
@@ -100,105 +139,117 @@ TqmCliOptions ParseCliOptions(int argc, char** argv) {
     auto flag = [&o](const char* name, std::string value) {
         o.Flags.emplace_back(name, std::move(value));
     };
+    const TqmGetoptTable table = GetoptTable();
     // getopt_long keeps its place in globals; a fresh scan starts at 0. Its own messages are
     // off: ours name the option the same way and add the hint.
     optind = 0;
     opterr = 0;
     for (;;) {
-        const int c = getopt_long(argc, argv, ":o:crj:qn", kLongOptions, nullptr);
+        const int c = getopt_long(argc, argv, table.Short.c_str(), table.Long.data(), nullptr);
         if (c == -1)
             break;
         const std::string arg = optarg ? optarg : "";
-        switch (c) {
-        case 'o':
-            flag("Target", arg);
-            break;
-        case 'c':
-            o.ToStdout = true;
-            break;
-        case 'r':
-            flag("Subdir", "True");
-            break;
-        case 'j':
-            flag("ThreadsCount", std::to_string(ParseJobs(arg)));
-            break;
-        case 'q':
-            o.Quiet = true;
-            break;
-        case 'n':
-            o.DryRun = true;
-            break;
-        case kOverwrite:
-            flag("IsOverwrite", OverwriteValue(arg));
-            break;
-        case kDeleteSource:
-            flag("DeleteSource", "True");
-            break;
-        case kRenameSource:
-            flag("RenameSource", arg);
-            break;
-        case kKeepTimes:
-            flag("KeepFileTime", "True");
-            break;
-        case kFilter:
-            flag("RegExt", arg);
-            break;
-        case kSkipHidden:
-            flag("SkipHidden", "True");
-            break;
-        case kProject:
-            o.ProjectFile = arg;
-            break;
-        case kSet:
-            o.Sets.push_back(SetValue(arg));
-            break;
-        case kEncoding:
-            o.Format = WithEncoding(o.Format, arg);
-            break;
-        case kEol:
-            if (arg != "crlf" && arg != "lf")
-                throw EUsage("invalid --eol '" + arg + "' (crlf or lf)");
-            o.Format.LfOnly = arg == "lf";
-            break;
-        case kLog:
-            flag("LogFile", arg);
-            break;
-        case kProgress:
-            o.Progress = TqmProgressMode::On;
-            break;
-        case kNoProgress:
-            o.Progress = TqmProgressMode::Off;
-            break;
-        case kHelp:
-            o.Help = true;
-            break;
-        case kVersion:
-            o.Version = true;
-            break;
-        case ':': {
+        if (c == ':') {
             const std::string word = argv[optind - 1];
             if (optopt != 0 && !word.starts_with("--"))
                 throw EUsage(std::string("option requires an argument -- '") +
                              static_cast<char>(optopt) + "'");
             throw EUsage("option '" + word + "' requires an argument");
         }
-        default: {
+        const TqmCliOptionRow* row = c == '?' ? nullptr : RowOf(c);
+        if (!row) {
             // An unknown long option is the word just passed; an unknown short one is optopt;
             // a known long option given a value it does not take has both.
             const std::string word = argv[optind - 1];
             if (optopt != 0 && word.starts_with("--") && word.find('=') != std::string::npos)
                 throw EUsage("option '" + word.substr(0, word.find('=')) +
                              "' doesn't allow an argument");
-            if (optopt == 0)
+            if (optopt == 0 && word.starts_with("--")) {
+                if (const std::string hint = AmbiguousHint(word); !hint.empty())
+                    throw EUsage(hint);
                 throw EUsage("unrecognized option '" + word.substr(0, word.find('=')) + "'");
+            }
             throw EUsage(std::string("invalid option -- '") + static_cast<char>(optopt) + "'");
         }
+        switch (row->Id) {
+        case TqmCliOptionId::Output:
+            flag("Target", arg);
+            break;
+        case TqmCliOptionId::Stdout:
+            o.ToStdout = true;
+            break;
+        case TqmCliOptionId::Overwrite:
+            flag("IsOverwrite", OverwriteValue(arg));
+            break;
+        case TqmCliOptionId::Encoding:
+            o.Format = WithEncoding(o.Format, arg);
+            break;
+        case TqmCliOptionId::Eol:
+            if (arg != "crlf" && arg != "lf")
+                throw EUsage("invalid --eol '" + arg + "' (lf or crlf)");
+            o.Format.LfOnly = arg == "lf";
+            break;
+        case TqmCliOptionId::Recursive:
+            flag("Subdir", "True");
+            break;
+        case TqmCliOptionId::Filter:
+            flag("RegExt", arg);
+            break;
+        case TqmCliOptionId::SkipHidden:
+            flag("SkipHidden", "True");
+            break;
+        case TqmCliOptionId::FilesFrom:
+        case TqmCliOptionId::Files0From:
+            o.PathLists.push_back({arg, row->Id == TqmCliOptionId::Files0From});
+            break;
+        case TqmCliOptionId::DeleteSource:
+            flag("DeleteSource", "True");
+            break;
+        case TqmCliOptionId::RenameSource:
+            flag("RenameSource", arg);
+            break;
+        case TqmCliOptionId::KeepTimes:
+            flag("KeepFileTime", "True");
+            break;
+        case TqmCliOptionId::Jobs:
+            flag("ThreadsCount", std::to_string(ParseJobs(arg)));
+            break;
+        case TqmCliOptionId::Project:
+            o.ProjectFile = arg;
+            break;
+        case TqmCliOptionId::Set:
+            o.Sets.push_back(SetValue(arg));
+            break;
+        case TqmCliOptionId::DryRun:
+            o.DryRun = true;
+            break;
+        case TqmCliOptionId::Log:
+            flag("LogFile", arg);
+            break;
+        case TqmCliOptionId::Progress:
+            o.Progress = TqmProgressMode::On;
+            break;
+        case TqmCliOptionId::NoProgress:
+            o.Progress = TqmProgressMode::Off;
+            break;
+        case TqmCliOptionId::Verbose:
+            o.Verbose = true;
+            break;
+        case TqmCliOptionId::Quiet:
+            o.Quiet = true;
+            break;
+        case TqmCliOptionId::Help:
+            o.Help = true;
+            break;
+        case TqmCliOptionId::Version:
+            o.Version = true;
+            break;
         }
     }
     // getopt_long has moved the operands behind the options, the GNU way; "--" ends options.
     for (int i = optind; i < argc; ++i)
         o.Paths.emplace_back(argv[i]);
-    if (!o.Help && !o.Version && o.Paths.empty() && o.ProjectFile.empty())
+    if (!o.Help && !o.Version && o.Paths.empty() && o.PathLists.empty() && o.ProjectFile.empty())
         throw EUsage("no PATH given");
     return o;
 }

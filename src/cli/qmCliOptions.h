@@ -18,26 +18,34 @@ public:
 
 enum class TqmProgressMode { Auto, On, Off };
 
+// A file that lists further PATHs (--files-from, --files0-from); "-" is standard input.
+struct TqmPathList {
+    std::string File;
+    bool NulSeparated = false;
+};
+
 struct TqmCliOptions {
     std::vector<std::string> Paths; // "-" is standard input
+    std::vector<TqmPathList> PathLists;
     std::string ProjectFile;
     // Option lines of --set, then of the explicit flags, in that order, so that a flag wins.
     std::vector<std::pair<std::string, std::string>> Sets;
     std::vector<std::pair<std::string, std::string>> Flags;
-    rtf::TqmTextFormat Format;
+    // The command's own: UTF-8 or the locale's character set, LF line ends, and a line end
+    // closing every text, as the tools beside it expect.
+    rtf::TqmTextFormat Format{
+        .Charset = {}, .ByteOrderMark = false, .LfOnly = true, .FinalLineEnd = true};
     TqmProgressMode Progress = TqmProgressMode::Auto;
     bool ToStdout = false;
     bool DryRun = false;
     bool Quiet = false;
+    bool Verbose = false;
     bool Help = false;
     bool Version = false;
 };
 
 // Parses argv (argv[0] is the program). Throws EUsage for an unknown option, a missing or bad
-// value, or a missing PATH.
+// value, an unknown or mistyped --set, or a missing PATH.
 TqmCliOptions ParseCliOptions(int argc, char** argv);
-
-// The text of --help.
-std::string CliHelpText();
 
 } // namespace lc::cli

@@ -1,6 +1,9 @@
 // Failures, progress line, streamed log and summary of a lumetra-convert run.
 #include "cli/qmCliReport.h"
 
+#include "cli/qmCliQuote.h"
+#include "platform/qmLineLog.h"
+
 #include <cstdio>
 
 namespace lc::cli {
@@ -19,10 +22,12 @@ std::string Seconds(double s) {
 } // namespace
 
 void ReportError(const std::string& what, const std::string& why) {
-    std::fprintf(stderr, "lumetra-convert: %s: %s\n", what.c_str(), why.c_str());
+    std::fprintf(stderr, "lumetra-convert: %s: %s\n", QuoteName(what).c_str(),
+                 EscapeControls(why).c_str());
 }
 
-TqmCliReport::TqmCliReport(bool progress, bool quiet) : FProgress(progress), FQuiet(quiet) {}
+TqmCliReport::TqmCliReport(bool progress, TqmSummary summary)
+    : FProgress(progress), FSummary(summary) {}
 
 void TqmCliReport::ItemDone(const TqmNode& node, int found) {
     const std::lock_guard guard(FLock);
@@ -71,7 +76,8 @@ void TqmCliReport::ClearProgress() {
 void TqmCliReport::Finish(const TqmRunCounts& counts) {
     const std::lock_guard guard(FLock);
     ClearProgress();
-    if (FQuiet)
+    if (FSummary == TqmSummary::Never ||
+        (FSummary == TqmSummary::AfterFailure && counts.Failed == 0 && counts.Kept == 0))
         return;
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();

@@ -10,15 +10,19 @@
 
 namespace lc::cli {
 
+// When the closing summary is printed.
+enum class TqmSummary { Never, AfterFailure, Always };
+
 class TqmCliReport : public IRunObserver {
 public:
-    TqmCliReport(bool progress, bool quiet);
+    TqmCliReport(bool progress, TqmSummary summary);
 
     // One item's end: Status 1 with an empty Message is a skip, 1 otherwise a conversion, 2 a
     // failure with its reason; a source kept against the options is told too. `found` is how
     // many items are known so far.
     void ItemDone(const TqmNode& node, int found) override;
-    // Clears the progress line and writes the summary (unless quiet) with the run's counts.
+    // Clears the progress line and writes the summary with the run's counts, when it is asked
+    // for.
     void Finish(const TqmRunCounts& counts);
 
 private:
@@ -27,14 +31,15 @@ private:
 
     mutable std::mutex FLock;
     const bool FProgress;
-    const bool FQuiet;
+    const TqmSummary FSummary;
     int FDone = 0;
     bool FLineShown = false;
     const std::chrono::steady_clock::time_point FStart = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point FLastDraw{};
 };
 
-// "lumetra-convert: WHAT: WHY" on standard error.
+// "lumetra-convert: WHAT: WHY" on standard error, WHAT quoted as ls quotes names and control
+// characters in WHY escaped as the log escapes them, so that neither can forge a line.
 void ReportError(const std::string& what, const std::string& why);
 
 } // namespace lc::cli

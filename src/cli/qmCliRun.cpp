@@ -2,21 +2,26 @@
 #include "cli/qmCliRun.h"
 
 #include "app/qmProductProfile.h"
-#include "app/qmVersion.h"
+#include "app/qmUsage.h"
 #include "batch/qmKorvane.h"
+#include "cli/qmCliDocs.h"
 #include "cli/qmCliJobs.h"
 #include "cli/qmCliOptions.h"
+#include "cli/qmCliQuote.h"
 #include "cli/qmCliReport.h"
 #include "match/qmFileFilter.h"
 #include "match/qmMatch.h"
 #include "platform/qmCodePage.h"
 #include "platform/qmFileSystem.h"
+#include "project/qmOptionTable.h"
 #include "project/qmProject.h"
 #include "run/qmLogPlacement.h"
 #include "run/qmRunLog.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
@@ -36,6 +41,29 @@ private:
     T*& FSlot;
 };
 
+// A project is read as the window program reads it, which passes over what it does not know;
+// the user still learns, once for each, of a name no option has and of a value that will be
+// read as the option's default.
+void WarnOfProjectLines(const TqmProject& project, const std::string& file) {
+    std::set<std::string> told;
+    for (const std::string& line : project.OptionLines()) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos || eq == 0)
+            continue;
+        const std::string name = line.substr(0, eq);
+        const std::string value = line.substr(eq + 1);
+        const TqmOptionInfo* option = FindOption(name);
+        std::string warning;
+        if (!option)
+            warning = "no option '" + name + "'; the line is passed over";
+        else if (!ValueReadsAsType(*option, value))
+            warning = "'" + value + "' is no " + std::string(OptionTypeName(option->Type)) +
+                      " value for " + std::string(option->Name) + "; its default is used";
+        if (!warning.empty() && told.insert(warning).second)
+            ReportError(file, warning);
+    }
+}
+
 // Defaults of the command, then the project file, then --set, then the explicit flags.
 void LayerOptions(TqmProject& project, const TqmCliOptions& o) {
     if (!o.ProjectFile.empty()) {
@@ -44,6 +72,7 @@ void LayerOptions(TqmProject& project, const TqmCliOptions& o) {
         } catch (const std::exception& e) {
             throw EUsage(e.what());
         }
+        WarnOfProjectLines(project, o.ProjectFile);
     }
     if (project.GetOption("ThreadsCount").empty())
         project.SetOption("ThreadsCount",
@@ -52,6 +81,21 @@ void LayerOptions(TqmProject& project, const TqmCliOptions& o) {
         project.SetOption(name, value);
     for (const auto& [name, value] : o.Flags)
         project.SetOption(name, value);
+}
+
+// The progress line is for a person at a terminal that can redraw a line.
+bool ShowsProgress(TqmProgressMode mode) {
+    if (mode != TqmProgressMode::Auto)
+        return mode == TqmProgressMode::On;
+    const char* term = std::getenv("TERM");
+    return ::isatty(STDERR_FILENO) && !(term && std::string_view(term) == "dumb");
+}
+
+// Quiet when all went well, as cp is, unless a person is watching or asked.
+TqmSummary SummaryOf(const TqmCliOptions& o) {
+    if (o.Quiet)
+        return TqmSummary::Never;
+    return o.Verbose || ::isatty(STDERR_FILENO) ? TqmSummary::Always : TqmSummary::AfterFailure;
 }
 
 int Run(const TqmCliOptions& o) {
@@ -71,22 +115,21 @@ int Run(const TqmCliOptions& o) {
     LayerOptions(project, o);
     // In the batch a bad pattern would quietly let every path through.
     const std::string filter = project.GetOption("RegExt");
-    if (const std::string error = ExtraPatternError(&matcher, filter); !error.empty())
-        throw EUsage("invalid filter '" + filter + "': " + error);
-    const std::vector<TqmCliJob> jobs = PlanJobs(o.Paths);
+    if (const std::string error = matcher.PatternError(filter); !filter.empty() && !error.empty())
+        throw EUsage("invalid filter '" + PatternForMessage(filter) + "': " + error);
+    const std::vector<TqmCliJob> jobs = PlanJobs(WithListedPaths(o.Paths, o.PathLists));
     if (o.DryRun) {
+        bool allWell = true;
         for (const TqmCliJob& job : jobs)
-            ListJob(job, o.ToStdout);
-        return 0;
+            allWell = ListJob(job, o.ToStdout) && allWell;
+        return allWell ? 0 : 1;
     }
-    const bool progress = o.Progress == TqmProgressMode::On ||
-                          (o.Progress == TqmProgressMode::Auto && ::isatty(STDERR_FILENO));
     const TqmProject::TqmRunPin pin(project);
     std::unique_ptr<TqmRunLog> log;
     if (const std::string logFile = project.GetOption("LogFile"); !logFile.empty()) {
         std::vector<TqmRunPlan> plans;
         for (const TqmCliJob& job : jobs)
-            if (job.Kind != TqmCliJob::TKind::StdIn)
+            if (job.Kind == TqmCliJob::TKind::Folder || job.Kind == TqmCliJob::TKind::Files)
                 plans.push_back(PlanOf(job));
         try {
             CheckLogPlacement(logFile, plans);
@@ -95,12 +138,14 @@ int Run(const TqmCliOptions& o) {
             throw EUsage(e.what());
         }
     }
-    TqmCliReport report(progress, o.Quiet);
+    TqmCliReport report(ShowsProgress(o.Progress), SummaryOf(o));
     TqmRun run(log.get(), &report);
     for (const TqmCliJob& job : jobs) {
         if (run.Stopped())
             break;
-        if (o.ToStdout || job.Kind == TqmCliJob::TKind::StdIn)
+        if (job.Kind == TqmCliJob::TKind::Missing)
+            run.Record(MissingItem(job), 0);
+        else if (o.ToStdout || job.Kind == TqmCliJob::TKind::StdIn)
             JobToStdout(job, format, run);
         else
             run.Convert(PlanOf(job));
@@ -125,7 +170,7 @@ int RunCli(int argc, char** argv) {
             return 0;
         }
         if (o.Version) {
-            std::cout << "lumetra-convert (" << kLcProductName << ") " << kLcVersion << '\n';
+            std::cout << VersionText("lumetra-convert");
             return 0;
         }
         return Run(o);

@@ -12,7 +12,12 @@
 namespace lc::cli {
 
 namespace {
-const char* const kSaveError = "Failed to Save Stream";
+
+[[noreturn]] void CannotEncode(const std::string& charset) {
+    throw std::runtime_error("Cannot write the text to standard output. The character set \"" +
+                             charset + "\" is not known");
+}
+
 } // namespace
 
 TqmFdTextSink::TqmFdTextSink(int fd, std::string charset)
@@ -28,7 +33,7 @@ void TqmFdTextSink::Write(std::string_view utf8) {
     const size_t keep = rtf::IncompleteUtf8Tail(FCarry);
     const std::string_view whole = std::string_view(FCarry).substr(0, FCarry.size() - keep);
     if (!EncodeCharset(FCharset, whole, FEncoded))
-        throw std::runtime_error(kSaveError);
+        CannotEncode(FCharset);
     WriteBytes(FEncoded);
     FCarry.erase(0, FCarry.size() - keep);
 }
@@ -37,14 +42,14 @@ void TqmFdTextSink::Finish() {
     if (FCarry.empty())
         return;
     if (!EncodeCharset(FCharset, FCarry, FEncoded))
-        throw std::runtime_error(kSaveError);
+        CannotEncode(FCharset);
     FCarry.clear();
     WriteBytes(FEncoded);
 }
 
 void TqmFdTextSink::WriteBytes(std::string_view bytes) {
-    if (WriteAll(FFd, bytes) != 0)
-        throw std::runtime_error(kSaveError);
+    if (const int err = WriteAll(FFd, bytes); err != 0)
+        throw std::runtime_error("Cannot write the text to standard output. " + SystemReason(err));
 }
 
 } // namespace lc::cli

@@ -9,7 +9,7 @@
 namespace lc::cli {
 
 // Encodes UTF-8 text into `charset` (empty: UTF-8 as it comes) and writes it to `fd`, which
-// stays open. Throws std::runtime_error "Failed to Save Stream" when writing fails.
+// stays open. Throws std::runtime_error with the system's reason when writing fails.
 class TqmFdTextSink : public rtf::ITextSink {
 public:
     TqmFdTextSink(int fd, std::string charset);

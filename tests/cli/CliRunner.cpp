@@ -1,10 +1,12 @@
 // Starting the real lumetra-convert with an argument vector, on pipes or on a terminal.
 #include "CliRunner.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <pty.h>
 #include <spawn.h>
 #include <sstream>
@@ -61,20 +63,27 @@ bool TqmCliSandbox::OpenedLinks() const {
 
 namespace {
 
-TqmArgv MakeArgv(const TqmCliSandbox& box, std::vector<std::string> args) {
+TqmArgv MakeArgv(const TqmCliSandbox& box, std::vector<std::string> args,
+                 const std::vector<std::string>& env = {}) {
     TqmArgv a;
     a.Args.push_back(LC_CLI_EXE);
     for (std::string& arg : args)
         a.Args.push_back(box.Expand(std::move(arg)));
     for (char** e = environ; *e; ++e) {
         const std::string var = *e;
-        if (!var.starts_with("PATH=") && !var.starts_with("LC_") && !var.starts_with("LANG"))
+        if (!var.starts_with("PATH=") && !var.starts_with("LC_") && !var.starts_with("LANG") &&
+            !var.starts_with("TERM="))
             a.Env.push_back(var);
     }
+    // A terminal that can redraw a line, unless the caller says otherwise.
+    if (std::none_of(env.begin(), env.end(),
+                     [](const std::string& v) { return v.starts_with("TERM="); }))
+        a.Env.push_back("TERM=xterm");
     const char* path = std::getenv("PATH");
     a.Env.push_back("PATH=" + (box.Root / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"));
     a.Env.push_back("LC_LINKS=" + (box.Root / "links.txt").string());
     a.Env.push_back("LC_ALL=C.UTF-8");
+    a.Env.insert(a.Env.end(), env.begin(), env.end());
     for (auto& s : a.Args)
         a.CArgs.push_back(s.data());
     a.CArgs.push_back(nullptr);
@@ -92,9 +101,11 @@ int ExitCode(pid_t pid) {
 
 } // namespace
 
-TqmCliResult TqmCliSandbox::Run(std::vector<std::string> args, const std::string& input) const {
+TqmCliResult TqmCliSandbox::Run(std::vector<std::string> args, const std::string& input,
+                                const std::string& outPath) const {
     TqmArgv a = MakeArgv(*this, std::move(args));
-    const std::string in = (Root / "stdin").string(), out = (Root / "stdout").string(),
+    const std::string in = (Root / "stdin").string(),
+                      out = outPath.empty() ? (Root / "stdout").string() : outPath,
                       err = (Root / "stderr").string();
     WriteFile(in, input);
     posix_spawn_file_actions_t actions;
@@ -109,13 +120,53 @@ TqmCliResult TqmCliSandbox::Run(std::vector<std::string> args, const std::string
         throw std::runtime_error("cannot start lumetra-convert");
     TqmCliResult r;
     r.ExitCode = ExitCode(pid);
+    r.Out = outPath.empty() ? ReadFile(out) : std::string();
+    r.Err = ReadFile(err);
+    return r;
+}
+
+std::optional<TqmCliResult> TqmCliSandbox::RunUnprivileged(std::vector<std::string> args,
+                                                           std::string& why) const {
+    if (::geteuid() != 0)
+        return Run(std::move(args));
+    constexpr uid_t kNobody = 65534;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(Root, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec))
+        ::lchown(it->path().c_str(), kNobody, kNobody);
+    ::lchown(Root.c_str(), kNobody, kNobody);
+    TqmArgv a = MakeArgv(*this, std::move(args));
+    const std::string out = (Root / "stdout").string(), err = (Root / "stderr").string();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        why = "cannot fork";
+        return std::nullopt;
+    }
+    if (pid == 0) {
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int i = ::open("/dev/null", O_RDONLY);
+        if (o < 0 || e < 0 || i < 0 || ::dup2(i, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0)
+            ::_exit(125);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(126);
+        ::execve(a.CArgs[0], a.CArgs.data(), a.CEnv.data());
+        ::_exit(127);
+    }
+    TqmCliResult r;
+    r.ExitCode = ExitCode(pid);
+    if (r.ExitCode >= 125 && r.ExitCode <= 127) {
+        why = "cannot run the command as nobody";
+        return std::nullopt;
+    }
     r.Out = ReadFile(out);
     r.Err = ReadFile(err);
     return r;
 }
 
-std::string TqmCliSandbox::RunOnTerminal(std::vector<std::string> args) const {
-    TqmArgv a = MakeArgv(*this, std::move(args));
+std::string TqmCliSandbox::RunOnTerminal(std::vector<std::string> args,
+                                         const std::vector<std::string>& env) const {
+    TqmArgv a = MakeArgv(*this, std::move(args), env);
     int master = -1;
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
     if (pid < 0)

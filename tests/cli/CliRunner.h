@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,18 @@ public:
     TqmCliSandbox& operator=(const TqmCliSandbox&) = delete;
 
     // Runs the command with `args` ("{root}" in them becomes Root), `input` on standard input,
-    // in the C.UTF-8 locale.
-    TqmCliResult Run(std::vector<std::string> args, const std::string& input = {}) const;
-    // Runs the command on a pseudo-terminal and returns everything it wrote there.
-    std::string RunOnTerminal(std::vector<std::string> args) const;
+    // in the C.UTF-8 locale; its standard output goes to `out` when given (Out stays empty).
+    TqmCliResult Run(std::vector<std::string> args, const std::string& input = {},
+                     const std::string& out = {}) const;
+    // Runs the command on a pseudo-terminal with `env` ("NAME=VALUE") added, and returns
+    // everything it wrote there.
+    std::string RunOnTerminal(std::vector<std::string> args,
+                              const std::vector<std::string>& env = {}) const;
+    // Run as a user without privileges, for whom a folder of mode 000 cannot be opened: as
+    // itself when that is not root, else as nobody (Root then becomes nobody's). Null, with
+    // the reason in `why`, when that cannot be had.
+    std::optional<TqmCliResult> RunUnprivileged(std::vector<std::string> args,
+                                                std::string& why) const;
     // "{root}" in `text` replaced by Root.
     std::string Expand(std::string text) const;
     bool OpenedLinks() const;

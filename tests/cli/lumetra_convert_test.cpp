@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
+#include <sys/stat.h>
 
 using namespace lc::test;
+using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -41,7 +43,7 @@ TEST_P(LumetraConvertTest, RunsAsTheRowSays) {
     for (const auto& [path, bytes] : c.Before)
         WriteFile(box.Root / path, box.Expand(bytes));
 
-    const TqmCliResult r = box.Run(c.Args, c.Input);
+    const TqmCliResult r = box.Run(c.Args, box.Expand(c.Input));
     EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Err;
     EXPECT_EQ(r.Out, box.Expand(c.Out));
     for (const auto& [path, bytes] : c.Files) {
@@ -58,35 +60,59 @@ TEST_P(LumetraConvertTest, RunsAsTheRowSays) {
     EXPECT_FALSE(box.OpenedLinks());
 }
 
-const std::string kTextA = "Caf\xC3\xA9\r\nWorld";
+// The command's own form: LF line ends and a line end closing the text.
+const std::string kTextA = "Caf\xC3\xA9\nWorld\n";
 const std::string kOld = "old text";
+// A filter on which the engine gives up for a path with a long run of a's.
+const std::string kLongName(34, 'a');
+const std::string kHardFilter = "--filter=(a|a)*\\.rtf\\.";
+const std::string kCannotTest = "lumetra-convert: {root}/in/" + kLongName +
+                                ".rtf: Left out: the RegExt filter could not test this path.";
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, LumetraConvertTest,
     ::testing::Values(
-        CliCase{"OneFileToStdout",
-                {"-c", "{root}/in/a.rtf"},
+        CliCase{"OneFileToStdout", {"-c", "{root}/in/a.rtf"}, 0, kTextA, {{"in/a.txt", ""}}},
+        CliCase{"StdinToStdout", {"-q", "-"}, 0, "Second\n", {}, "", {}, kDocB},
+        CliCase{"TextsOfSeveralInputsEndWithALineEach",
+                {"-c", "{root}/in/a.rtf", "{root}/in/b.rtf"},
                 0,
-                kTextA,
-                {{"in/a.txt", ""}},
-                "1 converted, 0 skipped, 0 failed"},
-        CliCase{"StdinToStdout", {"-q", "-"}, 0, "Second", {}, "", {}, kDocB},
+                kTextA + "Second\n",
+                {}},
+        CliCase{"TextEndingWithALineEndGetsNoSecond",
+                {"-c", "{root}/in/p.rtf"},
+                0,
+                "Line\n",
+                {},
+                "",
+                {{"in/p.rtf", "{\\rtf1 Line\\par}"}}},
+        CliCase{"EmptyTextStaysEmpty",
+                {"-c", "{root}/in/e.rtf"},
+                0,
+                "",
+                {},
+                "",
+                {{"in/e.rtf", "{\\rtf1 }"}}},
+        CliCase{"CrLfWhenAsked",
+                {"-c", "--eol=crlf", "{root}/in/a.rtf"},
+                0,
+                "Caf\xC3\xA9\r\nWorld\r\n",
+                {}},
         CliCase{"SeveralFilesBesideTheirSources",
                 {"-q", "{root}/in/a.rtf", "{root}/in/sub/c.rtf"},
                 0,
                 "",
-                {{"in/a.txt", kTextA}, {"in/sub/c.txt", "Deep"}, {"in/b.txt", ""}}},
+                {{"in/a.txt", kTextA}, {"in/sub/c.txt", "Deep\n"}, {"in/b.txt", ""}}},
         CliCase{"FolderWithRecursionKeepsSubfolders",
                 {"-r", "-o", "{root}/out", "{root}/in"},
                 0,
                 "",
-                {{"out/a.txt", kTextA}, {"out/b.txt", "Second"}, {"out/sub/c.txt", "Deep"}},
-                "3 converted"},
+                {{"out/a.txt", kTextA}, {"out/b.txt", "Second\n"}, {"out/sub/c.txt", "Deep\n"}}},
         CliCase{"FolderWithoutRecursion",
                 {"-q", "--output={root}/out", "{root}/in/"},
                 0,
                 "",
-                {{"out/b.txt", "Second"}, {"out/sub/c.txt", ""}}},
+                {{"out/b.txt", "Second\n"}, {"out/sub/c.txt", ""}}},
         CliCase{"DryRunListsAndWritesNothing",
                 {"-n", "-r", "--overwrite=skip", "{root}/in", "-"},
                 0,
@@ -97,6 +123,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"in/b.txt", ""}, {"in/a.txt", kOld}},
                 "",
                 {{"in/a.txt", kOld}}},
+        CliCase{"DryRunNamesTheTargetsAsTheRunDoes",
+                {"-n", "--overwrite=beside", "{root}/in/a.rtf", "{root}/in/b.rtf"},
+                0,
+                "{root}/in/a.rtf -> {root}/in/-korvane-2-a.txt\n"
+                "{root}/in/b.rtf -> {root}/in/b.txt\n",
+                {{"in/-korvane-2-a.txt", ""}},
+                "",
+                {{"in/a.txt", kOld}, {"in/-korvane-a.txt", kOld}}},
+        CliCase{"DryRunQuotesNames",
+                {"-n", "{root}/in/e\x1b[2J.rtf"},
+                0,
+                "'{root}/in/e'$'\\033''[2J.rtf' -> '{root}/in/e'$'\\033''[2J.txt'\n",
+                {},
+                "",
+                {{"in/e\x1b[2J.rtf", kDocB}}},
         CliCase{"OverwriteReplace",
                 {"-q", "--overwrite=replace", "{root}/in/a.rtf"},
                 0,
@@ -112,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 {{"in/a.txt", kOld}}},
         CliCase{"OverwriteSkip",
-                {"--overwrite=skip", "{root}/in/a.rtf"},
+                {"-v", "--overwrite=skip", "{root}/in/a.rtf"},
                 0,
                 "",
                 {{"in/a.txt", kOld}},
@@ -123,13 +164,13 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 "",
                 {{"in/a.txt", "\xEF\xBB\xBF"
-                              "Caf\xC3\xA9\nWorld"}}},
+                              "Caf\xC3\xA9\nWorld\n"}}},
         CliCase{"Utf16LittleEndianToStdout",
                 {"-q", "-c", "--encoding=utf-16le", "-"},
                 0,
                 std::string("\xFF\xFE"
-                            "S\0e\0c\0o\0n\0d\0",
-                            14),
+                            "S\0e\0c\0o\0n\0d\0\n\0",
+                            16),
                 {},
                 "",
                 {},
@@ -143,13 +184,60 @@ INSTANTIATE_TEST_SUITE_P(
                 {"-q", "--rename-source=.done", "--keep-times", "{root}/in/b.rtf"},
                 0,
                 "",
-                {{"in/b.txt", "Second"}, {"in/b.rtf", ""}, {"in/b.rtf.done", kDocB}}},
+                {{"in/b.txt", "Second\n"}, {"in/b.rtf", ""}, {"in/b.rtf.done", kDocB}}},
         CliCase{"FailingFileGivesOne",
                 {"{root}/in/missing.rtf", "{root}/in/b.rtf"},
                 1,
                 "",
-                {{"in/b.txt", "Second"}},
-                "lumetra-convert: {root}/in/missing.rtf: Cannot open file"},
+                {{"in/b.txt", "Second\n"}},
+                "lumetra-convert: {root}/in/missing.rtf: No such file or directory\n"
+                "lumetra-convert: 1 converted, 0 skipped, 1 failed"},
+        CliCase{"MissingFolderCreatesNothing",
+                {"{root}/typo/"},
+                1,
+                "",
+                {{"typo", ""}},
+                "lumetra-convert: {root}/typo/: No such file or directory\n"},
+        CliCase{"MissingFileCreatesNoTargetFolder",
+                {"-o", "{root}/made", "{root}/in/missing.rtf"},
+                1,
+                "",
+                {{"made", ""}},
+                "lumetra-convert: {root}/in/missing.rtf: No such file or directory\n"},
+        CliCase{"FileThatIsNoFolderFails",
+                {"{root}/in/a.rtf/"},
+                1,
+                "",
+                {{"in/a.txt", ""}},
+                "lumetra-convert: {root}/in/a.rtf/: Not a directory\n"},
+        CliCase{"HostileNameIsQuotedOnStandardError",
+                {"{root}/in/x\n1 converted\x1b[2J.rtf"},
+                1,
+                "",
+                {},
+                "lumetra-convert: '{root}/in/x'$'\\n''1 converted'$'\\033''[2J.rtf': No such "
+                "file or directory\n"},
+        CliCase{"FilesFromAList",
+                {"-c", "--files-from={root}/list", "{root}/in/b.rtf"},
+                0,
+                "Second\n" + kTextA + "Deep\n",
+                {},
+                "",
+                {{"list", "{root}/in/a.rtf\n\n{root}/in/sub/c.rtf\n"}}},
+        CliCase{"Files0FromStandardInput",
+                {"-q", "--files0-from=-", "-o", "{root}/out"},
+                0,
+                "",
+                {{"out/b.txt", "Second\n"}, {"out/c.txt", "Deep\n"}, {"out/a.txt", ""}},
+                "",
+                {},
+                "{root}/in/b.rtf\0{root}/in/sub/c.rtf\0"s},
+        CliCase{"StandardInputReadOnlyOnce",
+                {"--files0-from=-", "-"},
+                2,
+                "",
+                {},
+                "standard input can be read only once"},
         CliCase{"UnknownOptionGivesTwo",
                 {"--frobnicate", "{root}/in/a.rtf"},
                 2,
@@ -163,6 +251,18 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 "invalid --overwrite 'maybe'"},
         CliCase{"NoPathGivesTwo", {"-r"}, 2, "", {}, "no PATH given"},
+        CliCase{"UnknownSetNameGivesTwo",
+                {"--set", "DeleteSorce=True", "{root}/in/a.rtf"},
+                2,
+                "",
+                {{"in/a.txt", ""}},
+                "invalid --set 'DeleteSorce=True': no option 'DeleteSorce' (Daemon, DeleteSource,"},
+        CliCase{"UnreadableSetValueGivesTwo",
+                {"--set=DeleteSource=yes", "{root}/in/a.rtf"},
+                2,
+                "",
+                {{"in/a.txt", ""}},
+                "invalid --set 'DeleteSource=yes': DeleteSource takes True or False, or a number"},
         CliCase{"InvalidFilterGivesTwo",
                 {"--filter=(", "{root}/in"},
                 2,
@@ -185,16 +285,49 @@ INSTANTIATE_TEST_SUITE_P(
                 {"-q", "--filter=b\\.RTF$", "--log={root}/run.log", "{root}/in"},
                 0,
                 "",
-                {{"in/b.txt", "Second"},
+                {{"in/b.txt", "Second\n"},
                  {"in/a.txt", ""},
                  {"run.log", "Success => {root}/in/b.rtf => {root}/in/b.txt\r\n"}}},
+        // The same path fails the same way whichever way it is taken.
+        CliCase{"FilterThatCannotTestAPathFailsIt",
+                {"-r", kHardFilter, "{root}/in"},
+                1,
+                "",
+                {{"in/" + kLongName + ".txt", ""}, {"in/a.txt", ""}},
+                kCannotTest,
+                {{"in/" + kLongName + ".rtf", kDocB}}},
+        CliCase{"FilterThatCannotTestAPathFailsItOnStandardOutput",
+                {"-c", kHardFilter, "{root}/in"},
+                1,
+                "",
+                {},
+                kCannotTest,
+                {{"in/" + kLongName + ".rtf", kDocB}}},
+        CliCase{"FilterThatCannotTestAPathFailsItInADryRun",
+                {"-n", kHardFilter, "{root}/in"},
+                1,
+                "",
+                {},
+                kCannotTest,
+                {{"in/" + kLongName + ".rtf", kDocB}}},
         CliCase{"ProjectSourceWithoutPath",
                 {"-q", "--project={root}/p.batch-korvane"},
                 0,
                 "",
-                {{"out/a.txt", kTextA}, {"out/b.txt", "Second"}, {"out/sub/c.txt", ""}},
+                {{"out/a.txt", kTextA}, {"out/b.txt", "Second\n"}, {"out/sub/c.txt", ""}},
                 "",
                 {{"p.batch-korvane", "Source={root}/in/*.rtf\r\nTarget={root}/out\r\n"}}},
+        CliCase{
+            "ProjectTyposAreToldAndTheRunGoesOn",
+            {"-q", "--project={root}/p.batch-korvane", "{root}/in/b.rtf"},
+            0,
+            "",
+            {{"in/b.txt", "Second\n"}},
+            "lumetra-convert: {root}/p.batch-korvane: no option 'DeleteSorce'; the line is "
+            "passed over\n"
+            "lumetra-convert: {root}/p.batch-korvane: 'yes' is no Boolean value for Subdir; its "
+            "default is used\n",
+            {{"p.batch-korvane", "DeleteSorce=True\r\nSubdir=yes\r\nDeleteSorce=True\r\n"}}},
         CliCase{"ProjectThenSetThenFlags",
                 {"-q", "--project={root}/p.batch-korvane", "--set", "Target={root}/out",
                  "--set=IsOverwrite=skip", "--overwrite=replace", "{root}/in/a.rtf"},
@@ -205,6 +338,71 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"p.batch-korvane", "Target={root}/in\r\nIsOverwrite=skip\r\n"},
                  {"out/a.txt", kOld}}}),
     [](const ::testing::TestParamInfo<CliCase>& info) { return std::string(info.param.Name); });
+
+// Like cp: nothing to say when all went well, unless asked or watched.
+TEST(LumetraConvertSummaryTest, OnlyAfterAFailureOrWhenAsked) {
+    TqmCliSandbox box;
+    WriteFile(box.Root / "in" / "a.rtf", kDocA);
+    const std::string summary = "lumetra-convert: 1 converted, 0 skipped, 0 failed in ";
+    const std::string failed = "lumetra-convert: 1 converted, 0 skipped, 1 failed in ";
+    for (const auto& [args, expected] :
+         std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"{root}/in/a.rtf"}, ""},
+             {{"-v", "{root}/in/a.rtf"}, summary},
+             {{"{root}/in/a.rtf", "{root}/none.rtf"}, failed},
+             {{"-q", "{root}/in/a.rtf", "{root}/none.rtf"}, ""}}) {
+        const TqmCliResult r = box.Run(args);
+        const size_t at = r.Err.find("lumetra-convert: 1 converted");
+        if (expected.empty()) {
+            EXPECT_EQ(at, std::string::npos) << r.Err;
+        } else {
+            EXPECT_EQ(r.Err.substr(at, expected.size()), expected) << r.Err;
+        }
+    }
+}
+
+// A folder the search cannot open hides files: the run fails, as grep -r and cp -r do.
+TEST(LumetraConvertFolderTest, AFolderThatCannotBeReadFailsTheRun) {
+    TqmCliSandbox box;
+    WriteFile(box.Root / "in" / "a.rtf", kDocA);
+    WriteFile(box.Root / "in" / "locked" / "b.rtf", kDocB);
+    ASSERT_EQ(::chmod((box.Root / "in" / "locked").c_str(), 0), 0);
+    const std::string locked = (box.Root / "in" / "locked").string();
+    const std::string told = "lumetra-convert: " + locked + ": Cannot open folder \"" + locked +
+                             "\". Permission denied\n";
+    std::string why;
+    const auto files = box.RunUnprivileged({"-r", "--log={root}/run.log", "{root}/in"}, why);
+    const auto out = box.RunUnprivileged({"-r", "-c", "{root}/in"}, why);
+    ::chmod(locked.c_str(), 0700);
+    if (!files || !out)
+        GTEST_SKIP() << why;
+    EXPECT_EQ(files->ExitCode, 1);
+    EXPECT_EQ(files->Err.rfind(told, 0), 0u) << files->Err;
+    EXPECT_NE(files->Err.find("1 converted, 0 skipped, 1 failed"), std::string::npos) << files->Err;
+    EXPECT_NE(
+        ReadFile(box.Root / "run.log").find("Failure => " + locked + " => Cannot open folder"),
+        std::string::npos);
+    EXPECT_EQ(ReadFile(box.Root / "in" / "a.txt"), kTextA);
+    EXPECT_EQ(out->ExitCode, 1);
+    EXPECT_EQ(out->Out, kTextA);
+    EXPECT_EQ(out->Err.rfind(told, 0), 0u) << out->Err;
+}
+
+TEST(LumetraConvertMessageTest, SayWhatFailedAndStayShort) {
+    TqmCliSandbox box;
+    WriteFile(box.Root / "in" / "a.rtf", kDocA);
+    const TqmCliResult full = box.Run({"-c", "{root}/in/a.rtf"}, {}, "/dev/full");
+    EXPECT_EQ(full.ExitCode, 1);
+    EXPECT_NE(full.Err.find("Cannot write the text to standard output. No space left on device"),
+              std::string::npos)
+        << full.Err;
+    // A long pattern is not echoed whole (one argument holds at most 128 KiB).
+    const TqmCliResult filter = box.Run({"--filter=(" + std::string(100'000, 'a'), "{root}/in"});
+    EXPECT_EQ(filter.ExitCode, 2);
+    EXPECT_NE(filter.Err.find("... (100001 bytes)"), std::string::npos)
+        << filter.Err.substr(0, 300);
+    EXPECT_LT(filter.Err.size(), 400u);
+}
 
 TEST(LumetraConvertProgressTest, DrawsOneLineOnATerminalAndClearsIt) {
     TqmCliSandbox box;
@@ -222,6 +420,11 @@ TEST(LumetraConvertProgressTest, DrawsOneLineOnATerminalAndClearsIt) {
     EXPECT_LT(seen.rfind("\r\x1b[K"), summary) << seen;
     EXPECT_EQ(seen.find("files", summary), std::string::npos) << seen;
 
+    // Nor on a terminal that cannot redraw a line.
+    const std::string dumb = box.RunOnTerminal({"-j", "2", "{root}/in"}, {"TERM=dumb"});
+    EXPECT_EQ(dumb.find("files/s"), std::string::npos) << dumb;
+    EXPECT_NE(dumb.find("lumetra-convert: 20 converted"), std::string::npos) << dumb;
+
     // On a pipe there is no progress line unless asked for.
     const TqmCliResult piped = box.Run({"{root}/in"});
     EXPECT_EQ(piped.Err.find('\r'), std::string::npos) << piped.Err;
@@ -238,7 +441,11 @@ TEST(LumetraConvertHelpTest, HelpAndVersion) {
         EXPECT_NE(help.Out.find(part), std::string::npos) << part;
     const TqmCliResult version = box.Run({"--version"});
     EXPECT_EQ(version.ExitCode, 0);
-    EXPECT_EQ(version.Out.rfind("lumetra-convert (Lumetra Converter) ", 0), 0u) << version.Out;
+    EXPECT_TRUE(std::regex_match(
+        version.Out, std::regex("lumetra-convert \\(Lumetra Converter\\) [0-9.]+\n"
+                                "Copyright \\(C\\) [0-9-]+ The Lumetra Converter authors\n"
+                                "License MIT: <https://opensource.org/licenses/MIT>\\.\n")))
+        << version.Out;
 }
 
 } // namespace
