@@ -1,13 +1,13 @@
-// Loading the window module with dlopen, so that a console run never maps a GUI library.
+// Loading the window module at run time, so that a console run never maps a GUI library.
 #include "app/qmWindowLoader.h"
 
 #include "app/qmApp.h"
 #include "app/qmStartup.h"
 #include "platform/qmFileSystem.h"
+#include "platform/qmModule.h"
 #include "platform/qmPaths.h"
 #include "platform/qmText.h"
 
-#include <dlfcn.h>
 #include <stdexcept>
 #include <string>
 
@@ -20,13 +20,7 @@ int RunWindowModule(int argc, char** argv) {
          {folder + name, folder + LC_WINDOW_MODULE_FROM_BIN + kPathDelimiter + name}) {
         if (!FileExists(path))
             continue;
-        // Loaded for the rest of the process: Qt does not expect to be unloaded.
-        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module)
-            throw std::runtime_error(std::string("Cannot load the window: ") + ::dlerror());
-        const auto run = reinterpret_cast<TqmWindowRun>(::dlsym(module, "LcRunWindow"));
-        if (!run)
-            throw std::runtime_error("Cannot load the window: " + path + " has no entry point");
+        const auto run = reinterpret_cast<TqmWindowRun>(LoadModuleEntry(path, "LcRunWindow"));
         return run(argc, argv);
     }
     throw std::runtime_error("Cannot load the window: " + name + " is missing beside the program");

@@ -37,6 +37,20 @@ bool ForceDirectories(const std::string& path) {
     return DirectoryExists(path);
 }
 
+int CreateForWriting(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int err = errno;
+        throw EFileError("Cannot create file \"" + path + "\". " + SystemReason(err),
+                         SystemReason(err));
+    }
+    return fd;
+}
+
+int CloseFile(int fd) {
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
 std::optional<TqmFileIdentity> FileIdentity(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)

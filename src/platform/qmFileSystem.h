@@ -47,6 +47,12 @@ std::string RealFolderPath(const std::string& folder);
 // RealFolderPath gives it), at any depth.
 bool RealPathInside(const std::string& path, const std::string& realFolder);
 
+// Opens `path` for writing, created when missing and emptied when not, and returns its
+// descriptor. Throws EFileError("Cannot create file ...") with the system's reason.
+int CreateForWriting(const std::string& path);
+// Closes the descriptor; 0, or the errno of a late write error that closing reported.
+int CloseFile(int fd);
+
 // Writes all of `bytes` to the descriptor, going on after interruptions and short writes;
 // 0, or the errno of the write that failed.
 int WriteAll(int fd, std::string_view bytes);

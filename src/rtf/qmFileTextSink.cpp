@@ -6,8 +6,6 @@
 #include "rtf/qmUtf8Tail.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace lc::rtf {
 
@@ -32,17 +30,12 @@ TqmFileTextSink::TqmFileTextSink(const std::string& path, std::string charset)
     : FPath(path), FCharset(std::move(charset)) {
     if (FCharset == "UTF-8")
         FCharset.clear();
-    FFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (FFd < 0) {
-        const int err = errno;
-        throw EFileError("Cannot create file \"" + path + "\". " + SystemReason(err),
-                         SystemReason(err));
-    }
+    FFd = CreateForWriting(path);
 }
 
 TqmFileTextSink::~TqmFileTextSink() {
     if (FFd >= 0 && FOwnsFd)
-        ::close(FFd);
+        CloseFile(FFd);
 }
 
 void TqmFileTextSink::SaveFailed(int err) const {
@@ -79,8 +72,8 @@ void TqmFileTextSink::Close() {
     }
     const int fd = FFd;
     FFd = -1;
-    if (FOwnsFd && ::close(fd) != 0)
-        SaveFailed(errno);
+    if (const int err = FOwnsFd ? CloseFile(fd) : 0)
+        SaveFailed(err);
 }
 
 void TqmFileTextSink::WriteBytes(std::string_view bytes) {
