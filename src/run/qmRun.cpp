@@ -37,15 +37,20 @@ void TqmRun::Convert(const TqmRunPlan& plan) {
     {
         const std::lock_guard guard(FLock);
         FBatch = &batch;
-        FChain = chain.get();
-    }
-    // A stop that came while the batch was being made finds it now.
-    if (FStopped) {
-        batch.Terminate();
-        chain->StopChain();
     }
     ConvertorsAlive = chain->ChainLength < 1 ? 1 : chain->ChainLength;
     chain->ResumeChain();
+    {
+        // Stop may reach the chain only once every member's thread has started: a member that
+        // stops the run while later members are being started must not touch them yet. A stop
+        // that came meanwhile (or before) finds the chain now.
+        const std::lock_guard guard(FLock);
+        FChain = chain.get();
+        if (FStopped) {
+            batch.Terminate();
+            chain->StopChain();
+        }
+    }
     chain->WaitChain();
     batch.WaitFor();
     const std::lock_guard guard(FLock);
