@@ -11,7 +11,8 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "check-package: $*" >&2; exit 1; }
 
 desktop-file-validate "$root/data/lumetra-converter.desktop"
-cmake --build "$build" --target lumetra-converter lumetra-convert lc_data >/dev/null
+cmake --build "$build" --target lumetra-converter lumetra-convert lumetra-converter-window lc_data \
+  lc_translations >/dev/null
 for page in "$build"/data/man/*.1; do
   warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)"
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
@@ -21,9 +22,13 @@ done
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 for part in bin/lumetra-converter bin/lumetra-convert share/applications/lumetra-converter.desktop \
   share/icons/hicolor/scalable/apps/lumetra-converter.svg share/man/man1/lumetra-converter.1.gz \
-  share/man/man1/lumetra-convert.1.gz share/bash-completion/completions/lumetra-convert; do
+  share/man/man1/lumetra-convert.1.gz share/bash-completion/completions/lumetra-convert \
+  share/lumetra-converter/translations/lumetra-converter_de.qm; do
   [ -e "$work/prefix/$part" ] || fail "cmake --install laid out no $part"
 done
+# The manual that Help opens from bin/: lumetra-converter's name as a PDF in the documentation.
+manual="$work/prefix/bin/../share/doc/lumetra-converter/lumetra-converter.pdf"
+[ "$(head -c 5 "$manual" 2>/dev/null)" = "%PDF-" ] || fail "cmake --install laid out no manual for Help at $manual"
 
 (cd "$build" && rm -f lumetra-converter_*.deb && cpack -G DEB >/dev/null 2>&1)
 deb="$(ls "$build"/lumetra-converter_*.deb)"

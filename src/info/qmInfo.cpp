@@ -125,10 +125,8 @@ std::string TqmInfo::BuildWebLink(const std::string& key, const std::string& que
         return "mailto:" + FSettings.SupportMail + "?subject=Support required for " + title + " " +
                ProfileField(&TqmProject::Version) + " - " + std::to_string(InstallStamp);
     }
-    if (key == "h") {
-        const std::string chm = ChangeFileExt(FExePath, ".chm");
-        return FileExists(chm) ? chm : ChangeFileExt(FExePath, ".pdf");
-    }
+    if (key == "h")
+        return HelpFilePath();
     std::string link = FSettings.SiteAddress;
     if (!key.empty())
         link += "/en/" + ProfileField(&TqmProject::ProductCode) + "/" + key + ".htm";
@@ -143,6 +141,18 @@ std::string TqmInfo::BuildWebLink(const std::string& key, const std::string& que
     if (!extra.empty())
         params += "&" + EncodeLinkValue(extra);
     return link + "?" + params;
+}
+
+std::string TqmInfo::HelpFilePath() const {
+    const std::string chm = ChangeFileExt(FExePath, ".chm");
+    if (FileExists(chm))
+        return chm;
+    const std::string pdf = ChangeFileExt(FExePath, ".pdf");
+    // Installed, the manual lives with the package's documentation, not beside the program.
+    const std::string installed = ExtractFilePath(FExePath) + "../share/doc/" +
+                                  ChangeFileExt(ExtractFileName(FExePath), "") + "/" +
+                                  ExtractFileName(pdf);
+    return !FileExists(pdf) && FileExists(installed) ? installed : pdf;
 }
 
 void TqmInfo::OpenWebLink(const std::string& key, const std::string& query,

@@ -34,6 +34,9 @@ public:
     void OpenWebLink(const std::string& key, const std::string& query, const std::string& extra);
     std::string BuildWebLink(const std::string& key, const std::string& query,
                              const std::string& extra) const;
+    // The help file: the program's name with ".chm" beside it, else with ".pdf" beside it, else
+    // that PDF in share/doc/<program>/ of the installation; the PDF beside it when none exists.
+    std::string HelpFilePath() const;
     // Counts an unhandled error and opens the error-report page with its message.
     void HandleException(const std::string& message);
     // End of a run: counters A, S, F and, when errors were recorded, the error-report page

@@ -151,6 +151,20 @@ TEST_F(InfoTest, HelpPrefersChmBesideTheProgram) {
     EXPECT_EQ(info.BuildWebLink("h", "", ""), Exe + ".chm");
 }
 
+TEST_F(InfoTest, HelpFindsTheInstalledManual) {
+    // The program in prog/ of an installation whose documentation is in share/doc/.
+    TqmInfo info(Exe, Settings());
+    const std::string installed =
+        (Dir / "prog" / ".." / "share" / "doc" / "lumetra-converter" / "lumetra-converter.pdf")
+            .string();
+    fs::create_directories(Dir / "share" / "doc" / "lumetra-converter");
+    WriteFileBytes(installed, "%PDF-");
+    EXPECT_EQ(info.BuildWebLink("h", "", ""), installed);
+    // Beside the program (a build folder) wins.
+    WriteFileBytes(Exe + ".pdf", "%PDF-");
+    EXPECT_EQ(info.BuildWebLink("h", "", ""), Exe + ".pdf");
+}
+
 TEST_F(InfoTest, SupportSubjectSpellsOutTheFirstAmpersand) {
     Proj->Title = "A & B & C";
     TqmInfo info(Exe, Settings());
