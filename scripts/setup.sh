@@ -19,6 +19,8 @@ packages=(
   unrtf time
   # packaging checks: desktop entry, manual pages, package dependencies and lintian
   desktop-file-utils man-db dpkg-dev lintian
+  # the completion of lumetra-convert, tried in bash
+  bash-completion
 )
 
 SUDO=""

@@ -117,7 +117,10 @@ int Run(const TqmCliOptions& o) {
     const std::string filter = project.GetOption("RegExt");
     if (const std::string error = matcher.PatternError(filter); !filter.empty() && !error.empty())
         throw EUsage("invalid filter '" + PatternForMessage(filter) + "': " + error);
-    const std::vector<TqmCliJob> jobs = PlanJobs(WithListedPaths(o.Paths, o.PathLists));
+    // An empty list means nothing to convert, not the project's own source.
+    const std::vector<std::string> paths = WithListedPaths(o.Paths, o.PathLists);
+    const std::vector<TqmCliJob> jobs =
+        paths.empty() && !o.PathLists.empty() ? std::vector<TqmCliJob>() : PlanJobs(paths);
     if (o.DryRun) {
         bool allWell = true;
         for (const TqmCliJob& job : jobs)

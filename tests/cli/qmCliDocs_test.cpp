@@ -4,11 +4,18 @@
 #include "cli/qmCliOptionTable.h"
 #include "cli/qmCliOptions.h"
 
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
+#include <spawn.h>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 using namespace lc::cli;
 
@@ -159,6 +166,58 @@ TEST(OptionTableTest, TheBuiltManualPageAndCompletionHaveEveryRow) {
         }
     }
     EXPECT_EQ(offered.size(), offeredCount);
+}
+
+// What bash offers for the words of a command line, the last one being completed, with the
+// completion the build made; one offer a line.
+std::string Offers(std::vector<std::string> words) {
+    static const char* const kScript = R"(
+source /usr/share/bash-completion/bash_completion || exit 3
+source "$1" || exit 4
+shift
+COMP_WORDS=("$@")
+COMP_CWORD=$(($# - 1))
+COMP_LINE="$*"
+COMP_POINT=${#COMP_LINE}
+_lumetra_convert
+printf '%s\n' "${COMPREPLY[@]}")";
+    std::vector<std::string> args = {
+        "bash",           "-c", kScript, "bash", LC_BUILT_DATA "/completion/lumetra-convert",
+        "lumetra-convert"};
+    args.insert(args.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const std::string out =
+        (std::filesystem::temp_directory_path() / ("lc-offers-" + std::to_string(::getpid())))
+            .string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, "bash", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (rc != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        ::unlink(out.c_str());
+        return "(bash or its completion could not run)";
+    }
+    std::string offers = Read(out);
+    ::unlink(out.c_str());
+    return offers;
+}
+
+// The made completion works in bash: an option's values, and the options a start fits.
+TEST(OptionTableTest, BashOffersWhatTheTableSays) {
+    if (!std::filesystem::exists("/usr/share/bash-completion/bash_completion"))
+        GTEST_SKIP() << "bash-completion is not installed (scripts/setup.sh installs it)";
+    EXPECT_EQ(Offers({"--eol", ""}), "lf\ncrlf\n");
+    EXPECT_EQ(Offers({"--overwrite=s"}), "skip\n");
+    EXPECT_EQ(Offers({"--fi"}), "--filter=\n--files-from=\n--files0-from=\n");
+    EXPECT_EQ(Offers({"-j", ""}), "\n");
 }
 
 // The README's usage of lumetra-convert names every option, and none that is not one.
