@@ -1,7 +1,8 @@
 // Whether a window run can open its window, judged before the window toolkit is started.
 #include "app/qmDisplay.h"
 
-#include <cstdlib>
+#include "platform/qmEnvironment.h"
+
 #include <string_view>
 
 namespace lc {
@@ -40,10 +41,7 @@ bool CanOpenWindow(const TqmEnvReader& env) {
 }
 
 bool CanOpenWindow() {
-    return CanOpenWindow([](const char* name) {
-        const char* value = std::getenv(name);
-        return std::string(value ? value : "");
-    });
+    return CanOpenWindow([](const char* name) { return EnvironmentValue(name); });
 }
 
 } // namespace lc

@@ -8,9 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lc::cli {
@@ -27,23 +25,11 @@ std::string AsFolder(std::string path) {
 
 // The whole of a list of paths: standard input for "-".
 std::string ReadList(const std::string& file) {
-    const int fd = file == "-" ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw std::runtime_error("cannot read the list of paths " + file + ": " +
-                                 SystemReason(errno));
-    std::string text;
-    char buffer[65536];
-    ssize_t n = 0;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
-        if (n > 0)
-            text.append(buffer, static_cast<size_t>(n));
-    const int err = errno;
-    if (fd != STDIN_FILENO)
-        ::close(fd);
-    if (n < 0)
-        throw std::runtime_error("cannot read the list of paths " + file + ": " +
-                                 SystemReason(err));
-    return text;
+    try {
+        return file == "-" ? ReadStandardInput() : ReadFileBytes(file);
+    } catch (const EFileError& e) {
+        throw std::runtime_error("cannot read the list of paths " + file + ": " + e.Reason());
+    }
 }
 
 } // namespace
@@ -83,13 +69,13 @@ std::vector<TqmCliJob> PlanJobs(const std::vector<std::string>& paths) {
         return jobs;
     }
     for (const std::string& path : paths) {
-        struct stat st {};
+        const TqmEntryKind kind = path == "-" ? TqmEntryKind{} : EntryKind(path);
         if (path == "-") {
             jobs.push_back({TqmCliJob::TKind::StdIn, {}, {}, {}, {}});
-        } else if (::stat(path.c_str(), &st) != 0) {
+        } else if (kind.Error != 0) {
             // Told now, before anything is made for it: a typo must not create folders.
-            jobs.push_back({TqmCliJob::TKind::Missing, path, {}, {}, SystemReason(errno)});
-        } else if (S_ISDIR(st.st_mode)) {
+            jobs.push_back({TqmCliJob::TKind::Missing, path, {}, {}, SystemReason(kind.Error)});
+        } else if (kind.Folder) {
             const std::string folder = AsFolder(path);
             jobs.push_back({TqmCliJob::TKind::Folder,
                             folder + Project->SourceMask,

@@ -12,6 +12,7 @@
 #include "match/qmFileFilter.h"
 #include "match/qmMatch.h"
 #include "platform/qmCodePage.h"
+#include "platform/qmEnvironment.h"
 #include "platform/qmFileSystem.h"
 #include "project/qmOptionTable.h"
 #include "project/qmProject.h"
@@ -87,15 +88,14 @@ void LayerOptions(TqmProject& project, const TqmCliOptions& o) {
 bool ShowsProgress(TqmProgressMode mode) {
     if (mode != TqmProgressMode::Auto)
         return mode == TqmProgressMode::On;
-    const char* term = std::getenv("TERM");
-    return ::isatty(STDERR_FILENO) && !(term && std::string_view(term) == "dumb");
+    return IsTerminal(STDERR_FILENO) && EnvironmentValue("TERM") != "dumb";
 }
 
 // Quiet when all went well, as cp is, unless a person is watching or asked.
 TqmSummary SummaryOf(const TqmCliOptions& o) {
     if (o.Quiet)
         return TqmSummary::Never;
-    return o.Verbose || ::isatty(STDERR_FILENO) ? TqmSummary::Always : TqmSummary::AfterFailure;
+    return o.Verbose || IsTerminal(STDERR_FILENO) ? TqmSummary::Always : TqmSummary::AfterFailure;
 }
 
 int Run(const TqmCliOptions& o) {

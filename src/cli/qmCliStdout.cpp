@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lc::cli {
@@ -24,11 +23,11 @@ void OpenSource(const std::string& file, std::ifstream& in) {
     if (file == "-") {
         in.open("/dev/stdin", std::ios::binary);
     } else {
-        struct stat st {};
-        if (::stat(file.c_str(), &st) != 0)
-            throw EFileError(SystemReason(errno), {});
-        if (!S_ISREG(st.st_mode))
-            throw EFileError(S_ISDIR(st.st_mode) ? SystemReason(EISDIR) : "Not a regular file", {});
+        const TqmEntryKind kind = EntryKind(file);
+        if (kind.Error != 0)
+            throw EFileError(SystemReason(kind.Error), {});
+        if (!kind.Regular)
+            throw EFileError(kind.Folder ? SystemReason(EISDIR) : "Not a regular file", {});
         errno = 0;
         in.open(file, std::ios::binary);
     }

@@ -111,6 +111,30 @@ std::string SystemReason(int err) {
     return std::string(strerror_r(err, buf, sizeof buf));
 }
 
+TqmEntryKind EntryKind(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return {errno, false, false};
+    return {0, S_ISDIR(st.st_mode), S_ISREG(st.st_mode)};
+}
+
+std::string ReadStandardInput() {
+    std::string data;
+    char buf[65536];
+    while (true) {
+        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n > 0) {
+            data.append(buf, static_cast<size_t>(n));
+        } else if (n == 0) {
+            return data;
+        } else if (errno != EINTR) {
+            const int err = errno;
+            throw EFileError("Cannot read standard input. " + SystemReason(err),
+                             SystemReason(err));
+        }
+    }
+}
+
 std::string ReadFileBytes(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

@@ -60,6 +60,17 @@ int WriteAll(int fd, std::string_view bytes);
 // The system's words for errno `err`.
 std::string SystemReason(int err);
 
+// What a path names (links followed), or why it names nothing (errno, 0 when it does).
+struct TqmEntryKind {
+    int Error = 0;
+    bool Folder = false;
+    bool Regular = false;
+};
+TqmEntryKind EntryKind(const std::string& path);
+
+// All of standard input as bytes. Throws EFileError ("Cannot read standard input. ...").
+std::string ReadStandardInput();
+
 // Whole file as bytes. Throws EFileError ("Cannot open file ..." / read errors).
 std::string ReadFileBytes(const std::string& path);
 // Creates or replaces the file with `bytes`. Throws EFileError ("Cannot create file ...").

@@ -1,0 +1,18 @@
+// Environment variables and terminals.
+#include "platform/qmEnvironment.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace lc {
+
+std::string EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool IsTerminal(int fd) {
+    return ::isatty(fd) == 1;
+}
+
+} // namespace lc
