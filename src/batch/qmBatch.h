@@ -106,6 +106,10 @@ public:
     // reserved it, so that no text of this run replaces another. Compared by a 64-bit hash
     // of the path; a clash only costs a second name.
     bool ClaimTarget(const std::string& path);
+    // Only new work (set before the converters start): an item whose text is there and no
+    // older than its source is skipped, as an existing target is when none is replaced.
+    void SetUpdateOnly(bool update) { FUpdateOnly = update; }
+    bool UpdateOnly() const { return FUpdateOnly; }
     // Target folders this batch has made or found, so each is asked for once.
     bool TargetFolderKnown(const std::string& folder) const;
     void NoteTargetFolder(const std::string& folder);
@@ -167,6 +171,7 @@ private:
     bool FSubdirs = false;
     bool FSkipHiddenFiles = false;
     bool FSearchStarted = false;
+    bool FUpdateOnly = false; // written before the converters start only
     std::string FExtraPattern;
     std::string FFileMask;
     std::string FSourceFolder;

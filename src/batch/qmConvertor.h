@@ -100,6 +100,9 @@ public:
     // as MakeTargetName and PlaceTarget, creating nothing; empty when it would be skipped.
     // For a listing of what a run would do: each item asked in list order, once.
     std::string PlanTarget(TqmBatch& batch, const TqmNode& node);
+    // Whether the item is skipped by rule: its target exists and none is replaced, or the
+    // batch does only new work and the target is no older than the source.
+    static bool Skips(const TqmBatch& batch, const TqmNode& node, const std::string& target);
     // After a successful conversion: file times, then deleting, then renaming the source, as
     // the options ask. Returns why the source was kept although the options asked to delete
     // or rename it (`keep` when given, or a source reached through a link to outside the

@@ -59,6 +59,11 @@ std::string TqmConvertor::TargetPath(TqmBatch& batch, const TqmNode& node) {
     return AdjustTargetName(target);
 }
 
+bool TqmConvertor::Skips(const TqmBatch& batch, const TqmNode& node, const std::string& target) {
+    return (Project->IsOverwrite() == 9 && EntryExists(target)) ||
+           (batch.UpdateOnly() && !ModifiedBefore(target, node.FileName));
+}
+
 std::string TqmConvertor::MakeTargetName(TqmBatch& batch, TqmNode& node) {
     const std::string target = TargetPath(batch, node);
     const std::string targetDir = ExtractFilePath(target);
@@ -71,8 +76,9 @@ std::string TqmConvertor::MakeTargetName(TqmBatch& batch, TqmNode& node) {
         else
             batch.AddError("CreateDir Failed: " + targetDir);
     }
-    // Only skipping needs to know beforehand; otherwise placing the text finds out.
-    if (Project->IsOverwrite() == 9 && EntryExists(target)) {
+    // Only skipping, and keeping a text as new as its source, need to know beforehand;
+    // otherwise placing the text finds out.
+    if (Skips(batch, node, target)) {
         batch.SetNodeResult(node, 1, {});
         return {};
     }
@@ -81,7 +87,7 @@ std::string TqmConvertor::MakeTargetName(TqmBatch& batch, TqmNode& node) {
 
 std::string TqmConvertor::PlanTarget(TqmBatch& batch, const TqmNode& node) {
     const std::string target = TargetPath(batch, node);
-    if (Project->IsOverwrite() == 9 && EntryExists(target))
+    if (Skips(batch, node, target))
         return {};
     return ChooseTarget(batch, target, [](const std::string& name, bool replace) {
         return replace || !EntryExists(name);

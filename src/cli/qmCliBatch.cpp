@@ -4,10 +4,10 @@
 
 namespace lc::cli {
 
-TqmRunPlan PlanOf(const TqmCliJob& job) {
+TqmRunPlan PlanOf(const TqmCliJob& job, bool update) {
     if (job.Kind == TqmCliJob::TKind::Folder)
-        return {job.Source, {}, job.Target, Project->Subdir()};
-    return {{}, job.Files, job.Target, false};
+        return {job.Source, {}, job.Target, Project->Subdir(), update};
+    return {{}, job.Files, job.Target, false, update};
 }
 
 } // namespace lc::cli

@@ -41,15 +41,17 @@ void ForEachSource(const TqmCliJob& job,
 // The failed item that stands for a Missing job.
 TqmNode MissingItem(const TqmCliJob& job);
 
-// What the run core converts for a job that writes files (none for standard input).
-TqmRunPlan PlanOf(const TqmCliJob& job);
+// What the run core converts for a job that writes files (none for standard input);
+// `update`: only sources whose text is missing or older.
+TqmRunPlan PlanOf(const TqmCliJob& job, bool update);
 
 // Writes the text of each source of the job, in order, to standard output, and records each
 // in the run.
 void JobToStdout(const TqmCliJob& job, const rtf::TqmTextFormat& format, TqmRun& run);
 
 // Prints "SOURCE -> TARGET" for each source of the job, the target as the run would name it;
-// converts nothing, creates nothing. Returns false when an item would fail.
-bool ListJob(const TqmCliJob& job, bool toStdout);
+// converts nothing, creates nothing. `update`: as a run that does only new work would name
+// them. Returns false when an item would fail.
+bool ListJob(const TqmCliJob& job, bool toStdout, bool update);
 
 } // namespace lc::cli

@@ -47,12 +47,22 @@ constexpr TqmCliOptionRow kRows[] = {
     {Id::Files0From, 0, "files0-from", "FILE", G::Selection,
      "take further PATHs from FILE, each ended by a NUL byte, as find -print0 writes them",
      "\"-\" reads standard input. There is no limit on the number of paths.", C::File},
+    {Id::Update, 0, "update", "", G::Selection,
+     "convert a source only when its text is missing or older than the source (as cp -u)",
+     "The others are counted as skipped."},
     {Id::DeleteSource, 0, "delete-source", "", G::Sources,
      "delete each source whose text was written", ""},
     {Id::RenameSource, 0, "rename-source", "SUFFIX", G::Sources,
      "append SUFFIX to the name of each source whose text was written", ""},
     {Id::KeepTimes, 0, "keep-times", "", G::Sources, "give each text file its source's file times",
      ""},
+    {Id::Watch, 0, "watch", "", G::Watch,
+     "convert what the folders hold (as --update), then each file written or moved into them, "
+     "until SIGINT or SIGTERM; with -r in new subfolders too",
+     "See HOT FOLDER."},
+    {Id::Settle, 0, "settle", "MS", G::Watch,
+     "with --watch: convert a file once it has had no event for MS milliseconds (default 200)",
+     "A file written in several steps is so converted once, whole."},
     {Id::Jobs, 'j', "jobs", "N", G::Run, "convert with N threads (default: one per processor)", ""},
     {Id::Project, 0, "project", "FILE", G::Run,
      "take the options of a project file (.batch-korvane)",
@@ -78,7 +88,7 @@ constexpr TqmCliOptionRow kRows[] = {
     {Id::Version, 0, "version", "", G::Run, "show the version and exit", ""},
 };
 
-constexpr std::array kGroups = {G::Output, G::Selection, G::Sources, G::Run};
+constexpr std::array kGroups = {G::Output, G::Selection, G::Sources, G::Watch, G::Run};
 
 } // namespace
 
@@ -94,6 +104,8 @@ std::string_view GroupTitle(TqmCliGroup group) {
         return "Selection";
     case G::Sources:
         return "Sources after a conversion";
+    case G::Watch:
+        return "Hot folder";
     case G::Run:
         return "Run";
     }

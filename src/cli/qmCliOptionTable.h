@@ -19,6 +19,7 @@ enum class TqmCliOptionId {
     SkipHidden,
     FilesFrom,
     Files0From,
+    Update,
     DeleteSource,
     RenameSource,
     KeepTimes,
@@ -33,10 +34,12 @@ enum class TqmCliOptionId {
     Quiet,
     Help,
     Version,
+    Watch,
+    Settle,
 };
 
 // The headings that --help and the manual page list the options under, in this order.
-enum class TqmCliGroup { Output, Selection, Sources, Run };
+enum class TqmCliGroup { Output, Selection, Sources, Watch, Run };
 
 // What the shell offers after an option that takes a value.
 enum class TqmCliComplete {

@@ -65,6 +65,29 @@ int ParseJobs(const std::string& text) {
     return jobs;
 }
 
+int ParseSettle(const std::string& text) {
+    int ms = -1;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ms);
+    if (ec != std::errc() || end != text.data() + text.size() || ms < 0 || ms > 3600000)
+        throw EUsage("invalid --settle '" + text + "' (milliseconds, 0 to 3600000)");
+    return ms;
+}
+
+// What --watch cannot go with: it needs folders to watch and texts written to files.
+void CheckWatch(const TqmCliOptions& o, bool settleGiven) {
+    if (!o.Watch) {
+        if (settleGiven)
+            throw EUsage("--settle needs --watch");
+        return;
+    }
+    if (o.ToStdout || o.DryRun)
+        throw EUsage(std::string("--watch cannot go with ") +
+                     (o.ToStdout ? "--stdout" : "--dry-run"));
+    for (const std::string& path : o.Paths)
+        if (path == "-")
+            throw EUsage("--watch cannot read standard input");
+}
+
 std::string OverwriteValue(const std::string& text) {
     if (text == "replace")
         return "True";
@@ -144,6 +167,7 @@ TqmCliOptions ParseCliOptions(int argc, char** argv) {
     // off: ours name the option the same way and add the hint.
     optind = 0;
     opterr = 0;
+    bool settleGiven = false;
     for (;;) {
         const int c = getopt_long(argc, argv, table.Short.c_str(), table.Long.data(), nullptr);
         if (c == -1)
@@ -202,6 +226,16 @@ TqmCliOptions ParseCliOptions(int argc, char** argv) {
         case TqmCliOptionId::Files0From:
             o.PathLists.push_back({arg, row->Id == TqmCliOptionId::Files0From});
             break;
+        case TqmCliOptionId::Update:
+            o.Update = true;
+            break;
+        case TqmCliOptionId::Watch:
+            o.Watch = true;
+            break;
+        case TqmCliOptionId::Settle:
+            o.SettleMs = ParseSettle(arg);
+            settleGiven = true;
+            break;
         case TqmCliOptionId::DeleteSource:
             flag("DeleteSource", "True");
             break;
@@ -251,6 +285,7 @@ TqmCliOptions ParseCliOptions(int argc, char** argv) {
         o.Paths.emplace_back(argv[i]);
     if (!o.Help && !o.Version && o.Paths.empty() && o.PathLists.empty() && o.ProjectFile.empty())
         throw EUsage("no PATH given");
+    CheckWatch(o, settleGiven);
     return o;
 }
 

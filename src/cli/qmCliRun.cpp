@@ -124,7 +124,7 @@ int Run(const TqmCliOptions& o) {
     if (o.DryRun) {
         bool allWell = true;
         for (const TqmCliJob& job : jobs)
-            allWell = ListJob(job, o.ToStdout) && allWell;
+            allWell = ListJob(job, o.ToStdout, o.Update) && allWell;
         return allWell ? 0 : 1;
     }
     const TqmProject::TqmRunPin pin(project);
@@ -133,7 +133,7 @@ int Run(const TqmCliOptions& o) {
         std::vector<TqmRunPlan> plans;
         for (const TqmCliJob& job : jobs)
             if (job.Kind == TqmCliJob::TKind::Folder || job.Kind == TqmCliJob::TKind::Files)
-                plans.push_back(PlanOf(job));
+                plans.push_back(PlanOf(job, o.Update));
         try {
             CheckLogPlacement(logFile, plans);
             log = std::make_unique<TqmRunLog>(logFile, TqmLogStyle::Console);
@@ -151,7 +151,7 @@ int Run(const TqmCliOptions& o) {
         else if (o.ToStdout || job.Kind == TqmCliJob::TKind::StdIn)
             JobToStdout(job, format, run);
         else
-            run.Convert(PlanOf(job));
+            run.Convert(PlanOf(job, o.Update));
     }
     const TqmRunCounts counts = run.Counts();
     report.Finish(counts);

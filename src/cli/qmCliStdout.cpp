@@ -63,7 +63,7 @@ void JobToStdout(const TqmCliJob& job, const rtf::TqmTextFormat& format, TqmRun&
     });
 }
 
-bool ListJob(const TqmCliJob& job, bool toStdout) {
+bool ListJob(const TqmCliJob& job, bool toStdout, bool update) {
     bool allWell = true;
     std::unique_ptr<TqmConvertor> namer;
     ForEachSource(job, [&](TqmBatch* batch, TqmNode& node) {
@@ -78,6 +78,7 @@ bool ListJob(const TqmCliJob& job, bool toStdout) {
                 namer = Project->ConverterClass();
                 namer->Batch = batch;
             }
+            batch->SetUpdateOnly(update);
             target = namer->PlanTarget(*batch, node);
             target = target.empty() ? "(skipped: the target exists)" : QuoteName(target);
         }

@@ -29,6 +29,16 @@ bool EntryExists(const std::string& path) {
     return !path.empty() && ::lstat(path.c_str(), &st) == 0;
 }
 
+bool ModifiedBefore(const std::string& path, const std::string& than) {
+    struct stat st {};
+    struct stat other {};
+    if (::stat(path.c_str(), &st) != 0 || ::stat(than.c_str(), &other) != 0)
+        return true;
+    const timespec& a = st.st_mtim;
+    const timespec& b = other.st_mtim;
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
 bool ForceDirectories(const std::string& path) {
     if (path.empty())
         return false;

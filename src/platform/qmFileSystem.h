@@ -24,6 +24,9 @@ private:
 bool FileExists(const std::string& path);      // a regular file (or a link to one)
 bool DirectoryExists(const std::string& path); // a folder (or a link to one)
 bool EntryExists(const std::string& path);     // anything, links not followed
+// Whether `path` is missing or was last modified before `than` (links followed), as `cp -u`
+// decides to copy; true also when `than` cannot be read, so that its conversion says why.
+bool ModifiedBefore(const std::string& path, const std::string& than);
 
 // Which file a path names: the same file under any name or link has the same identity.
 struct TqmFileIdentity {

@@ -24,13 +24,13 @@ void TqmRun::Convert(const TqmRunPlan& plan) {
     if (FStopped)
         return;
     TqmBatch batch;
-    if (plan.Source.empty()) {
-        // Every file is in before a converter starts, so none ends early for want of work.
-        for (const std::string& file : plan.Files)
-            batch.AddSingleFile(file);
-    } else {
+    batch.SetUpdateOnly(plan.Update);
+    // Every file is in before a converter starts, so none ends early for want of work. A batch
+    // given files by hand is never searched: SetSource then only names their folder.
+    for (const std::string& file : plan.Files)
+        batch.AddSingleFile(file);
+    if (!plan.Source.empty())
         batch.SetSource(plan.Source, plan.Target, plan.Subdirs);
-    }
     TqmConvertorChain chain = CreateConvertors(
         batch, plan.Target, [this](TqmBatch& b, TqmNode& node) { ItemDone(node, b.NodeCount()); });
     chain->SetOnTextPlaced([this](TqmBatch&, TqmNode& node) { TextPlaced(node); });

@@ -7,10 +7,14 @@
 namespace lc {
 
 struct TqmRunPlan {
-    std::string Source;             // "<folder>/<mask>" to search; empty when Files are given
+    // "<folder>/<mask>" to search. With Files nothing is searched: it names the folder whose
+    // subfolders the files' targets keep, or is empty when they keep only their names.
+    std::string Source;
     std::vector<std::string> Files; // files given by name, in order
     std::string Target;             // the target folder, ending with the delimiter
     bool Subdirs = false;           // the search descends into subfolders
+    // Only new work: a source whose text is there and no older than the source is skipped.
+    bool Update = false;
 };
 
 } // namespace lc

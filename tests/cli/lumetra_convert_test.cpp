@@ -258,6 +258,18 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 "invalid --overwrite 'maybe'"},
         CliCase{"NoPathGivesTwo", {"-r"}, 2, "", {}, "no PATH given"},
+        CliCase{"WatchToStdoutGivesTwo",
+                {"--watch", "-c", "{root}/in"},
+                2,
+                "",
+                {{"in/a.txt", ""}},
+                "--watch cannot go with --stdout"},
+        CliCase{"SettleWithoutWatchGivesTwo",
+                {"--settle=50", "{root}/in"},
+                2,
+                "",
+                {{"in/a.txt", ""}},
+                "--settle needs --watch"},
         CliCase{"UnknownSetNameGivesTwo",
                 {"--set", "DeleteSorce=True", "{root}/in/a.rtf"},
                 2,
@@ -437,6 +449,29 @@ TEST(LumetraConvertProgressTest, DrawsOneLineOnATerminalAndClearsIt) {
     EXPECT_EQ(piped.Err.find('\r'), std::string::npos) << piped.Err;
     const TqmCliResult asked = box.Run({"--progress", "{root}/in"});
     EXPECT_TRUE(std::regex_search(asked.Err, line)) << asked.Err;
+}
+
+// As cp -u: a text older than its source is replaced, a newer one kept, a missing one written;
+// a dry run lists the same.
+TEST(LumetraConvertUpdateTest, ConvertsOnlySourcesNewerThanTheirText) {
+    TqmCliSandbox box;
+    WriteFile(box.Root / "in" / "a.rtf", kDocA);
+    WriteFile(box.Root / "in" / "b.rtf", kDocB);
+    WriteFile(box.Root / "in" / "sub" / "c.rtf", kDocC);
+    WriteFile(box.Root / "in" / "a.txt", kOld);
+    WriteFile(box.Root / "in" / "b.txt", kOld);
+    const auto sourceTime = fs::last_write_time(box.Root / "in" / "a.rtf");
+    fs::last_write_time(box.Root / "in" / "a.txt", sourceTime - std::chrono::seconds(5));
+    fs::last_write_time(box.Root / "in" / "b.txt", sourceTime + std::chrono::seconds(5));
+
+    const TqmCliResult listed = box.Run({"-n", "--update", "{root}/in/b.rtf"});
+    EXPECT_EQ(listed.Out, box.Expand("{root}/in/b.rtf -> (skipped: the target exists)\n"));
+    const TqmCliResult r = box.Run({"-v", "--update", "-r", "{root}/in"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_NE(r.Err.find("2 converted, 1 skipped"), std::string::npos) << r.Err;
+    EXPECT_EQ(ReadFile(box.Root / "in" / "a.txt"), kTextA);
+    EXPECT_EQ(ReadFile(box.Root / "in" / "b.txt"), kOld);
+    EXPECT_EQ(ReadFile(box.Root / "in" / "sub" / "c.txt"), "Deep\n");
 }
 
 TEST(LumetraConvertHelpTest, HelpAndVersion) {
