@@ -9,6 +9,7 @@
 #include "cli/qmCliOptions.h"
 #include "cli/qmCliQuote.h"
 #include "cli/qmCliReport.h"
+#include "cli/qmCliWatch.h"
 #include "match/qmFileFilter.h"
 #include "match/qmMatch.h"
 #include "platform/qmCodePage.h"
@@ -141,10 +142,12 @@ int Run(const TqmCliOptions& o) {
             throw EUsage(e.what());
         }
     }
-    TqmCliReport report(ShowsProgress(o.Progress), SummaryOf(o));
+    // A watch has no end to count down to.
+    TqmCliReport report(!o.Watch && ShowsProgress(o.Progress), SummaryOf(o));
     TqmRun run(log.get(), &report);
+    const int watched = o.Watch ? WatchFolders(jobs, o.SettleMs, run, log.get()) : -1;
     for (const TqmCliJob& job : jobs) {
-        if (run.Stopped())
+        if (run.Stopped() || o.Watch)
             break;
         if (job.Kind == TqmCliJob::TKind::Missing)
             run.Record(MissingItem(job), 0);
@@ -159,6 +162,8 @@ int Run(const TqmCliOptions& o) {
         ReportError("log", failure + " The run was ended; the sources after it were kept.");
         return 2;
     }
+    if (o.Watch)
+        return watched;
     return counts.Failed > 0 || counts.Kept > 0 ? 1 : 0;
 }
 

@@ -54,6 +54,14 @@ void TqmRunLog::ItemDone(const TqmNode& node) {
         Write(RunKeptLine(FStyle, node.FileName, node.Kept));
 }
 
+void TqmRunLog::Notice(std::string_view path, std::string_view message) {
+    std::string line = FStyle == TqmLogStyle::List ? "[Watch] => " : "Watch => ";
+    line += path;
+    line += " => ";
+    line += message;
+    Write(line);
+}
+
 std::string TqmRunLog::Failure() const {
     const std::lock_guard guard(FLock);
     return FFailure;

@@ -37,6 +37,9 @@ public:
     // An item's end: its line, unless TextPlaced wrote it, and a Kept line for a source kept
     // against the options. Never throws; a failed write is kept for Failure.
     void ItemDone(const TqmNode& node);
+    // A line about the watched folders themselves ("Watch => <path> => <message>"): events
+    // lost, a folder no longer watched. Never throws; a failed write is kept for Failure.
+    void Notice(std::string_view path, std::string_view message);
     // Empty while every line was written; otherwise why the first write failed.
     std::string Failure() const;
 

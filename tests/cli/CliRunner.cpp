@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -125,6 +126,30 @@ TqmCliResult TqmCliSandbox::Run(std::vector<std::string> args, const std::string
     return r;
 }
 
+pid_t TqmCliSandbox::Start(std::vector<std::string> args) const {
+    TqmArgv a = MakeArgv(*this, std::move(args));
+    const std::string out = (Root / "stdout").string(), err = (Root / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, a.CArgs[0], &actions, nullptr, a.CArgs.data(), a.CEnv.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        throw std::runtime_error("cannot start lumetra-convert");
+    return pid;
+}
+
+TqmCliResult TqmCliSandbox::Finish(pid_t pid) const {
+    TqmCliResult r;
+    r.ExitCode = ExitCode(pid);
+    r.Out = ReadFile(Root / "stdout");
+    r.Err = ReadFile(Root / "stderr");
+    return r;
+}
+
 std::optional<TqmCliResult> TqmCliSandbox::RunUnprivileged(std::vector<std::string> args,
                                                            std::string& why) const {
     if (::geteuid() != 0)
@@ -183,6 +208,28 @@ std::string TqmCliSandbox::RunOnTerminal(std::vector<std::string> args,
     ::close(master);
     ExitCode(pid);
     return seen;
+}
+
+int RunProgram(const std::vector<std::string>& args) {
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (std::string& arg : copy)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    return ExitCode(pid);
+}
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {

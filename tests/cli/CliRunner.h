@@ -1,9 +1,12 @@
 // Runs the real lumetra-convert in a scratch folder and records what it did.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace lc::test {
@@ -27,6 +30,11 @@ public:
     // in the C.UTF-8 locale; its standard output goes to `out` when given (Out stays empty).
     TqmCliResult Run(std::vector<std::string> args, const std::string& input = {},
                      const std::string& out = {}) const;
+    // Starts the command in the background (as Run does, standard input empty) and returns its
+    // process id; its standard error and output go to the files "stderr" and "stdout" of Root.
+    pid_t Start(std::vector<std::string> args) const;
+    // Waits for a started command to end.
+    TqmCliResult Finish(pid_t pid) const;
     // Runs the command on a pseudo-terminal with `env` ("NAME=VALUE") added, and returns
     // everything it wrote there.
     std::string RunOnTerminal(std::vector<std::string> args,
@@ -44,6 +52,12 @@ public:
 };
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+// Runs a program (found on PATH) with the arguments and returns its exit status.
+int RunProgram(const std::vector<std::string>& args);
+// Checks `done` whenever a little time has passed, until it holds or `limit` is over; whether
+// it held. For waiting on what another process writes, without guessing how long it takes.
+bool WaitUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(60));
 std::string ReadFile(const std::filesystem::path& path);
 
 } // namespace lc::test

@@ -1,0 +1,359 @@
+// The hot folder: folder events settle into groups of files that the run core converts.
+#include "cli/qmCliWatch.h"
+
+#include "batch/qmBatch.h"
+#include "cli/qmCliOptions.h"
+#include "cli/qmCliReport.h"
+#include "match/qmFileFilter.h"
+#include "match/qmMatchBase.h"
+#include "match/qmWildcard.h"
+#include "platform/qmFileSystem.h"
+#include "platform/qmFolderWatch.h"
+#include "platform/qmText.h"
+#include "project/qmOptionList.h"
+#include "project/qmProject.h"
+#include "run/qmRunLog.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <exception>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace lc::cli {
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+// A folder given on the command line, with where its texts go.
+struct TqmRoot {
+    std::string Folder; // ends with the delimiter
+    std::string Mask;
+    std::string Target; // ends with the delimiter
+};
+
+struct TqmWatched {
+    std::string Folder; // ends with the delimiter
+    size_t Root = 0;
+    bool IsRoot = false;
+    std::optional<TqmFileIdentity> Id;
+};
+
+// A file waiting for its writer to be done: it is converted once no event has come for the
+// settle time. Scanned files (Update) are converted only when their text is missing or older.
+struct TqmSettling {
+    TClock::time_point Last;
+    size_t Root = 0;
+    bool Update = false;
+};
+
+class TqmHotFolder {
+public:
+    TqmHotFolder(std::vector<TqmRoot> roots, int settleMs, TqmRun& run, TqmRunLog* log);
+    // Whatever ends the watch, the group in hand ends after its documents in hand.
+    ~TqmHotFolder() { FRun.Stop(); }
+    TqmHotFolder(const TqmHotFolder&) = delete;
+    TqmHotFolder& operator=(const TqmHotFolder&) = delete;
+    int Run();
+
+private:
+    void WatchTree(const std::string& folder, size_t root, bool isRoot,
+                   std::unordered_set<int>& seen);
+    void Scan(const std::string& folder, size_t root);
+    void Handle(const TqmWatchEvent& event, std::vector<std::string>& gone);
+    void FolderGone(int watch, std::vector<std::string>& gone);
+    void Settle(const std::string& path, size_t root, bool update);
+    bool Takes(const std::string& path, const std::string& name, size_t root) const;
+    // Milliseconds until the first file has settled; negative when none is waiting.
+    int NextTimeout();
+    void StartSettled();
+    void Finished();
+    void Say(const std::string& path, const std::string& message);
+
+    const std::vector<TqmRoot> FRoots;
+    const TClock::duration FSettle;
+    TqmRun& FRun;
+    TqmRunLog* const FLog;
+    // Read once: converter threads read the pinned options meanwhile.
+    const bool FSubdirs = Project->Subdir();
+    const bool FSkipHidden = ReadBool(Project->GetOption("SkipHidden"), false);
+    const std::string FExtra = Project->GetOption("RegExt");
+    const std::string FRenameSuffix = Project->RenameSource();
+
+    TqmFolderWatch FWatch;
+    std::unordered_map<int, TqmWatched> FWatched;
+    std::unordered_map<std::string, TqmSettling> FSettling;
+    // Files in the order of their events; an entry older than its file's last event is stale.
+    std::deque<std::pair<std::string, TClock::time_point>> FOrder;
+    std::jthread FWorker;
+    bool FBusy = false;
+    std::exception_ptr FWorkerError;
+    bool FLimitSaid = false;
+    int FExit = -1;
+};
+
+TqmHotFolder::TqmHotFolder(std::vector<TqmRoot> roots, int settleMs, TqmRun& run, TqmRunLog* log)
+    : FRoots(std::move(roots)), FSettle(std::chrono::milliseconds(settleMs)), FRun(run), FLog(log) {
+}
+
+void TqmHotFolder::Say(const std::string& path, const std::string& message) {
+    ReportError("watch", path + ": " + message);
+    if (FLog)
+        FLog->Notice(path, message);
+}
+
+void TqmHotFolder::WatchTree(const std::string& folder, size_t root, bool isRoot,
+                             std::unordered_set<int>& seen) {
+    const int watch = FWatch.Add(folder);
+    if (watch < 0) {
+        // The limit is the same for every folder; once is enough to tell how to raise it.
+        if (!FLimitSaid || watch != -ENOSPC)
+            Say(folder, "cannot be watched, its new files are not seen: " + WatchErrorText(watch));
+        FLimitSaid = FLimitSaid || watch == -ENOSPC;
+        if (isRoot)
+            return;
+    } else {
+        // A folder linked twice, or a link to an ancestor, is one watch: walked once.
+        if (!seen.insert(watch).second)
+            return;
+        FWatched[watch] = {folder, root, isRoot, FileIdentity(folder)};
+    }
+    if (!FSubdirs)
+        return;
+    const std::optional<TqmFileIdentity> target = FileIdentity(FRoots[root].Target);
+    for (const std::string& name : FolderEntryNames(folder)) {
+        const std::string sub = folder + name + kPathDelimiter;
+        // Hidden folders are never searched, and texts written into the tree are no sources.
+        if (name[0] == '.' || !DirectoryExists(sub) ||
+            (target && FRoots[root].Target != FRoots[root].Folder && FileIdentity(sub) == target))
+            continue;
+        WatchTree(sub, root, false, seen);
+    }
+}
+
+void TqmHotFolder::Scan(const std::string& folder, size_t root) {
+    const TqmCliJob job{TqmCliJob::TKind::Folder, folder + FRoots[root].Mask, {}, folder};
+    ForEachSource(job, [&](TqmBatch*, TqmNode& node) {
+        // A folder that cannot be read is told now; its files come with their events.
+        if (node.Status == 2) {
+            ReportError(node.FileName, node.Message);
+            return;
+        }
+        if (!FRenameSuffix.empty() && node.FileName.ends_with(FRenameSuffix))
+            return;
+        Settle(node.FileName, root, true);
+    });
+}
+
+bool TqmHotFolder::Takes(const std::string& path, const std::string& name, size_t root) const {
+    if ((FSkipHidden && name[0] == '.') || (SkipTildeFiles && name.starts_with("~$")) ||
+        (!FRenameSuffix.empty() && name.ends_with(FRenameSuffix)) ||
+        !NameMatchesMask(name, FRoots[root].Mask))
+        return false;
+    std::string failure;
+    if (AcceptsPath(Matcher, path, FRoots[root].Mask, FExtra, &failure))
+        return true;
+    if (!failure.empty())
+        ReportError(path, failure);
+    return false;
+}
+
+void TqmHotFolder::Settle(const std::string& path, size_t root, bool update) {
+    const TClock::time_point now = TClock::now();
+    const auto [at, fresh] = FSettling.try_emplace(path, TqmSettling{now, root, update});
+    if (!fresh) {
+        at->second.Last = now;
+        // Written to after it was found: it is new work whatever its text's time says.
+        at->second.Update = at->second.Update && update;
+    }
+    FOrder.emplace_back(path, now);
+}
+
+void TqmHotFolder::FolderGone(int watch, std::vector<std::string>& gone) {
+    const auto found = FWatched.find(watch);
+    if (found == FWatched.end())
+        return;
+    const TqmWatched folder = found->second;
+    if (folder.IsRoot) {
+        Say(folder.Folder, "the watched folder was deleted or moved away; the watch ends");
+        FExit = 1;
+        return;
+    }
+    // Moved within the tree: the event of its new parent has watched it under its new name.
+    if (folder.Id && FileIdentity(folder.Folder) == folder.Id)
+        return;
+    for (auto it = FWatched.begin(); it != FWatched.end();) {
+        if (!it->second.IsRoot && it->second.Folder.starts_with(folder.Folder)) {
+            FWatch.Remove(it->first);
+            it = FWatched.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    gone.push_back(folder.Folder);
+}
+
+void TqmHotFolder::Handle(const TqmWatchEvent& event, std::vector<std::string>& gone) {
+    using K = TqmWatchEvent::TKind;
+    if (event.Kind == K::Overflow) {
+        Say(FRoots.size() == 1 ? FRoots[0].Folder : std::string("*"),
+            "events were lost (the kernel's queue ran over); the folders are searched again");
+        for (size_t root = 0; root < FRoots.size(); ++root)
+            Scan(FRoots[root].Folder, root);
+        return;
+    }
+    if (event.Kind == K::FolderGone) {
+        FolderGone(event.Watch, gone);
+        return;
+    }
+    const auto found = FWatched.find(event.Watch);
+    if (found == FWatched.end() || event.Kind == K::WatchEnded) {
+        if (found != FWatched.end())
+            FWatched.erase(found);
+        return;
+    }
+    const TqmWatched& folder = found->second;
+    if (event.Name.empty())
+        return;
+    const std::string path = folder.Folder + event.Name;
+    if (event.Kind == K::FolderAdded) {
+        const std::optional<TqmFileIdentity> target = FileIdentity(FRoots[folder.Root].Target);
+        if (!FSubdirs || event.Name[0] == '.' ||
+            (target && FRoots[folder.Root].Target != FRoots[folder.Root].Folder &&
+             FileIdentity(path) == target))
+            return;
+        const size_t root = folder.Root;
+        std::unordered_set<int> seen;
+        // Watched first, then searched: a file written meanwhile is found or told, never lost.
+        WatchTree(path + kPathDelimiter, root, false, seen);
+        Scan(path + kPathDelimiter, root);
+        return;
+    }
+    if (Takes(path, event.Name, folder.Root))
+        Settle(path, folder.Root, false);
+}
+
+int TqmHotFolder::NextTimeout() {
+    while (!FOrder.empty()) {
+        const auto& [path, when] = FOrder.front();
+        const auto found = FSettling.find(path);
+        if (found == FSettling.end() || found->second.Last != when) {
+            FOrder.pop_front();
+            continue;
+        }
+        const auto left = when + FSettle - TClock::now();
+        return static_cast<int>(
+            std::max<int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+    }
+    return -1;
+}
+
+void TqmHotFolder::StartSettled() {
+    // One plan per root and kind of work: the files keep their subfolders below their root.
+    std::vector<TqmRunPlan> plans;
+    std::unordered_map<size_t, size_t> planOf; // root * 2 + update -> index in plans
+    const TClock::time_point now = TClock::now();
+    while (!FOrder.empty()) {
+        const auto [path, when] = FOrder.front();
+        const auto found = FSettling.find(path);
+        if (found != FSettling.end() && found->second.Last == when) {
+            if (when + FSettle > now)
+                break;
+            const TqmSettling file = found->second;
+            const auto [slot, fresh] =
+                planOf.try_emplace(file.Root * 2 + file.Update, plans.size());
+            if (fresh) {
+                const TqmRoot& root = FRoots[file.Root];
+                plans.push_back({root.Folder + root.Mask, {}, root.Target, FSubdirs, file.Update});
+            }
+            plans[slot->second].Files.push_back(path);
+            FSettling.erase(found);
+        }
+        FOrder.pop_front();
+    }
+    if (plans.empty())
+        return;
+    FBusy = true;
+    FWorker = std::jthread([this, plans = std::move(plans)] {
+        try {
+            for (const TqmRunPlan& plan : plans)
+                FRun.Convert(plan);
+        } catch (...) {
+            FWorkerError = std::current_exception();
+        }
+        FWatch.Wake();
+    });
+}
+
+void TqmHotFolder::Finished() {
+    FWorker.join();
+    FBusy = false;
+    if (FWorkerError)
+        std::rethrow_exception(std::exchange(FWorkerError, nullptr));
+}
+
+int TqmHotFolder::Run() {
+    for (size_t root = 0; root < FRoots.size(); ++root) {
+        std::unordered_set<int> seen;
+        WatchTree(FRoots[root].Folder, root, true, seen);
+    }
+    if (FWatched.empty())
+        throw EUsage("no folder could be watched");
+    for (size_t root = 0; root < FRoots.size(); ++root)
+        Scan(FRoots[root].Folder, root);
+    // Told also to whoever waits for the watch to begin (a test, a service's journal).
+    std::fprintf(stderr, "lumetra-convert: watching %zu folder%s; SIGINT or SIGTERM ends\n",
+                 FWatched.size(), FWatched.size() == 1 ? "" : "s");
+    std::vector<TqmWatchEvent> events;
+    std::vector<std::string> gone;
+    while (FExit < 0) {
+        events.clear();
+        const TqmWaitResult woke = FWatch.Wait(FBusy ? -1 : NextTimeout(), events);
+        gone.clear();
+        for (const TqmWatchEvent& event : events)
+            Handle(event, gone);
+        // Said once for a whole tree that went, not for each of its folders.
+        for (const std::string& folder : gone)
+            if (std::none_of(gone.begin(), gone.end(), [&](const std::string& other) {
+                    return other != folder && folder.starts_with(other);
+                }))
+                Say(folder, "the folder was deleted or moved away; it is no longer watched");
+        if (woke.Woken && FBusy)
+            Finished();
+        if (woke.Signal != 0)
+            FExit = 0;
+        else if (FRun.Stopped())
+            FExit = 2;
+        else if (FExit < 0 && !FBusy)
+            StartSettled();
+    }
+    // The documents in hand are finished and logged; those still settling are left for the
+    // next start.
+    FRun.Stop();
+    if (FBusy)
+        Finished();
+    return FRun.LogFailure().empty() ? FExit : 2;
+}
+
+} // namespace
+
+int WatchFolders(const std::vector<TqmCliJob>& jobs, int settleMs, TqmRun& run, TqmRunLog* log) {
+    std::vector<TqmRoot> roots;
+    for (const TqmCliJob& job : jobs) {
+        if (job.Kind != TqmCliJob::TKind::Folder)
+            throw EUsage("--watch needs folders; '" +
+                         (job.Files.empty() ? std::string("-") : job.Files.front()) +
+                         "' is not one");
+        roots.push_back({ExtractFilePath(job.Source), ExtractFileName(job.Source), job.Target});
+    }
+    TqmHotFolder hot(std::move(roots), settleMs, run, log);
+    return hot.Run();
+}
+
+} // namespace lc::cli

@@ -1,0 +1,148 @@
+// The folder watch over inotify, signalfd and eventfd, all waited on by one poll.
+#include "platform/qmFolderWatch.h"
+
+#include "platform/qmFileSystem.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+namespace lc {
+
+namespace {
+
+// A file is taken up again whenever it is written to, so that settling restarts with each
+// write; folders made inside are reported too, and the folder's own end.
+constexpr uint32_t kWatchMask = IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE | IN_MOVED_TO |
+                                IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+[[noreturn]] void Fail(const std::string& what, int err) {
+    throw EFileError("Cannot " + what + ". " + SystemReason(err), SystemReason(err));
+}
+
+sigset_t EndingSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+TqmWatchEvent::TKind KindOf(uint32_t mask) {
+    using K = TqmWatchEvent::TKind;
+    if (mask & IN_Q_OVERFLOW)
+        return K::Overflow;
+    if (mask & IN_IGNORED)
+        return K::WatchEnded;
+    if (mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT))
+        return K::FolderGone;
+    if ((mask & IN_ISDIR) && (mask & (IN_CREATE | IN_MOVED_TO)))
+        return K::FolderAdded;
+    if (mask & IN_MOVED_TO)
+        return K::FileMovedIn;
+    return K::FileWritten;
+}
+
+} // namespace
+
+TqmFolderWatch::TqmFolderWatch() {
+    const sigset_t ending = EndingSignals();
+    if (const int err = ::pthread_sigmask(SIG_BLOCK, &ending, &FOldMask); err != 0)
+        Fail("block the signals that end a watch", err);
+    FSignals = ::signalfd(-1, &ending, SFD_CLOEXEC | SFD_NONBLOCK);
+    FNotify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    FWakeUp = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (FSignals < 0 || FNotify < 0 || FWakeUp < 0) {
+        const int err = errno;
+        Close();
+        Fail("watch folders", err);
+    }
+}
+
+TqmFolderWatch::~TqmFolderWatch() {
+    Close();
+}
+
+void TqmFolderWatch::Close() {
+    for (int* fd : {&FNotify, &FSignals, &FWakeUp}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
+    ::pthread_sigmask(SIG_SETMASK, &FOldMask, nullptr);
+}
+
+int TqmFolderWatch::Add(const std::string& folder) {
+    const int watch = ::inotify_add_watch(FNotify, folder.c_str(), kWatchMask);
+    return watch >= 0 ? watch : -errno;
+}
+
+void TqmFolderWatch::Remove(int watch) {
+    ::inotify_rm_watch(FNotify, watch);
+}
+
+TqmWaitResult TqmFolderWatch::Wait(int timeoutMs, std::vector<TqmWatchEvent>& events) {
+    pollfd fds[3] = {{FNotify, POLLIN, 0}, {FSignals, POLLIN, 0}, {FWakeUp, POLLIN, 0}};
+    TqmWaitResult result;
+    const int ready = ::poll(fds, 3, timeoutMs < 0 ? -1 : timeoutMs);
+    if (ready < 0) {
+        if (errno == EINTR)
+            return result;
+        Fail("wait for events", errno);
+    }
+    if (fds[0].revents & POLLIN)
+        ReadEvents(events);
+    if (fds[1].revents & POLLIN) {
+        signalfd_siginfo info{};
+        if (::read(FSignals, &info, sizeof info) == static_cast<ssize_t>(sizeof info))
+            result.Signal = static_cast<int>(info.ssi_signo);
+    }
+    if (fds[2].revents & POLLIN) {
+        uint64_t count = 0;
+        result.Woken = ::read(FWakeUp, &count, sizeof count) == static_cast<ssize_t>(sizeof count);
+    }
+    return result;
+}
+
+void TqmFolderWatch::Wake() {
+    const uint64_t one = 1;
+    // A full counter already wakes the waiter; nothing more to say.
+    [[maybe_unused]] const ssize_t n = ::write(FWakeUp, &one, sizeof one);
+}
+
+void TqmFolderWatch::ReadEvents(std::vector<TqmWatchEvent>& events) {
+    alignas(inotify_event) char buffer[64 * 1024];
+    const ssize_t n = ::read(FNotify, buffer, sizeof buffer);
+    if (n < 0) {
+        if (errno == EAGAIN || errno == EINTR)
+            return;
+        Fail("read folder events", errno);
+    }
+    for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        TqmWatchEvent event;
+        event.Kind = KindOf(e->mask);
+        event.Watch = e->wd;
+        if (e->len > 0)
+            event.Name = e->name;
+        events.push_back(std::move(event));
+    }
+}
+
+std::string WatchErrorText(int error) {
+    if (error == -ENOSPC)
+        return "the per-user limit of inotify watches is reached (raise the kernel setting "
+               "fs.inotify.max_user_watches, e.g. sysctl fs.inotify.max_user_watches=524288)";
+    if (error == -EMFILE)
+        return "the per-user limit of inotify instances is reached (raise the kernel setting "
+               "fs.inotify.max_user_instances)";
+    return SystemReason(-error);
+}
+
+} // namespace lc

@@ -1,0 +1,71 @@
+// Waiting on the file system's own events (inotify), on the signals that end a watch and on a
+// wake-up from another thread, in one blocked wait: nothing runs while nothing happens.
+#pragma once
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace lc {
+
+// What happened in or to a watched folder.
+struct TqmWatchEvent {
+    enum class TKind {
+        FileWritten, // a file was written to, closed after writing, or made (a link)
+        FileMovedIn, // a file was moved into the folder
+        FolderAdded, // a subfolder was made or moved into the folder
+        FolderGone,  // the watched folder itself was deleted, moved, or its file system unmounted
+        WatchEnded,  // the watch is over (removed, or its folder gone); its number may come again
+        Overflow,    // the kernel's queue ran over: events were lost
+    };
+    TKind Kind = TKind::Overflow;
+    int Watch = -1;   // the watch it came from; -1 for Overflow
+    std::string Name; // the entry in the folder; empty for the folder's own events
+};
+
+// How a Wait ended; events read are appended to the caller's list either way.
+struct TqmWaitResult {
+    int Signal = 0;     // SIGINT or SIGTERM when one came, else 0
+    bool Woken = false; // Wake was called
+};
+
+// One inotify instance with a signal descriptor and a wake-up descriptor. While it lives,
+// SIGINT and SIGTERM are blocked in the thread that made it, and in every thread started from
+// it afterwards, so that they arrive only here; make it before starting any thread.
+class TqmFolderWatch {
+public:
+    // Throws EFileError when a descriptor cannot be made.
+    TqmFolderWatch();
+    ~TqmFolderWatch(); // closes the descriptors and unblocks the signals again
+    TqmFolderWatch(const TqmFolderWatch&) = delete;
+    TqmFolderWatch& operator=(const TqmFolderWatch&) = delete;
+
+    // Watches the folder (links followed) for files written or moved in and subfolders made,
+    // and for its own end. Returns the watch's number (the same folder under two names has one
+    // number), or -errno when it cannot be watched (WatchErrorText says why).
+    int Add(const std::string& folder);
+    // Ends a watch; a WatchEnded event for it follows.
+    void Remove(int watch);
+
+    // Waits until events, a signal or a wake-up come, or `timeoutMs` has passed (negative: no
+    // limit), and appends the events read to `events`. Throws EFileError when the wait fails.
+    TqmWaitResult Wait(int timeoutMs, std::vector<TqmWatchEvent>& events);
+    // Ends a Wait in another thread, or the next one. Safe from any thread.
+    void Wake();
+
+private:
+    // Closes every descriptor and restores the signal mask.
+    void Close();
+    void ReadEvents(std::vector<TqmWatchEvent>& events);
+
+    int FNotify = -1;
+    int FSignals = -1;
+    int FWakeUp = -1;
+    sigset_t FOldMask{}; // the thread's signal mask before
+};
+
+// Why a folder cannot be watched, for the -errno Add returned; the per-user limit is named
+// with the setting that raises it.
+std::string WatchErrorText(int error);
+
+} // namespace lc

@@ -1,0 +1,268 @@
+// lumetra-convert --watch end to end: a real watcher on a scratch tree, files arriving the ways
+// people and programs bring them, and the run's end on a signal.
+#include "CliRunner.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <thread>
+#include <unistd.h>
+
+using namespace lc::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Doc(const std::string& text) {
+    return "{\\rtf1\\ansi " + text + "}";
+}
+
+// The number of times `needle` occurs in `text`.
+size_t Count(const std::string& text, const std::string& needle) {
+    size_t n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+        ++n;
+    return n;
+}
+
+// A watcher on {root}/in, logging to {root}/log, started and ready before a row acts.
+class TqmWatcher {
+public:
+    TqmWatcher(const TqmCliSandbox& box, std::vector<std::string> extra) : FBox(box) {
+        std::vector<std::string> args = {"--watch", "-r",           "-j",
+                                         "2",       "--settle=300", "--log={root}/log"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back("{root}/in");
+        FPid = box.Start(args);
+        EXPECT_TRUE(WaitUntil([&] { return Err().find("watching") != std::string::npos; }))
+            << Err();
+    }
+    ~TqmWatcher() {
+        if (FPid > 0) {
+            ::kill(FPid, SIGKILL);
+            FBox.Finish(FPid);
+        }
+    }
+    TqmWatcher(const TqmWatcher&) = delete;
+    TqmWatcher& operator=(const TqmWatcher&) = delete;
+
+    std::string Log() const { return ReadFile(FBox.Root / "log"); }
+    std::string Err() const { return ReadFile(FBox.Root / "stderr"); }
+    // Waits until the log holds `count` lines that say `part` ("{root}" expanded).
+    bool LogHas(const std::string& part, size_t count = 1) const {
+        return WaitUntil([&] { return Count(Log(), FBox.Expand(part)) >= count; });
+    }
+    TqmCliResult Stop(int signal = SIGTERM) {
+        ::kill(FPid, signal);
+        const TqmCliResult r = FBox.Finish(FPid);
+        FPid = -1;
+        return r;
+    }
+
+private:
+    const TqmCliSandbox& FBox;
+    pid_t FPid = -1;
+};
+
+struct WatchCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    // Made before the watcher starts, below the root.
+    std::map<std::string, std::string> Before;
+    std::function<void(const TqmCliSandbox&, TqmWatcher&)> Act;
+    // Texts expected once the watcher is stopped ("" absent), and lines counted in the log.
+    std::map<std::string, std::string> Texts;
+    std::map<std::string, size_t> LogLines;
+    int ExitCode = 0;
+};
+
+std::ostream& operator<<(std::ostream& os, const WatchCase& c) {
+    return os << c.Name;
+}
+
+class LumetraWatchTest : public ::testing::TestWithParam<WatchCase> {};
+
+TEST_P(LumetraWatchTest, ConvertsEachArrivalOnce) {
+    const WatchCase& c = GetParam();
+    TqmCliSandbox box;
+    for (const auto& [path, bytes] : c.Before)
+        WriteFile(box.Root / path, bytes);
+    TqmWatcher watcher(box, c.Args);
+    c.Act(box, watcher);
+    // Every expected text is there before the watcher is stopped; nothing more may come.
+    for (const auto& [path, text] : c.Texts) {
+        if (!text.empty()) {
+            EXPECT_TRUE(WaitUntil([&] { return ReadFile(box.Root / path) == text; })) << path;
+        }
+    }
+    const TqmCliResult r = c.ExitCode == 0 ? watcher.Stop() : watcher.Stop(0);
+    EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Err;
+    for (const auto& [path, text] : c.Texts) {
+        if (text.empty()) {
+            EXPECT_FALSE(fs::exists(box.Root / path)) << path;
+        }
+    }
+    const std::string log = ReadFile(box.Root / "log");
+    for (const auto& [line, count] : c.LogLines)
+        EXPECT_EQ(Count(log, box.Expand(line)), count) << line << "\n" << log;
+    EXPECT_EQ(Count(log, "Failure"), 0u) << log;
+}
+
+void Append(const fs::path& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+}
+
+const auto kPause = std::chrono::milliseconds(60); // well below the settle time
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrivals, LumetraWatchTest,
+    ::testing::Values(
+        WatchCase{"WrittenInOneGo",
+                  {},
+                  {{"in/old.rtf", Doc("Old")}},
+                  [](const TqmCliSandbox& box, TqmWatcher&) {
+                      WriteFile(box.Root / "in" / "a.rtf", Doc("One"));
+                  },
+                  {{"in/a.txt", "One"}, {"in/old.txt", "Old"}},
+                  {{"Success => {root}/in/a.rtf", 1}, {"Success => {root}/in/old.rtf", 1}}},
+        WatchCase{"WrittenInThreeOpens",
+                  {},
+                  {},
+                  [](const TqmCliSandbox& box, TqmWatcher&) {
+                      const fs::path a = box.Root / "in" / "a.rtf";
+                      Append(a, "{\\rtf1\\ansi Part one, ");
+                      std::this_thread::sleep_for(kPause);
+                      Append(a, "part two, ");
+                      std::this_thread::sleep_for(kPause);
+                      Append(a, "part three}");
+                  },
+                  {{"in/a.txt", "Part one, part two, part three"}},
+                  {{"Success => {root}/in/a.rtf", 1}}},
+        WatchCase{"MovedInFromAnotherFolder",
+                  {"-o", "{root}/out"},
+                  {{"stage/m.rtf", Doc("Moved")}},
+                  [](const TqmCliSandbox& box, TqmWatcher&) {
+                      fs::rename(box.Root / "stage" / "m.rtf", box.Root / "in" / "m.rtf");
+                  },
+                  {{"out/m.txt", "Moved"}},
+                  {{"Success => {root}/in/m.rtf => {root}/out/m.txt", 1}}},
+        WatchCase{"CopiedInWithCp",
+                  {},
+                  {{"stage/c.rtf", Doc("Copied{\\*\\junk " + std::string(400000, 'a') + "}")}},
+                  [](const TqmCliSandbox& box, TqmWatcher&) {
+                      EXPECT_EQ(RunProgram({"cp", box.Expand("{root}/stage/c.rtf"),
+                                            box.Expand("{root}/in/")}),
+                                0);
+                  },
+                  {{"in/c.txt", "Copied"}},
+                  {{"Success => {root}/in/c.rtf", 1}}},
+        WatchCase{"NewSubfolderWithMkdirAndCpR",
+                  {"-o", "{root}/out"},
+                  {{"stage/tree/x.rtf", Doc("X")}, {"stage/tree/deeper/y.rtf", Doc("Y")}},
+                  [](const TqmCliSandbox& box, TqmWatcher&) {
+                      EXPECT_EQ(RunProgram({"mkdir", "-p", box.Expand("{root}/in/new/deep")}), 0);
+                      EXPECT_EQ(RunProgram({"cp", "-r", box.Expand("{root}/stage/tree"),
+                                            box.Expand("{root}/in/new/deep/")}),
+                                0);
+                  },
+                  {{"out/new/deep/tree/x.txt", "X"}, {"out/new/deep/tree/deeper/y.txt", "Y"}},
+                  {{"Success =>", 2}}},
+        WatchCase{"ChangedSourceConvertedAgain",
+                  {},
+                  {},
+                  [](const TqmCliSandbox& box, TqmWatcher& watcher) {
+                      WriteFile(box.Root / "in" / "a.rtf", Doc("First"));
+                      ASSERT_TRUE(watcher.LogHas("Success => {root}/in/a.rtf"));
+                      WriteFile(box.Root / "in" / "a.rtf", Doc("Second"));
+                  },
+                  {{"in/a.txt", "Second"}, {"in/-korvane-a.txt", ""}},
+                  {{"Success => {root}/in/a.rtf => {root}/in/a.txt", 2}}},
+        WatchCase{"DeleteSourceLeavesNoSourceWithAText",
+                  {"--delete-source"},
+                  {{"in/old.rtf", Doc("Old")}},
+                  [](const TqmCliSandbox& box, TqmWatcher&) {
+                      for (const char* name : {"d1", "d2", "d3"})
+                          WriteFile(box.Root / "in" / "sub" / (std::string(name) + ".rtf"),
+                                    Doc(name));
+                  },
+                  {{"in/sub/d1.txt", "d1"},
+                   {"in/sub/d2.txt", "d2"},
+                   {"in/sub/d3.txt", "d3"},
+                   {"in/old.txt", "Old"},
+                   {"in/sub/d1.rtf", ""},
+                   {"in/sub/d2.rtf", ""},
+                   {"in/sub/d3.rtf", ""},
+                   {"in/old.rtf", ""}},
+                  {{"Success =>", 4}}},
+        WatchCase{"SubfolderRemovedAndRecreated",
+                  {},
+                  {{"in/sub/s.rtf", Doc("S")}},
+                  [](const TqmCliSandbox& box, TqmWatcher& watcher) {
+                      ASSERT_TRUE(watcher.LogHas("Success => {root}/in/sub/s.rtf"));
+                      fs::remove_all(box.Root / "in" / "sub");
+                      ASSERT_TRUE(watcher.LogHas("Watch => {root}/in/sub/"));
+                      fs::create_directory(box.Root / "in" / "sub");
+                      WriteFile(box.Root / "in" / "sub" / "t.rtf", Doc("T"));
+                  },
+                  {{"in/sub/t.txt", "T"}},
+                  {{"Success => {root}/in/sub/t.rtf", 1}, {"Watch => {root}/in/sub/", 1}}},
+        WatchCase{"WatchedRootRemovedEndsWithOne",
+                  {},
+                  {},
+                  [](const TqmCliSandbox& box, TqmWatcher& watcher) {
+                      fs::remove_all(box.Root / "in");
+                      ASSERT_TRUE(watcher.LogHas("Watch => {root}/in/"));
+                  },
+                  {},
+                  {{"Watch => {root}/in/ => the watched folder was deleted", 1}},
+                  1}),
+    [](const ::testing::TestParamInfo<WatchCase>& info) { return std::string(info.param.Name); });
+
+// A stop in the middle of a burst: each document is either converted, with its text whole and
+// its log line, or still there to be converted by the next start; no text is ever partial.
+TEST(LumetraWatchStopTest, SigtermDuringABurstLosesNothing) {
+    TqmCliSandbox box;
+    constexpr int kFiles = 1000;
+    for (int i = 0; i < kFiles; ++i)
+        WriteFile(box.Root / "stage" / ("d" + std::to_string(i) + ".rtf"),
+                  Doc("Text " + std::to_string(i)));
+    TqmWatcher watcher(box, {"--delete-source", "--settle=50"});
+    for (int i = 0; i < kFiles; ++i)
+        fs::rename(box.Root / "stage" / ("d" + std::to_string(i) + ".rtf"),
+                   box.Root / "in" / ("d" + std::to_string(i) + ".rtf"));
+    ASSERT_TRUE(watcher.LogHas("Success =>"));
+    const TqmCliResult r = watcher.Stop();
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+
+    const std::string log = ReadFile(box.Root / "log");
+    int converted = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "d" + std::to_string(i);
+        const fs::path source = box.Root / "in" / (name + ".rtf");
+        const fs::path text = box.Root / "in" / (name + ".txt");
+        const bool logged =
+            Count(log, box.Expand("Success => {root}/in/" + name + ".rtf => ")) == 1;
+        if (fs::exists(source)) {
+            EXPECT_FALSE(logged) << name;
+        } else {
+            ++converted;
+            EXPECT_TRUE(logged) << name;
+            EXPECT_EQ(ReadFile(text), "Text " + std::to_string(i)) << name;
+        }
+        if (fs::exists(text)) {
+            EXPECT_EQ(ReadFile(text), "Text " + std::to_string(i)) << name;
+        }
+    }
+    EXPECT_GT(converted, 0);
+    // Nothing half-made is left behind: only sources and whole texts.
+    for (const auto& entry : fs::directory_iterator(box.Root / "in"))
+        EXPECT_TRUE(entry.path().extension() == ".rtf" || entry.path().extension() == ".txt")
+            << entry.path();
+}
+
+} // namespace
