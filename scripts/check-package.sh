@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks what an installation lays out and the Debian package made from a build folder:
 # the desktop entry and manual pages validate, `cmake --install` lays out every part, the
-# package passes lintian, installs with apt and converts a file from the installed path.
+# package passes lintian, installs with apt, its hot-folder unit verifies, and it converts a
+# file from the installed path.
 # Usage: scripts/check-package.sh [BUILD-FOLDER] (default build/default); run as root.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -23,7 +24,8 @@ cmake --install "$build" --prefix "$work/prefix" >/dev/null
 for part in bin/lumetra-converter bin/lumetra-convert share/applications/lumetra-converter.desktop \
   share/icons/hicolor/scalable/apps/lumetra-converter.svg share/man/man1/lumetra-converter.1.gz \
   share/man/man1/lumetra-convert.1.gz share/bash-completion/completions/lumetra-convert \
-  share/lumetra-converter/translations/lumetra-converter_de.qm; do
+  share/lumetra-converter/translations/lumetra-converter_de.qm \
+  lib/systemd/user/lumetra-convert-watch@.service; do
   [ -e "$work/prefix/$part" ] || fail "cmake --install laid out no $part"
 done
 # The manual that Help opens from bin/: lumetra-converter's name as a PDF in the documentation.
@@ -40,6 +42,10 @@ export DEBIAN_FRONTEND=noninteractive
 apt-get install -y -qq "$deb" >/dev/null
 trap 'apt-get remove -y -qq lumetra-converter >/dev/null; rm -rf "$work"' EXIT
 /usr/bin/lumetra-convert --version
+# The hot-folder unit as installed: its program and manual page are there now.
+unit=/usr/lib/systemd/user/lumetra-convert-watch@.service
+verified="$(systemd-analyze verify "$unit" 2>&1)" || fail "$unit: $verified"
+[ -z "$verified" ] || fail "$unit: $verified"
 printf '{\\rtf1\\ansi Installed\\par}' > "$work/one.rtf"
 [ "$(/usr/bin/lumetra-convert -q -c "$work/one.rtf")" = "Installed" ] || fail "no text from lumetra-convert"
 # The installed program keeps its side files in the user's folders, never beside itself.

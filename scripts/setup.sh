@@ -15,10 +15,12 @@ packages=(
   python3 locales xvfb xauth x11-apps x11-utils openbox
   # the window's translations (lupdate, lrelease; Qt's own German) and its manual (groff's PDF)
   qt6-l10n-tools qt6-translations-l10n groff
-  # benchmarks: the classic converter we compare against, and GNU time for peak memory
-  unrtf time
-  # packaging checks: desktop entry, manual pages, package dependencies and lintian
-  desktop-file-utils man-db dpkg-dev lintian
+  # benchmarks: the classic converter we compare against, GNU time for peak memory, strace for
+  # the system calls of an idle hot folder
+  unrtf time strace
+  # packaging checks: desktop entry, manual pages, package dependencies, lintian, and
+  # systemd-analyze for the hot-folder unit
+  desktop-file-utils man-db dpkg-dev lintian systemd
   # the completion of lumetra-convert, tried in bash
   bash-completion
 )

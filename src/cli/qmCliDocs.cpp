@@ -136,13 +136,15 @@ empty ends with a line end.
     text += R"(
 Exit status: 0 every file converted or skipped by rule, 1 at least one file or
 folder failed, 2 a usage or run error (bad option, unreadable project, invalid
-filter, unwritable log).
+filter, unwritable log). A watch ends with 0 on SIGINT or SIGTERM, 1 when a
+watched PATH goes away.
 
 Examples:
   lumetra-convert -c letter.rtf | grep -i invoice
   lumetra-convert -r -o /srv/text /srv/docs
   find docs -name '*.rtf' -print0 | lumetra-convert --files0-from=- -o text
   lumetra-convert - < mail.rtf > mail.txt
+  lumetra-convert --watch -r --delete-source -o /srv/text /srv/inbox
 )";
     return text;
 }
