@@ -202,10 +202,11 @@ void TqmHotFolder::FolderGone(int watch, std::vector<std::string>& gone) {
 void TqmHotFolder::Handle(const TqmWatchEvent& event, std::vector<std::string>& gone) {
     using K = TqmWatchEvent::TKind;
     if (event.Kind == K::Overflow) {
-        Say(FRoots.size() == 1 ? FRoots[0].Folder : std::string("*"),
-            "events were lost (the kernel's queue ran over); the folders are searched again");
-        for (size_t root = 0; root < FRoots.size(); ++root)
+        for (size_t root = 0; root < FRoots.size(); ++root) {
+            Say(FRoots[root].Folder,
+                "events were lost (the kernel's queue ran over); the folder is searched again");
             Scan(FRoots[root].Folder, root);
+        }
         return;
     }
     if (event.Kind == K::FolderGone) {
@@ -305,6 +306,10 @@ int TqmHotFolder::Run() {
     }
     if (FWatched.empty())
         throw EUsage("no folder could be watched");
+    for (const TqmRoot& root : FRoots)
+        if (OnNetworkFileSystem(root.Folder))
+            Say(root.Folder, "lies on a network file system: files written there from other "
+                             "machines give no events and are converted at the next start only");
     for (size_t root = 0; root < FRoots.size(); ++root)
         Scan(FRoots[root].Folder, root);
     // Told also to whoever waits for the watch to begin (a test, a service's journal).

@@ -10,6 +10,7 @@
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/signalfd.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace lc {
@@ -133,6 +134,19 @@ void TqmFolderWatch::ReadEvents(std::vector<TqmWatchEvent>& events) {
             event.Name = e->name;
         events.push_back(std::move(event));
     }
+}
+
+bool OnNetworkFileSystem(const std::string& folder) {
+    struct statfs fs {};
+    if (::statfs(folder.c_str(), &fs) != 0)
+        return false;
+    // The magic numbers of linux/magic.h and of the file systems that keep theirs private.
+    constexpr unsigned long kRemote[] = {0x6969,     0x517B,     0xFF534D42, 0xFE534D42,
+                                         0x01021997, 0x00C36400, 0x5346414F, 0x65735546};
+    for (const unsigned long magic : kRemote)
+        if (static_cast<unsigned long>(fs.f_type) == magic)
+            return true;
+    return false;
 }
 
 std::string WatchErrorText(int error) {

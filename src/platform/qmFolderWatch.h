@@ -64,6 +64,10 @@ private:
     sigset_t FOldMask{}; // the thread's signal mask before
 };
 
+// Whether the folder lies on a network file system (NFS, SMB, 9P, Ceph, AFS, FUSE), whose changes
+// made on other machines give no events here.
+bool OnNetworkFileSystem(const std::string& folder);
+
 // Why a folder cannot be watched, for the -errno Add returned; the per-user limit is named
 // with the setting that raises it.
 std::string WatchErrorText(int error);
