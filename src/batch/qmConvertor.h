@@ -136,9 +136,9 @@ private:
     std::string TargetPath(TqmBatch& batch, const TqmNode& node);
     // Claims `target` and has `place` try it (`replace`: an existing file may be replaced),
     // then the names beside it; the name placed, or empty when the item is skipped.
-    std::string ChooseTarget(TqmBatch& batch, const std::string& target,
-                             const std::function<bool(const std::string& name, bool replace)>&
-                                 place);
+    std::string
+    ChooseTarget(TqmBatch& batch, const std::string& target,
+                 const std::function<bool(const std::string& name, bool replace)>& place);
 
     std::shared_ptr<TqmChainGate> FGate; // shared by the members of one chain
     bool FStarted = false;

@@ -74,12 +74,9 @@ int ParseSettle(const std::string& text) {
 }
 
 // What --watch cannot go with: it needs folders to watch and texts written to files.
-void CheckWatch(const TqmCliOptions& o, bool settleGiven) {
-    if (!o.Watch) {
-        if (settleGiven)
-            throw EUsage("--settle needs --watch");
+void CheckWatch(const TqmCliOptions& o) {
+    if (!o.Watch)
         return;
-    }
     if (o.ToStdout || o.DryRun)
         throw EUsage(std::string("--watch cannot go with ") +
                      (o.ToStdout ? "--stdout" : "--dry-run"));
@@ -167,7 +164,6 @@ TqmCliOptions ParseCliOptions(int argc, char** argv) {
     // off: ours name the option the same way and add the hint.
     optind = 0;
     opterr = 0;
-    bool settleGiven = false;
     for (;;) {
         const int c = getopt_long(argc, argv, table.Short.c_str(), table.Long.data(), nullptr);
         if (c == -1)
@@ -234,7 +230,6 @@ TqmCliOptions ParseCliOptions(int argc, char** argv) {
             break;
         case TqmCliOptionId::Settle:
             o.SettleMs = ParseSettle(arg);
-            settleGiven = true;
             break;
         case TqmCliOptionId::DeleteSource:
             flag("DeleteSource", "True");
@@ -285,7 +280,7 @@ TqmCliOptions ParseCliOptions(int argc, char** argv) {
         o.Paths.emplace_back(argv[i]);
     if (!o.Help && !o.Version && o.Paths.empty() && o.PathLists.empty() && o.ProjectFile.empty())
         throw EUsage("no PATH given");
-    CheckWatch(o, settleGiven);
+    CheckWatch(o);
     return o;
 }
 

@@ -122,6 +122,8 @@ int Run(const TqmCliOptions& o) {
     const std::vector<std::string> paths = WithListedPaths(o.Paths, o.PathLists);
     const std::vector<TqmCliJob> jobs =
         paths.empty() && !o.PathLists.empty() ? std::vector<TqmCliJob>() : PlanJobs(paths);
+    if (o.Watch)
+        CheckWatchJobs(jobs);
     if (o.DryRun) {
         bool allWell = true;
         for (const TqmCliJob& job : jobs)

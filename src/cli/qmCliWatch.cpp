@@ -138,11 +138,14 @@ void TqmHotFolder::WatchTree(const std::string& folder, size_t root, bool isRoot
 }
 
 void TqmHotFolder::Scan(const std::string& folder, size_t root) {
-    const TqmCliJob job{TqmCliJob::TKind::Folder, folder + FRoots[root].Mask, {}, folder};
+    TqmCliJob job;
+    job.Kind = TqmCliJob::TKind::Folder;
+    job.Source = folder + FRoots[root].Mask;
+    job.Target = folder;
     ForEachSource(job, [&](TqmBatch*, TqmNode& node) {
-        // A folder that cannot be read is told now; its files come with their events.
+        // A folder that cannot be read fails as in any run; its files come with their events.
         if (node.Status == 2) {
-            ReportError(node.FileName, node.Message);
+            FRun.Record(node, 0);
             return;
         }
         if (!FRenameSuffix.empty() && node.FileName.ends_with(FRenameSuffix))
@@ -348,15 +351,22 @@ int TqmHotFolder::Run() {
 
 } // namespace
 
-int WatchFolders(const std::vector<TqmCliJob>& jobs, int settleMs, TqmRun& run, TqmRunLog* log) {
-    std::vector<TqmRoot> roots;
+void CheckWatchJobs(const std::vector<TqmCliJob>& jobs) {
     for (const TqmCliJob& job : jobs) {
-        if (job.Kind != TqmCliJob::TKind::Folder)
-            throw EUsage("--watch needs folders; '" +
-                         (job.Files.empty() ? std::string("-") : job.Files.front()) +
-                         "' is not one");
-        roots.push_back({ExtractFilePath(job.Source), ExtractFileName(job.Source), job.Target});
+        if (job.Kind == TqmCliJob::TKind::Folder)
+            continue;
+        const std::string path = job.Kind == TqmCliJob::TKind::Files   ? job.Files.front()
+                                 : job.Kind == TqmCliJob::TKind::StdIn ? "-"
+                                                                       : job.Source;
+        throw EUsage("--watch needs folders; '" + path + "' is not one");
     }
+}
+
+int WatchFolders(const std::vector<TqmCliJob>& jobs, int settleMs, TqmRun& run, TqmRunLog* log) {
+    CheckWatchJobs(jobs);
+    std::vector<TqmRoot> roots;
+    for (const TqmCliJob& job : jobs)
+        roots.push_back({ExtractFilePath(job.Source), ExtractFileName(job.Source), job.Target});
     TqmHotFolder hot(std::move(roots), settleMs, run, log);
     return hot.Run();
 }

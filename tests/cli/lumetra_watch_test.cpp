@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const TqmCliSandbox& box, TqmWatcher&) {
                       WriteFile(box.Root / "in" / "a.rtf", Doc("One"));
                   },
-                  {{"in/a.txt", "One"}, {"in/old.txt", "Old"}},
+                  {{"in/a.txt", "One\n"}, {"in/old.txt", "Old\n"}},
                   {{"Success => {root}/in/a.rtf", 1}, {"Success => {root}/in/old.rtf", 1}}},
         WatchCase{"WrittenInThreeOpens",
                   {},
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::this_thread::sleep_for(kPause);
                       Append(a, "part three}");
                   },
-                  {{"in/a.txt", "Part one, part two, part three"}},
+                  {{"in/a.txt", "Part one, part two, part three\n"}},
                   {{"Success => {root}/in/a.rtf", 1}}},
         WatchCase{"MovedInFromAnotherFolder",
                   {"-o", "{root}/out"},
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const TqmCliSandbox& box, TqmWatcher&) {
                       fs::rename(box.Root / "stage" / "m.rtf", box.Root / "in" / "m.rtf");
                   },
-                  {{"out/m.txt", "Moved"}},
+                  {{"out/m.txt", "Moved\n"}},
                   {{"Success => {root}/in/m.rtf => {root}/out/m.txt", 1}}},
         WatchCase{"CopiedInWithCp",
                   {},
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                                             box.Expand("{root}/in/")}),
                                 0);
                   },
-                  {{"in/c.txt", "Copied"}},
+                  {{"in/c.txt", "Copied\n"}},
                   {{"Success => {root}/in/c.rtf", 1}}},
         WatchCase{"NewSubfolderWithMkdirAndCpR",
                   {"-o", "{root}/out"},
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                                             box.Expand("{root}/in/new/deep/")}),
                                 0);
                   },
-                  {{"out/new/deep/tree/x.txt", "X"}, {"out/new/deep/tree/deeper/y.txt", "Y"}},
+                  {{"out/new/deep/tree/x.txt", "X\n"}, {"out/new/deep/tree/deeper/y.txt", "Y\n"}},
                   {{"Success =>", 2}}},
         WatchCase{"ChangedSourceConvertedAgain",
                   {},
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_TRUE(watcher.LogHas("Success => {root}/in/a.rtf"));
                       WriteFile(box.Root / "in" / "a.rtf", Doc("Second"));
                   },
-                  {{"in/a.txt", "Second"}, {"in/-korvane-a.txt", ""}},
+                  {{"in/a.txt", "Second\n"}, {"in/-korvane-a.txt", ""}},
                   {{"Success => {root}/in/a.rtf => {root}/in/a.txt", 2}}},
         WatchCase{"DeleteSourceLeavesNoSourceWithAText",
                   {"--delete-source"},
@@ -190,10 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
                           WriteFile(box.Root / "in" / "sub" / (std::string(name) + ".rtf"),
                                     Doc(name));
                   },
-                  {{"in/sub/d1.txt", "d1"},
-                   {"in/sub/d2.txt", "d2"},
-                   {"in/sub/d3.txt", "d3"},
-                   {"in/old.txt", "Old"},
+                  {{"in/sub/d1.txt", "d1\n"},
+                   {"in/sub/d2.txt", "d2\n"},
+                   {"in/sub/d3.txt", "d3\n"},
+                   {"in/old.txt", "Old\n"},
                    {"in/sub/d1.rtf", ""},
                    {"in/sub/d2.rtf", ""},
                    {"in/sub/d3.rtf", ""},
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                       fs::create_directory(box.Root / "in" / "sub");
                       WriteFile(box.Root / "in" / "sub" / "t.rtf", Doc("T"));
                   },
-                  {{"in/sub/t.txt", "T"}},
+                  {{"in/sub/t.txt", "T\n"}},
                   {{"Success => {root}/in/sub/t.rtf", 1}, {"Watch => {root}/in/sub/", 1}}},
         WatchCase{"WatchedRootRemovedEndsWithOne",
                   {},
@@ -252,10 +252,10 @@ TEST(LumetraWatchStopTest, SigtermDuringABurstLosesNothing) {
         } else {
             ++converted;
             EXPECT_TRUE(logged) << name;
-            EXPECT_EQ(ReadFile(text), "Text " + std::to_string(i)) << name;
+            EXPECT_EQ(ReadFile(text), "Text " + std::to_string(i) + "\n") << name;
         }
         if (fs::exists(text)) {
-            EXPECT_EQ(ReadFile(text), "Text " + std::to_string(i)) << name;
+            EXPECT_EQ(ReadFile(text), "Text " + std::to_string(i) + "\n") << name;
         }
     }
     EXPECT_GT(converted, 0);

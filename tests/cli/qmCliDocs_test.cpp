@@ -36,7 +36,7 @@ std::string Long(const TqmCliOptionRow& row) {
 std::string SampleValue(const TqmCliOptionRow& row) {
     if (!row.Words.empty())
         return std::string(row.Words.substr(0, row.Words.find(' ')));
-    if (row.Id == TqmCliOptionId::Jobs)
+    if (row.Id == TqmCliOptionId::Jobs || row.Id == TqmCliOptionId::Settle)
         return "2";
     if (row.Id == TqmCliOptionId::Set)
         return "Subdir=True";
