@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -54,6 +55,9 @@ public:
     bool LogHas(const std::string& part, size_t count = 1) const {
         return WaitUntil([&] { return Count(Log(), FBox.Expand(part)) >= count; });
     }
+    // Stops and goes on reading events: what comes meanwhile waits in the kernel's queue.
+    void Pause() const { ::kill(FPid, SIGSTOP); }
+    void Resume() const { ::kill(FPid, SIGCONT); }
     TqmCliResult Stop(int signal = SIGTERM) {
         ::kill(FPid, signal);
         const TqmCliResult r = FBox.Finish(FPid);
@@ -118,6 +122,24 @@ void Append(const fs::path& path, const std::string& bytes) {
 }
 
 const auto kPause = std::chrono::milliseconds(60); // well below the settle time
+
+// More events than the kernel queues for a reader (fs.inotify.max_queued_events, 16384 by
+// default), each unlike the one before so that none are merged, then a document whose own
+// events are lost.
+void OverflowTheQueue(const TqmCliSandbox& box) {
+    const int a = ::open((box.Root / "in" / "noise-a.dat").c_str(), O_WRONLY | O_CREAT, 0644);
+    const int b = ::open((box.Root / "in" / "noise-b.dat").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    std::ifstream limit("/proc/sys/fs/inotify/max_queued_events");
+    int events = 16384;
+    limit >> events;
+    for (int i = 0; i <= events; ++i)
+        ASSERT_EQ(::write(i % 2 ? a : b, "x", 1), 1);
+    ::close(a);
+    ::close(b);
+    WriteFile(box.Root / "in" / "late.rtf", Doc("Late"));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Arrivals, LumetraWatchTest,
@@ -211,6 +233,17 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {{"in/sub/t.txt", "T\n"}},
                   {{"Success => {root}/in/sub/t.rtf", 1}, {"Watch => {root}/in/sub/", 1}}},
+        WatchCase{
+            "EventsLostToAnOverflowAreFoundAgain",
+            {},
+            {},
+            [](const TqmCliSandbox& box, TqmWatcher& watcher) {
+                watcher.Pause();
+                OverflowTheQueue(box);
+                watcher.Resume();
+            },
+            {{"in/late.txt", "Late\n"}},
+            {{"Watch => {root}/in/ => events were lost", 1}, {"Success => {root}/in/late.rtf", 1}}},
         WatchCase{"WatchedRootRemovedEndsWithOne",
                   {},
                   {},
