@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Hot-folder benchmark: a real `lumetra-convert --watch` on a scratch folder.
 
-1. A burst: N small documents (default 10,000) moved into the watched folder at once.
+1. A burst: N small documents (default 10,000) moved into the watched folder at once, twice
+   (the resident memory after each shows whether it grows with the documents seen).
 2. A trickle: 100 documents moved in one every 10 ms.
 For each: whether every document was converted exactly once (one Success line each), and the
 latency from the drop (the moved source's status change, which the rename stamps) to the text
@@ -49,6 +50,14 @@ def cpu_ticks(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return int(fields[11]) + int(fields[12])  # utime + stime
+
+
+def rss_kb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
 
 
 def drop(work, name, round_no, count, pause):
@@ -103,7 +112,11 @@ def main():
                                  os.path.join(work, "in")], stderr=err)
         wait_for(lambda: b"watching" in open(os.path.join(work, "stderr"), "rb").read(), 30)
 
+        print(f"resident memory watching, before any document: {rss_kb(proc.pid)} kB")
         measure(work, log, f"burst by mv, -j {threads}", drop(work, "b", 0, burst, 0))
+        print(f"  resident memory after it: {rss_kb(proc.pid)} kB")
+        measure(work, log, "a second burst of new names", drop(work, "c", 0, burst, 0))
+        print(f"  resident memory after it: {rss_kb(proc.pid)} kB")
         measure(work, log, "trickle, one every 10 ms", drop(work, "t", 1, 100, 0.01))
 
         time.sleep(1)
