@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 
 namespace lc {
@@ -19,23 +20,67 @@ void ApplyFormDefaults(QWidget& form) {
     form.setAttribute(Qt::WA_AlwaysShowToolTips, true);
 }
 
-void CentreOnScreen(QWidget& form) {
+namespace {
+
+QRect AvailableArea(const QWidget& form) {
     QScreen* screen = form.screen() ? form.screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// Between two looks at the frame while the window manager has not told it yet.
+constexpr int kFrameWaitMs = 25;
+
+} // namespace
+
+void FitToScreen(QWidget& form) {
+    const QRect available = AvailableArea(form);
+    if (available.isEmpty())
         return;
-    const QRect available = screen->availableGeometry();
-    // The frame is known only once the window was shown; until then reserve a title bar.
     QSize frame = form.frameGeometry().size() - form.size();
     if (frame.height() <= 0)
         frame = QSize(0, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
     const QSize room = (available.size() - frame).expandedTo(form.minimumSize());
     form.resize(form.size().boundedTo(room));
-    QRect outer(form.pos(), form.size() + frame);
+}
+
+bool CentreOnScreen(QWidget& form) {
+    const QRect available = AvailableArea(form);
+    if (available.isEmpty())
+        return true;
+    QRect outer = form.frameGeometry();
+    if (outer.size() == form.size())
+        return false;
+    // A frame taller than the room left (a title bar larger than reserved) shrinks the window.
+    const QSize frame = outer.size() - form.size();
+    if (outer.height() > available.height() || outer.width() > available.width()) {
+        form.resize(form.size().boundedTo(available.size() - frame).expandedTo(form.minimumSize()));
+        outer.setSize(form.size() + frame);
+    }
     outer.moveCenter(available.center());
     // Whatever does not fit goes off the bottom and the right: the title bar stays reachable.
     outer.moveTopLeft(
         QPoint(std::max(outer.left(), available.left()), std::max(outer.top(), available.top())));
+    // A window's position is its frame's.
     form.move(outer.topLeft());
+    return true;
+}
+
+void CentreWhenFramed(QWidget& form, int attemptsLeft) {
+    QTimer::singleShot(attemptsLeft > 0 ? kFrameWaitMs : 0, &form, [&form, attemptsLeft] {
+        if (CentreOnScreen(form) || attemptsLeft <= 0)
+            return;
+        if (attemptsLeft == 1) {
+            // No frame told: centre as if it had a title bar only.
+            const QRect available = AvailableArea(form);
+            const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+            QRect outer(form.pos(), form.size() + QSize(0, titleBar));
+            outer.moveCenter(available.center());
+            form.move(QPoint(std::max(outer.left(), available.left()),
+                             std::max(outer.top(), available.top())));
+            return;
+        }
+        CentreWhenFramed(form, attemptsLeft - 1);
+    });
 }
 
 } // namespace lc

@@ -9,12 +9,22 @@ namespace lc {
 // desktop's font and tool tips on.
 void ApplyFormDefaults(QWidget& form);
 
-// Makes `form` no larger than the available area of the screen it is on (or the primary one)
-// and moves it to that area's centre, its title bar always inside the area.
-void CentreOnScreen(QWidget& form);
+// Makes `form` no larger than the available area of the screen it is on (or the primary one),
+// leaving room for a title bar: called before the first show, when the frame is not known yet.
+void FitToScreen(QWidget& form);
 
-// Base of every window: `Base` is the Qt window class (QMainWindow, QDialog). Centres itself
-// each time it is shown, as the windows of this program always open in the middle.
+// Moves the shown `form` to the centre of its screen's available area, its frame (title bar
+// included) inside it. Returns false while the window manager has not told the frame yet.
+bool CentreOnScreen(QWidget& form);
+
+// After the first show: centres `form` once its frame is known, or after a short wait with a
+// title bar's height reserved where the window manager never tells it.
+void CentreWhenFramed(QWidget& form, int attemptsLeft = 20);
+
+// Base of every window: `Base` is the Qt window class (QMainWindow, QDialog). Opens in the
+// middle of its screen, unless it was given a place of its own before its first show. It is
+// placed after it is shown, from its real frame: moved before, its title bar could end up
+// above the screen whenever the screen limited its size.
 template <class Base> class TqmFrmBase : public Base {
 public:
     explicit TqmFrmBase(QWidget* parent = nullptr, Qt::WindowFlags flags = {})
@@ -23,16 +33,21 @@ public:
     }
 
 protected:
+    // The window has its place (a remembered one): it is neither resized nor centred.
+    void MarkPlaced() { FPlaced = true; }
+
     void showEvent(QShowEvent* event) override {
-        if (!FCentred) {
-            CentreOnScreen(*this);
-            FCentred = true;
-        }
+        const bool place = !FPlaced;
+        if (place)
+            FitToScreen(*this);
+        FPlaced = true;
         Base::showEvent(event);
+        if (place)
+            CentreWhenFramed(*this);
     }
 
 private:
-    bool FCentred = false;
+    bool FPlaced = false;
 };
 
 } // namespace lc

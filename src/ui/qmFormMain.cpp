@@ -434,11 +434,11 @@ void TqmFrmMain::CreateList(QFrame* pViewer) {
                             28;
     header->resizeSection(0, std::max(30, statusWidth));
     header->setSectionResizeMode(0, QHeaderView::Fixed);
-    // The two path columns share whatever width the window has.
+    // The user sizes the file names; the results take whatever width is left.
     header->resizeSection(1, 370);
     header->resizeSection(2, 370);
-    header->setSectionResizeMode(1, QHeaderView::Stretch);
-    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    header->setSectionResizeMode(1, QHeaderView::Interactive);
+    header->setStretchLastSection(true);
     // Rows stay in the batch's order until a header is clicked; a third click restores it.
     header->setSortIndicatorClearable(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
@@ -571,11 +571,13 @@ void TqmFrmMain::UpdateStatusLine() {
 }
 
 void TqmFrmMain::showEvent(QShowEvent* event) {
+    // The remembered place is taken before the window is placed on its first show.
+    if (!FShown)
+        RestoreWindowState();
     TqmFrmBase::showEvent(event);
     if (FShown)
         return;
     FShown = true;
-    RestoreWindowState();
     // The first thing a user does is say what to convert.
     eSource->setFocus(Qt::OtherFocusReason);
     // After the show has completed, so that a run that ends at once may close the window.

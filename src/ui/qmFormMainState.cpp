@@ -1,13 +1,19 @@
-// The main window's memory between starts: the last Source and Target folders and where the
-// dialogs were last accepted, used only where the project names nothing.
+// The main window's memory between starts: the last Source (with its Subdir) and Target
+// folders, used only where the project names nothing; where the dialogs were last accepted; the
+// window's size and place, its columns, their order and the row filter.
 #include "platform/qmFileSystem.h"
 #include "platform/qmText.h"
 #include "project/qmProject.h"
 #include "ui/qmFormMain.h"
 #include "ui/qmShellDialogs.h"
+#include "ui/qmStatusLine.h"
 #include "ui/qmWindowState.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTreeView>
 
 namespace lc {
 namespace {
@@ -42,8 +48,24 @@ void TqmFrmMain::RestoreWindowState() {
     };
     const std::string source = FWindowState->Get("Source");
     const std::string target = FWindowState->Get("Target");
+    const bool sourceRestored = eSource->text().isEmpty() && SourceWorthKeeping(source);
     restore(eSource, source, SourceWorthKeeping(source));
+    // Subfolders belong to the Source they were searched with.
+    if (sourceRestored && !FWindowState->Get("Subdir").empty())
+        cSubdir->setChecked(FWindowState->Get("Subdir") == "True");
     restore(eTarget, target, TargetWorthKeeping(target));
+    const auto bytes = [this](const char* name) {
+        return QByteArray::fromBase64(QByteArray::fromStdString(FWindowState->Get(name)));
+    };
+    // A remembered place is the window manager's to check against today's screens; a window
+    // that has one is not centred.
+    if (const QByteArray geometry = bytes("Geometry"); !geometry.isEmpty() && restoreGeometry(geometry))
+        MarkPlaced();
+    if (const QByteArray columns = bytes("Columns"); !columns.isEmpty())
+        lViewer->header()->restoreState(columns);
+    const int filter = QString::fromStdString(FWindowState->Get("Filter")).toInt();
+    if (filter > 0 && filter < FStatusLine->FilterBox->count())
+        FStatusLine->FilterBox->setCurrentIndex(filter);
     // The remembered folders are a starting point, not a change the user made to the options.
     if (restored && !modified)
         MarkOptionsStored();
@@ -56,7 +78,13 @@ void TqmFrmMain::SaveWindowState() {
     const std::string source = eSource->text().toStdString();
     const std::string target = eTarget->text().toStdString();
     FWindowState->Set("Source", SourceWorthKeeping(source) ? source : std::string());
+    FWindowState->Set("Subdir", SourceWorthKeeping(source)
+                                    ? std::string(cSubdir->isChecked() ? "True" : "False")
+                                    : std::string());
     FWindowState->Set("Target", TargetWorthKeeping(target) ? target : std::string());
+    FWindowState->Set("Geometry", saveGeometry().toBase64().toStdString());
+    FWindowState->Set("Columns", lViewer->header()->saveState().toBase64().toStdString());
+    FWindowState->Set("Filter", std::to_string(FStatusLine->FilterBox->currentIndex()));
     try {
         FWindowState->Save();
     } catch (const EFileError&) {

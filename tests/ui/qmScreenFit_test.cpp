@@ -1,5 +1,6 @@
 // The first window size on the screen the test runs on: the design's size at most, never more
-// than the available area, and the title bar inside it. Run once per screen and scale.
+// than the available area, and the title bar inside it once it has been placed. Run once per
+// screen and scale.
 #include "UiTestSupport.h"
 
 #include <QScreen>
@@ -19,6 +20,8 @@ void ScreenFitTest::firstSizeFitsTheScreen() {
     TqmUiWorld world;
     TqmFrmMain& form = world.ShownForm();
     const QRect available = form.screen()->availableGeometry();
+    // Placed once shown, from its real frame.
+    QTRY_VERIFY(available.contains(form.frameGeometry()));
     const QRect frame = form.frameGeometry();
     const QString where = QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
                               .arg(frame.x())

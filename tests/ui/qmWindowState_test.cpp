@@ -1,10 +1,15 @@
-// What the window remembers between starts: the last Source and Target folders and the
-// dialogs' folders, used only where the project names nothing and never by unattended runs.
+// What the window remembers between starts: the last Source (with Subdir) and Target folders
+// and the dialogs' folders, used only where the project names nothing and never by unattended
+// runs; the window's place, its columns and its filter.
 #include "UiTestSupport.h"
 #include "platform/qmFileSystem.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QTest>
 
 namespace lc {
@@ -18,6 +23,7 @@ private slots:
     void restoresWhereProjectNamesNothing();
     void remembersBoxesAcrossRestart_data();
     void remembersBoxesAcrossRestart();
+    void remembersSubdirAndLayoutAcrossRestart();
     void unattendedRunNeitherUsesNorWrites();
     void dialogStartsWhereLastAccepted();
 };
@@ -152,6 +158,33 @@ void WindowStateTest::remembersBoxesAcrossRestart() {
     TqmFrmMain& next = world.ShownForm();
     QCOMPARE(next.eSource->text().toStdString(), Placed(world, nextSource));
     QCOMPARE(next.eTarget->text().toStdString(), Placed(world, nextTarget));
+}
+
+void WindowStateTest::remembersSubdirAndLayoutAcrossRestart() {
+    TqmUiWorld world;
+    MakeFolders(world);
+    TqmFrmMain& form = world.ShownForm();
+    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
+    form.cSubdir->setChecked(true);
+    QTRY_VERIFY(form.isVisible() && form.pos() != QPoint(100, 100));
+    form.resize(900, 500);
+    form.move(40, 30);
+    QHeaderView* header = form.lViewer->header();
+    header->resizeSection(1, 321);
+    form.lViewer->sortByColumn(1, Qt::DescendingOrder);
+    auto* filter = form.findChild<QComboBox*>(QStringLiteral("cbFilter"));
+    filter->setCurrentIndex(1);
+    const QRect geometry = form.geometry();
+    form.CloseUnasked();
+    world.DestroyForm();
+
+    TqmFrmMain& next = world.ShownForm();
+    QVERIFY(next.cSubdir->isChecked());
+    QCOMPARE(next.geometry(), geometry);
+    QCOMPARE(next.lViewer->header()->sectionSize(1), 321);
+    QCOMPARE(next.lViewer->header()->sortIndicatorSection(), 1);
+    QCOMPARE(next.lViewer->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(next.findChild<QComboBox*>(QStringLiteral("cbFilter"))->currentIndex(), 1);
 }
 
 void WindowStateTest::unattendedRunNeitherUsesNorWrites() {
