@@ -70,6 +70,9 @@ private:
     void FolderGone(int watch, std::vector<std::string>& gone);
     void Settle(const std::string& path, size_t root, bool update);
     bool Takes(const std::string& path, const std::string& name, size_t root) const;
+    // Whether the file may be one the watch made itself: a text, or a source renamed after its
+    // conversion. Taken again, it would be converted over and over.
+    bool MadeHere(const std::string& name) const;
     // Milliseconds until the first file has settled; negative when none is waiting.
     int NextTimeout();
     void StartSettled();
@@ -85,6 +88,7 @@ private:
     const bool FSkipHidden = ReadBool(Project->GetOption("SkipHidden"), false);
     const std::string FExtra = Project->GetOption("RegExt");
     const std::string FRenameSuffix = Project->RenameSource();
+    const std::string FTextExt = Project->TargetExt;
 
     TqmFolderWatch FWatch;
     std::unordered_map<int, TqmWatched> FWatched;
@@ -148,16 +152,19 @@ void TqmHotFolder::Scan(const std::string& folder, size_t root) {
             FRun.Record(node, 0);
             return;
         }
-        if (!FRenameSuffix.empty() && node.FileName.ends_with(FRenameSuffix))
-            return;
-        Settle(node.FileName, root, true);
+        if (!MadeHere(node.FileName))
+            Settle(node.FileName, root, true);
     });
+}
+
+bool TqmHotFolder::MadeHere(const std::string& name) const {
+    return (!FRenameSuffix.empty() && name.ends_with(FRenameSuffix)) ||
+           (!FTextExt.empty() && SameText(ExtractFileExt(name), FTextExt));
 }
 
 bool TqmHotFolder::Takes(const std::string& path, const std::string& name, size_t root) const {
     if ((FSkipHidden && name[0] == '.') || (SkipTildeFiles && name.starts_with("~$")) ||
-        (!FRenameSuffix.empty() && name.ends_with(FRenameSuffix)) ||
-        !NameMatchesMask(name, FRoots[root].Mask))
+        MadeHere(name) || !NameMatchesMask(name, FRoots[root].Mask))
         return false;
     std::string failure;
     if (AcceptsPath(Matcher, path, FRoots[root].Mask, FExtra, &failure))

@@ -2,6 +2,7 @@
 // people and programs bring them, and the run's end on a signal.
 #include "CliRunner.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
@@ -35,7 +36,10 @@ public:
         std::vector<std::string> args = {"--watch", "-r",           "-j",
                                          "2",       "--settle=300", "--log={root}/log"};
         args.insert(args.end(), extra.begin(), extra.end());
-        args.push_back("{root}/in");
+        // A row whose project names the source folder, with its own mask, gives no PATH.
+        if (std::none_of(extra.begin(), extra.end(),
+                         [](const std::string& arg) { return arg.starts_with("--project="); }))
+            args.push_back("{root}/in");
         FPid = box.Start(args);
         EXPECT_TRUE(WaitUntil([&] { return Err().find("watching") != std::string::npos; }))
             << Err();
@@ -92,7 +96,7 @@ TEST_P(LumetraWatchTest, ConvertsEachArrivalOnce) {
     const WatchCase& c = GetParam();
     TqmCliSandbox box;
     for (const auto& [path, bytes] : c.Before)
-        WriteFile(box.Root / path, bytes);
+        WriteFile(box.Root / path, box.Expand(bytes));
     TqmWatcher watcher(box, c.Args);
     c.Act(box, watcher);
     // Every expected text is there before the watcher is stopped; nothing more may come.
@@ -233,6 +237,16 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {{"in/sub/t.txt", "T\n"}},
                   {{"Success => {root}/in/sub/t.rtf", 1}, {"Watch => {root}/in/sub/", 1}}},
+        WatchCase{"ItsOwnTextsAreNoSourcesWhateverTheMask",
+                  {"--project={root}/p.batch-korvane"},
+                  {{"p.batch-korvane", "Source={root}/in/*.*\n"}},
+                  [](const TqmCliSandbox& box, TqmWatcher& watcher) {
+                      WriteFile(box.Root / "in" / "a.rtf", Doc("One"));
+                      ASSERT_TRUE(watcher.LogHas("Success => {root}/in/a.rtf"));
+                      WriteFile(box.Root / "in" / "b.doc", Doc("Two"));
+                  },
+                  {{"in/a.txt", "One\n"}, {"in/b.txt", "Two\n"}},
+                  {{"Success =>", 2}}},
         WatchCase{
             "EventsLostToAnOverflowAreFoundAgain",
             {},
