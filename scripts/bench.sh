@@ -2,7 +2,8 @@
 # Builds an optimised tree and runs every benchmark: the file filter, the batch engine, the RTF
 # reader per document kind, the whole corpus against unrtf, start-up (one small document per
 # process) against unrtf, and whole console runs of small files in 1,000 folders against `cp -r`
-# (LC_BENCH_RUN_FILES lists the tree sizes, e.g. "2000" for a quick run), and the hot folder
+# (LC_BENCH_RUN_FILES lists the tree sizes, e.g. "2000" for a quick run), a run deleting its
+# sources against the same run without (LC_BENCH_DELETE_FILES files), and the hot folder
 # (lumetra-convert --watch: a burst of 10,000 documents moved in, a trickle of 100, idle cost).
 # Figures only; nothing asserts.
 set -euo pipefail
@@ -27,5 +28,7 @@ for files in ${LC_BENCH_RUN_FILES:-100000 20000}; do
   echo "== a whole console run of $files small files against cp -r, 2 threads"
   bash bench/run/whole_run.sh "$root/build/bench" "$files" 3 2
 done
+echo "== a console run deleting its sources against the same run keeping them: 20,000 small files in 200 folders, 2 threads"
+bash bench/run/delete_run.sh "$root/build/bench" "${LC_BENCH_DELETE_FILES:-20000}" 3 2
 echo "== the hot folder: 10,000 documents moved in at once, 100 one every 10 ms, 10 s idle"
 python3 bench/watch/watch_bench.py build/bench/src/cli/lumetra-convert 10000 2

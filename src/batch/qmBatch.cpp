@@ -58,24 +58,38 @@ void TqmBatch::SetSource(std::string_view source, std::string_view target, bool 
 namespace {
 // Items gathered before a run of appends wakes the converters waiting for work.
 constexpr size_t kWakeGroup = 32;
+
 } // namespace
 
 void TqmBatch::AddFile(const std::string& fileName, bool moreFollow) {
+    std::optional<TqmFileId> id;
+    if (struct stat st {}; FileOps().Stat(fileName, st) == 0)
+        id = IdOf(st);
+    AddSearched(fileName, moreFollow, id);
+}
+
+void TqmBatch::AddSearched(const std::string& fileName, bool moreFollow,
+                           std::optional<TqmFileId> known) {
     std::string failure;
     if (!AcceptsFile(fileName, &failure) && failure.empty())
         return;
-    Append(fileName, failure, moreFollow);
+    Append(fileName, failure, moreFollow, known);
 }
 
 void TqmBatch::AddFailedItem(const std::string& path, const std::string& message) {
-    Append(path, message, false);
+    Append(path, message, false, std::nullopt);
 }
 
-void TqmBatch::Append(const std::string& fileName, const std::string& failure, bool moreFollow) {
+void TqmBatch::Append(const std::string& fileName, const std::string& failure, bool moreFollow,
+                      std::optional<TqmFileId> known) {
     TqmNode* node = nullptr;
     size_t wake = 0; // items waiting converters may take, when they are to be woken
     {
         const std::lock_guard guard(FLock);
+        // Converting one file twice would leave a second text beside the first, and the
+        // second conversion would find its source gone.
+        if (known && !FSourceIds.insert(*known).second)
+            return;
         FNodes.push_back(std::make_unique<TqmNode>(fileName, static_cast<int>(FNodes.size())));
         node = FNodes.back().get();
         if (!failure.empty()) {
@@ -155,6 +169,10 @@ bool TqmBatch::ClaimTarget(const std::string& path) {
     return FClaimed.insert(key).second;
 }
 
+void TqmBatch::MarkRunStart() {
+    FRunStart = FileSystemNow(TargetFolder());
+}
+
 bool TqmBatch::TargetFolderKnown(const std::string& folder) const {
     const std::lock_guard guard(FLock);
     return FTargetFolders.contains(folder);
@@ -181,6 +199,7 @@ void TqmBatch::Clear() {
     FSearchDone = false;
     FExhausted = false;
     FClaimed.clear();
+    FSourceIds.clear();
     FTargetFolders.clear();
     FRealSourceFolder.reset();
 }
@@ -197,6 +216,11 @@ int TqmBatch::NodeCount() const {
 int TqmBatch::NextIndex() const {
     const std::lock_guard guard(FLock);
     return FNextIndex;
+}
+
+bool TqmBatch::ItemReady() const {
+    const std::lock_guard guard(FLock);
+    return FNextIndex < static_cast<int>(FNodes.size());
 }
 
 int TqmBatch::SuccessCount() const {
@@ -294,6 +318,7 @@ std::string NormalizePathFor(std::string_view path, char delimiter) {
 
 void TqmWorkBase::Execute(std::stop_token stop, std::stop_token giveUp) {
     while (!stop.stop_requested()) {
+        BeforeNextNode();
         Node = Batch->NextNode(giveUp);
         if (!Node)
             break;
@@ -306,6 +331,7 @@ void TqmWorkBase::Execute(std::stop_token stop, std::stop_token giveUp) {
         }
         Node = nullptr;
     }
+    AfterLastNode();
 }
 
 } // namespace lc

@@ -1,8 +1,11 @@
 // The work of one run: the item queue, its counts and error list, and the folder search feeding it.
 #pragma once
 
+#include "platform/qmFileOps.h"
+
 #include <atomic>
 #include <condition_variable>
+#include <ctime>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -76,7 +79,9 @@ public:
     // received no file by hand, starts the search. Throws EFileError("Unable to create
     // directory") for an empty target while target folders are created.
     void SetSource(std::string_view source, std::string_view target, bool subdirs);
-    // Appends the path as a new item when AcceptsFile passes it. A path the filter could not
+    // Appends the path as a new item when AcceptsFile passes it and the file it names is not
+    // an item already (a path given twice, or a link to an item's file, is converted once).
+    // A path the filter could not
     // test becomes an item that has already failed (Status 2, the reason its Message), so
     // that the list, the counts and the log tell of it; no converter converts it.
     // `moreFollow`: the caller appends further items straight away, as the search does with a
@@ -86,6 +91,9 @@ public:
     // Appends an item that has already failed, unfiltered: something the search could not
     // look into (a folder it cannot open), so that the list, the counts and the log tell of it.
     void AddFailedItem(const std::string& path, const std::string& message);
+    // AddFile for the search, which knows the identity of a file it reached through a link
+    // and looks up no other: a folder's own entries are distinct files.
+    void AddSearched(const std::string& fileName, bool moreFollow, std::optional<TqmFileId> id);
     // AddFile for a file given by hand; the batch is then never searched.
     void AddSingleFile(const std::string& fileName);
 
@@ -110,6 +118,11 @@ public:
     // older than its source is skipped, as an existing target is when none is replaced.
     void SetUpdateOnly(bool update) { FUpdateOnly = update; }
     bool UpdateOnly() const { return FUpdateOnly; }
+    // When the run began, as the file system holding the target folder stamps changes: an
+    // existing text changed at that time or later is another writer's, come during the run,
+    // and is never replaced. Set before the converters start (CreateConvertors).
+    void MarkRunStart();
+    timespec RunStart() const { return FRunStart; }
     // Target folders this batch has made or found, so each is asked for once.
     bool TargetFolderKnown(const std::string& folder) const;
     void NoteTargetFolder(const std::string& folder);
@@ -124,6 +137,8 @@ public:
     TqmLockedList LockList();
     int NodeCount() const;
     int NextIndex() const;
+    // Whether NextNode would hand out an item without waiting.
+    bool ItemReady() const;
     int SuccessCount() const;
     int ErrorCount() const;
     std::vector<std::string> Errors() const;
@@ -148,8 +163,10 @@ public:
     static std::string NormalizePath(std::string_view path);
 
 private:
-    // Appends the item (failed when `failure` is not empty) and wakes converters.
-    void Append(const std::string& fileName, const std::string& failure, bool moreFollow);
+    // Appends the item (failed when `failure` is not empty) and wakes converters; nothing
+    // when the file `known` is an item already.
+    void Append(const std::string& fileName, const std::string& failure, bool moreFollow,
+                std::optional<TqmFileId> known);
     // The search thread's body (qmBatchSearch.cpp); sets SearchDone on every way out.
     void Execute(std::stop_token stop);
     // Sets SearchDone and wakes every converter waiting for an item.
@@ -177,6 +194,8 @@ private:
     std::string FSourceFolder;
     std::string FTargetFolder;
     std::unordered_set<uint64_t> FClaimed;
+    std::unordered_set<TqmFileId, TqmFileIdHash> FSourceIds; // the items' files
+    timespec FRunStart{};                    // written before converters start only
     std::unordered_set<std::string> FTargetFolders;
     std::optional<std::string> FRealSourceFolder;
     std::jthread FSearch;
@@ -194,6 +213,9 @@ public:
 protected:
     // Processes Node; nothing in the base.
     virtual void ProcessNode() {}
+    // Called before each request for an item, and once after the last one.
+    virtual void BeforeNextNode() {}
+    virtual void AfterLastNode() {}
     // Takes and processes items until none is left or `stop` is requested. An error escaping
     // ProcessNode becomes the item's Message (its Status stays) and the loop goes on.
     void Execute(std::stop_token stop, std::stop_token giveUp);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <utility>
@@ -59,7 +60,7 @@ public:
 
     // `folder` ends with the delimiter, or is empty for the current folder.
     void SearchFolder(const std::string& folder, bool recurse) {
-        std::vector<std::string> files;
+        std::vector<std::pair<std::string, std::optional<TqmFileId>>> files;
         std::vector<std::string> subfolders;
         {
             const std::unique_ptr<DIR, TqmDirCloser> dir(
@@ -87,9 +88,10 @@ public:
                 const std::string_view name = entry->d_name;
                 if (name == "." || name == "..")
                     continue;
-                const Kind kind = KindOf(::dirfd(dir.get()), *entry);
+                std::optional<TqmFileId> id;
+                const Kind kind = KindOf(::dirfd(dir.get()), *entry, id);
                 if (kind == Kind::File && Takes(name))
-                    files.emplace_back(name);
+                    files.emplace_back(name, id);
                 // Hidden folders are never searched, whatever SkipHidden says.
                 else if (kind == Kind::Folder && recurse && name[0] != '.')
                     subfolders.emplace_back(name);
@@ -97,12 +99,13 @@ public:
         }
         // The directory hands its entries out in no useful order; users read the list (and
         // compare runs) by name, so each folder's files and subfolders are taken sorted.
-        std::sort(files.begin(), files.end(), NameOrder);
+        std::sort(files.begin(), files.end(),
+                  [](const auto& a, const auto& b) { return NameOrder(a.first, b.first); });
         std::sort(subfolders.begin(), subfolders.end(), NameOrder);
         for (size_t i = 0; i < files.size(); ++i) {
             if (FStop.stop_requested())
                 return;
-            FBatch.AddFile(folder + files[i], i + 1 < files.size());
+            FBatch.AddSearched(folder + files[i].first, i + 1 < files.size(), files[i].second);
         }
         // The folder is closed before descending, so deep trees hold one handle at a time.
         for (const std::string& sub : subfolders) {
@@ -128,8 +131,9 @@ private:
     }
 
     // Links are followed; anything but a regular file or a folder (devices, pipes, sockets,
-    // dangling links) is left alone, since opening a pipe would block its converter.
-    static Kind KindOf(int dirFd, const dirent& entry) {
+    // dangling links) is left alone, since opening a pipe would block its converter. `id`
+    // becomes the identity of the file a link leads to.
+    static Kind KindOf(int dirFd, const dirent& entry, std::optional<TqmFileId>& id) {
         if (entry.d_type == DT_REG)
             return Kind::File;
         if (entry.d_type == DT_DIR)
@@ -139,6 +143,7 @@ private:
         struct stat st {};
         if (::fstatat(dirFd, entry.d_name, &st, 0) != 0)
             return Kind::Other;
+        id = IdOf(st);
         return S_ISREG(st.st_mode) ? Kind::File : S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
     }
 

@@ -2,6 +2,9 @@
 #include "batch/qmConvertor.h"
 
 #include "platform/qmDispatcher.h"
+#include "platform/qmFileOps.h"
+#include "platform/qmFileSystem.h"
+#include "platform/qmText.h"
 #include "project/qmProject.h"
 
 #include <algorithm>
@@ -19,6 +22,7 @@ struct TqmChainGate {
     std::mutex Lock;
     bool Releasing = false;
     std::stop_source GiveUp; // the release: members waiting for items stop waiting
+    std::atomic<bool> HoldSources{false};
 };
 
 namespace {
@@ -80,8 +84,79 @@ void TqmConvertor::ProcessNode() {
             Batch->AddError(unexpected);
         }
     }
+    if (!FGroup.empty()) {
+        // Told when its group is settled, after the items before it, so that each member
+        // tells of its items in the order it converted them.
+        if (FGroup.back().Node != Node)
+            FGroup.push_back({Node, {}, {}, {}, 0, false});
+        return;
+    }
     if (OnNodeDone)
         OnNodeDone(*Batch, *Node);
+}
+
+namespace {
+
+// A flush of a whole file system costs about as much as that of one file and its folder, so
+// sources wait for one until this many have gathered or the oldest has waited this long.
+constexpr size_t kGroupSize = 1000;
+constexpr auto kGroupAge = std::chrono::milliseconds(50);
+
+} // namespace
+
+void TqmConvertor::TidyWithGroup(TqmNode& node, std::string target, std::string keep,
+                                 const struct stat& converted, dev_t device) {
+    if (FGroup.empty())
+        FGroupSince = std::chrono::steady_clock::now();
+    FGroup.push_back({&node, std::move(target), std::move(keep), converted, device, true});
+}
+
+void TqmConvertor::BeforeNextNode() {
+    // A member about to wait for work settles first, so no source waits on a slow search.
+    if (!FGroup.empty())
+        SettleGroup(!Batch->ItemReady());
+}
+
+void TqmConvertor::AfterLastNode() {
+    SettleGroup(true);
+}
+
+void TqmConvertor::SettleGroup(bool now) {
+    if (FGroup.empty() || (!now && FGroup.size() < kGroupSize &&
+                           std::chrono::steady_clock::now() - FGroupSince < kGroupAge))
+        return;
+    std::vector<TqmWaiting> group;
+    group.swap(FGroup);
+    std::vector<std::pair<dev_t, int>> flushed; // each file system once, with its outcome
+    const auto flush = [&flushed](const TqmWaiting& item) {
+        if (!item.Tidy)
+            return 0;
+        for (const auto& [device, result] : flushed)
+            if (device == item.Device)
+                return result;
+        flushed.emplace_back(item.Device, FileOps().SyncFs(ExtractFilePath(item.Target)));
+        return flushed.back().second;
+    };
+    for (TqmWaiting& item : group) {
+        TqmNode& node = *item.Node;
+        try {
+            // A failed flush keeps every source of the group: none of their texts is sure.
+            const int flushedAs = flush(item);
+            std::string kept =
+                !item.Tidy ? std::string()
+                : FGate->HoldSources.load()
+                    ? "the run ended before it could be deleted or renamed"
+                : flushedAs < 0
+                    ? "its text could not be made durable: " + SystemReason(-flushedAs)
+                    : TidySource(*Batch, node, item.Target, item.Keep, &item.Converted);
+            if (!kept.empty())
+                Batch->SetNodeResult(node, 1, item.Target, std::move(kept));
+            if (OnNodeDone)
+                OnNodeDone(*Batch, node);
+        } catch (const std::exception& e) {
+            Batch->SetNodeResult(node, node.Status, e.what());
+        }
+    }
 }
 
 void TqmConvertor::ResumeChain() {
@@ -152,6 +227,10 @@ void TqmConvertor::WaitChain() {
             member->FThread.join();
 }
 
+void TqmConvertor::HoldSources() {
+    FGate->HoldSources = true;
+}
+
 void TqmConvertor::StopChain() {
     std::vector<TqmConvertor*> members;
     for (TqmConvertor* member = this; member; member = member->NextConvertor)
@@ -181,6 +260,7 @@ TqmConvertorChain CreateConvertors(TqmBatch& batch, std::string_view target,
     if (!Project || !Project->ConverterClass)
         throw std::logic_error("No converter class");
     batch.SetTargetFolder(TqmBatch::NormalizePath(target));
+    batch.MarkRunStart();
     const int threads = Project->ThreadsCount();
     const int members = std::max(threads, 1);
     auto gate = std::make_shared<TqmChainGate>();

@@ -4,11 +4,13 @@
 #include "batch/qmBatch.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -64,7 +66,8 @@ public:
     TqmNodeEvent OnNodeDone;
     // Raised on this member's thread when an item's text is in place (Status 1, Message the
     // target) and before its source is deleted or renamed, so that a record can be made
-    // first; an error it throws fails the item and keeps the source.
+    // first; an error it throws fails the item and keeps the source. Where sources are
+    // deleted or renamed, OnNodeDone follows only once that was done for the item's group.
     TqmNodeEvent OnTextPlaced;
     TqmConvertor* NextConvertor = nullptr; // not owned; none for the last member
     // ThreadsCount at the head, one less at each following member.
@@ -81,6 +84,9 @@ public:
     // Waits until the thread of this member and of every member after it has ended. Only for
     // owners that set no OnFinish with a dispatcher, since a member may wait for them.
     void WaitChain();
+    // From now on no member of the chain deletes or renames a source, also not one of an item
+    // already converted: each is kept, saying so. Safe from any thread.
+    void HoldSources();
     // Asks every member from this one on to end after its current item, the last member
     // first; does not wait. Harmless on members that have already ended.
     void StopChain();
@@ -103,13 +109,17 @@ public:
     // Whether the item is skipped by rule: its target exists and none is replaced, or the
     // batch does only new work and the target is no older than the source.
     static bool Skips(const TqmBatch& batch, const TqmNode& node, const std::string& target);
-    // After a successful conversion: file times, then deleting, then renaming the source, as
-    // the options ask. Returns why the source was kept although the options asked to delete
-    // or rename it (`keep` when given, or a source reached through a link to outside the
-    // source folder, or a failed deletion or rename); empty otherwise. The source is left
-    // alone unless `target` exists as a file other than the source itself.
+    // After a successful conversion: file times, then TidySource.
     std::string PostProcess(TqmBatch& batch, const TqmNode& node, const std::string& target,
-                            const std::string& keep = {});
+                            const std::string& keep = {}, const struct stat* converted = nullptr);
+    // Deletes, else renames the source, as the options ask, and only the file `converted`
+    // describes (the file as it was read; when none is given, the file there now). Returns
+    // why the source was kept although the options asked to delete or rename it (`keep` when
+    // given, or a source reached through a link to outside the source folder, one that changed
+    // or was replaced after it was read, or a failed deletion or rename); empty otherwise. The
+    // source is left alone unless `target` exists as a file other than the source itself.
+    std::string TidySource(TqmBatch& batch, const TqmNode& node, const std::string& target,
+                           const std::string& keep = {}, const struct stat* converted = nullptr);
     // Whether the options ask to delete or rename sources after their conversion.
     static bool TidiesSources();
 
@@ -121,6 +131,13 @@ protected:
     // Whether the converted item carries macros.
     virtual bool HasMacros();
     void ProcessNode() override;
+    void BeforeNextNode() override;
+    void AfterLastNode() override;
+    // Leaves the tidying up of an item's source (TidySource) and its OnNodeDone to the end of
+    // the current group: the texts of a group are made durable together, with one flush of
+    // each file system they are on (`device`), before any of the group's sources goes.
+    void TidyWithGroup(TqmNode& node, std::string target, std::string keep,
+                       const struct stat& converted, dev_t device);
 
 private:
     friend TqmConvertorChain CreateConvertors(TqmBatch&, std::string_view, TqmNodeEvent);
@@ -139,6 +156,20 @@ private:
     std::string
     ChooseTarget(TqmBatch& batch, const std::string& target,
                  const std::function<bool(const std::string& name, bool replace)>& place);
+    // Makes the group's texts durable and tidies up its sources: at once when `now`, else
+    // only once the group is full or old enough.
+    void SettleGroup(bool now);
+
+    struct TqmWaiting {
+        TqmNode* Node;
+        std::string Target;
+        std::string Keep;
+        struct stat Converted;
+        dev_t Device;
+        bool Tidy; // false: only to be told, after the items before it
+    };
+    std::vector<TqmWaiting> FGroup;
+    std::chrono::steady_clock::time_point FGroupSince;
 
     std::shared_ptr<TqmChainGate> FGate; // shared by the members of one chain
     bool FStarted = false;

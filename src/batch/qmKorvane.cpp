@@ -14,7 +14,17 @@ namespace lc {
 namespace {
 
 const char* const kTrailingContent = "content after the end of the document was not converted";
-const char* const kChangedLater = "it changed after it was converted";
+const char* const kNotText = "not an RTF document and not plain text; kept";
+const char* const kUnterminated = "the document ends before its last closing brace";
+
+// Why a converted source must stay although the options ask to delete or rename it: its text
+// does not hold all it had.
+const char* KeepReason(const rtf::TqmConvertResult& result) {
+    return result.NotAllCarried  ? kNotText
+           : result.Unterminated ? kUnterminated
+           : result.TrailingContent ? kTrailingContent
+                                    : "";
+}
 
 } // namespace
 
@@ -37,30 +47,24 @@ void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
                                  "\" changed while it was converted; it was kept and no text "
                                  "was written. Convert it again once it is complete.",
                              {});
-        // A source is removed or renamed only once its text is on the disk for good.
-        const bool durable = TidiesSources();
-        if (durable)
-            text.Sync();
+        const bool tidies = TidiesSources();
+        const dev_t device = tidies ? text.Device() : 0;
         text.Close();
         const std::string placed = PlaceTarget(batch, text, target);
         if (placed.empty()) {
             batch.SetNodeResult(node, 1, {});
             return;
         }
-        if (durable)
-            SyncFolder(ExtractFilePath(placed));
-        // Asked again only where a source is to go: a writer may have come back meanwhile.
-        const std::string keep = !durable                 ? std::string()
-                                 : result.TrailingContent ? kTrailingContent
-                                 : source.Unchanged()     ? std::string()
-                                                          : kChangedLater;
         batch.SetNodeResult(node, 1, placed);
         if (OnTextPlaced)
             OnTextPlaced(batch, node);
-        std::string kept = PostProcess(batch, node, placed, keep);
-        if (!kept.empty())
-            batch.SetNodeResult(node, 1, placed, std::move(kept));
+        if (Project->KeepFileTime())
+            CopyFileTimes(node.FileName, placed);
         batch.AddSuccess();
+        // A source is removed or renamed only once its text is on the disk for good, which
+        // its group settles; whether it is still the file that was read is asked then.
+        if (tidies)
+            TidyWithGroup(node, placed, KeepReason(result), source.Opened(), device);
     } catch (const std::exception& e) {
         // No tidying up after a failure: a source is never lost without its text written.
         batch.SetNodeResult(node, 2, e.what());

@@ -16,8 +16,9 @@ protected:
     // Names the target, writes the document's text in the system code page to a private
     // file beside it, puts that in place whole, tidies up the source, and records success or
     // the error's message in the item and the batch. A source that changed while it was read
-    // fails; one with content after the document's end, or one that changed after it was
-    // read, is converted but never deleted or renamed.
+    // fails. One whose text does not hold all it had (content after the document's end, a
+    // document cut before its closing brace, bytes that are no text), or one that changed
+    // after it was read, is converted but never deleted or renamed.
     void ConvertNode(TqmBatch& batch, TqmNode& node) override;
 };
 

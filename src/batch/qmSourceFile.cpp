@@ -1,6 +1,7 @@
 // Reading a source document through its descriptor, and telling whether it changed.
 #include "batch/qmSourceFile.h"
 
+#include "platform/qmFileOps.h"
 #include "platform/qmFileSystem.h"
 
 #include <cerrno>
@@ -17,16 +18,15 @@ namespace {
 
 // Opens without blocking, so that a pipe named like a document cannot hold its converter.
 int OpenRegular(const std::string& path, struct stat& st) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = FileOps().OpenRead(path, O_NONBLOCK);
     if (fd < 0)
-        CannotOpen(path, SystemReason(errno));
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        CannotOpen(path, SystemReason(err));
+        CannotOpen(path, SystemReason(-fd));
+    if (const int err = FileOps().Fstat(fd, st); err < 0) {
+        FileOps().Close(fd);
+        CannotOpen(path, SystemReason(-err));
     }
     if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
+        FileOps().Close(fd);
         CannotOpen(path, S_ISDIR(st.st_mode) ? SystemReason(EISDIR) : "Not a regular file");
     }
     return fd;
@@ -43,14 +43,17 @@ TqmSourceFile::TqmSourceFile(std::string path)
       FStream(&FBuffer) {}
 
 TqmSourceFile::~TqmSourceFile() {
-    ::close(FFd);
+    FileOps().Close(FFd);
 }
 
 bool TqmSourceFile::Unchanged() const {
     struct stat now {};
-    return ::stat(FPath.c_str(), &now) == 0 && now.st_dev == FOpened.st_dev &&
-           now.st_ino == FOpened.st_ino && now.st_size == FOpened.st_size &&
-           SameTime(now.st_mtim, FOpened.st_mtim);
+    return FileOps().Stat(FPath, now) == 0 && SameState(now, FOpened);
+}
+
+bool SameState(const struct stat& now, const struct stat& then) {
+    return IdOf(now) == IdOf(then) && now.st_size == then.st_size &&
+           SameTime(now.st_mtim, then.st_mtim);
 }
 
 namespace {

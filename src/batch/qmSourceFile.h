@@ -21,6 +21,8 @@ public:
 
     std::istream& Stream() { return FStream; }
     mode_t Mode() const { return FOpened.st_mode; }
+    // What the file was when it was opened.
+    const struct stat& Opened() const { return FOpened; }
     // True while the path still names the file that was opened, with the size and the
     // modification time it had then: nobody wrote to it, replaced or removed it.
     bool Unchanged() const;
@@ -51,5 +53,8 @@ private:
     TqmBuffer FBuffer;
     std::istream FStream;
 };
+
+// Whether `now` is the file `then` described, with the same size and modification time.
+bool SameState(const struct stat& now, const struct stat& then);
 
 } // namespace lc

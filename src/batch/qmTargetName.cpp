@@ -1,14 +1,15 @@
 // Where an item's text goes, and what happens to its source once the text is written.
 #include "batch/qmConvertor.h"
+#include "batch/qmSourceDisposal.h"
+#include "platform/qmFileOps.h"
 #include "platform/qmFileSystem.h"
 #include "platform/qmTempFile.h"
 #include "platform/qmText.h"
 #include "project/qmProject.h"
 
 #include <cerrno>
-#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace lc {
 
@@ -26,14 +27,21 @@ std::string TargetExtension(const std::string& target, bool hasMacros) {
     return project.AltTargetExt;
 }
 
-// A move that fails when the new name is taken, as renaming does on Windows.
-bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without that rename: a hard link fails on a taken name just the same.
-    return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+bool Before(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// The file at `target` when replacing it is allowed: its status last changed before the run
+// began. A text that appeared during the run (another run's, or a name this run wrote that the
+// file system folds together with this one) is never replaced. A folder cannot be.
+std::optional<TqmFileId> ReplaceableText(const TqmBatch& batch, const std::string& target) {
+    struct stat st {};
+    if (FileOps().Lstat(target, st) < 0 || !Before(st.st_ctim, batch.RunStart()))
+        return std::nullopt;
+    if (S_ISDIR(st.st_mode))
+        throw EFileError("Cannot create file \"" + target + "\". " + SystemReason(EISDIR),
+                         SystemReason(EISDIR));
+    return IdOf(st);
 }
 
 // Names beside a taken one are tried up to this count before the item fails.
@@ -96,11 +104,13 @@ std::string TqmConvertor::PlanTarget(TqmBatch& batch, const TqmNode& node) {
 
 std::string TqmConvertor::PlaceTarget(TqmBatch& batch, TqmTempFile& text,
                                       const std::string& target) {
-    return ChooseTarget(batch, target, [&text](const std::string& name, bool replace) {
-        if (!replace)
-            return text.PlaceNew(name);
-        text.PlaceReplacing(name);
-        return true;
+    // The file system itself decides whether a name is free: where it folds case, "A.txt"
+    // is taken by "a.txt". What has the name is replaced only when it is older than the run.
+    return ChooseTarget(batch, target, [&](const std::string& name, bool replace) {
+        if (text.PlaceNew(name))
+            return true;
+        const auto old = replace ? ReplaceableText(batch, name) : std::nullopt;
+        return old && text.PlaceOver(name, *old);
     });
 }
 
@@ -111,7 +121,7 @@ std::string TqmConvertor::ChooseTarget(
     const bool replace = overwrite != 0 && overwrite != 9;
     if (batch.ClaimTarget(target) && place(target, replace))
         return target;
-    // Taken by this run, or by anyone when nothing is to be replaced.
+    // Taken by this run or during it, or by anyone when nothing is to be replaced.
     if (overwrite == 9)
         return {};
     const std::string stem = ExtractFilePath(target) + "-" + Project->ProductCode + "-";
@@ -129,10 +139,17 @@ bool TqmConvertor::TidiesSources() {
 }
 
 std::string TqmConvertor::PostProcess(TqmBatch& batch, const TqmNode& node,
-                                      const std::string& target, const std::string& keep) {
-    const TqmProject& project = *Project;
-    if (project.KeepFileTime())
+                                      const std::string& target, const std::string& keep,
+                                      const struct stat* converted) {
+    if (Project->KeepFileTime())
         CopyFileTimes(node.FileName, target);
+    return TidySource(batch, node, target, keep, converted);
+}
+
+std::string TqmConvertor::TidySource(TqmBatch& batch, const TqmNode& node,
+                                     const std::string& target, const std::string& keep,
+                                     const struct stat* converted) {
+    const TqmProject& project = *Project;
     if (!TidiesSources())
         return {};
     // Never part with a source that has no separate target to show for it.
@@ -146,30 +163,29 @@ std::string TqmConvertor::PostProcess(TqmBatch& batch, const TqmNode& node,
     if (!sourceFolder.empty() && node.FileName.starts_with(sourceFolder) &&
         !RealPathInside(node.FileName, batch.RealSourceFolder()))
         return "it lies outside the source folder (reached through a link)";
-    if (project.DeleteSource()) {
-        if (::unlink(node.FileName.c_str()) != 0)
-            return "it could not be deleted: " + SystemReason(errno);
-        return {};
+    struct stat now {};
+    if (!converted) {
+        if (const int err = FileOps().Stat(node.FileName, now); err < 0)
+            return "it could not be deleted: " + SystemReason(-err);
+        converted = &now;
     }
-    const std::string renamed = node.FileName + project.RenameSource();
-    if (!MoveWithoutReplacing(node.FileName, renamed))
-        return "it could not be renamed to \"" + renamed + "\": " + SystemReason(errno);
-    return {};
+    return DisposeSource(node.FileName, *converted,
+                         project.DeleteSource() ? std::string()
+                                                : node.FileName + project.RenameSource());
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat sa {};
     struct stat sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    return FileOps().Stat(a, sa) == 0 && FileOps().Stat(b, sb) == 0 && IdOf(sa) == IdOf(sb);
 }
 
 bool CopyFileTimes(const std::string& source, const std::string& target) {
     struct stat st {};
-    if (::stat(source.c_str(), &st) != 0)
+    if (FileOps().Stat(source, st) != 0)
         return false;
     const timespec times[2] = {st.st_atim, st.st_mtim};
-    return ::utimensat(AT_FDCWD, target.c_str(), times, 0) == 0;
+    return FileOps().SetTimes(target, times) == 0;
 }
 
 } // namespace lc

@@ -118,6 +118,9 @@ int Run(const TqmCliOptions& o) {
     const std::string filter = project.GetOption("RegExt");
     if (const std::string error = matcher.PatternError(filter); !filter.empty() && !error.empty())
         throw EUsage("invalid filter '" + PatternForMessage(filter) + "': " + error);
+    if (const std::string error = RenameSourceError(project.GetOption("RenameSource"));
+        !error.empty())
+        throw EUsage(error);
     // An empty list means nothing to convert, not the project's own source.
     const std::vector<std::string> paths = WithListedPaths(o.Paths, o.PathLists);
     const std::vector<TqmCliJob> jobs =

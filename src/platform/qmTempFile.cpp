@@ -1,4 +1,4 @@
-// Private files put in place whole by a link or a rename, and the flushes that make that durable.
+// Private files put in place whole by a link or a rename.
 #include "platform/qmTempFile.h"
 
 #include "platform/qmFileSystem.h"
@@ -6,45 +6,11 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
-#include <ctime>
-#include <fcntl.h>
-#include <random>
-#include <sys/random.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lc {
 
 namespace {
-
-// A seed from the system's random source. std::random_device probes the processor first,
-// which inside a virtual machine costs more than the whole conversion of a small document.
-std::uint64_t SystemSeed() {
-    std::uint64_t seed = 0;
-    if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof seed))
-        return seed;
-    // Early in boot the pool may not be ready; the names need only differ, and the exclusive
-    // create refuses one that is taken.
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    // The stack's address tells this thread's generator from another's seeded at the same time.
-    return static_cast<std::uint64_t>(now.tv_nsec) ^ static_cast<std::uint64_t>(now.tv_sec) << 20 ^
-           static_cast<std::uint64_t>(::getpid()) << 40 ^ reinterpret_cast<std::uintptr_t>(&now);
-}
-
-// Names only need to be unguessable enough that nobody plants them ahead (the exclusive
-// create refuses a planted one anyway): a generator seeded once per thread from the system
-// saves a system call per file.
-std::string RandomSuffix() {
-    static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937_64 generator{SystemSeed()};
-    std::string s;
-    for (int i = 0; i < 12; ++i)
-        s += kDigits[generator() % (sizeof kDigits - 1)];
-    return s;
-}
 
 // Nameless files are given their name through their /proc entry; without /proc they could
 // never be placed, so named ones are used instead.
@@ -55,50 +21,58 @@ bool NamelessFilesCanBeLinked() {
     return linkable && gNamelessAllowed.load(std::memory_order_relaxed);
 }
 
-std::string HiddenName(const std::string& folder) {
-    return folder + ".lumetra-" + RandomSuffix() + ".tmp";
+// What a file system answers for an operation it does not have (FAT and exFAT have no links,
+// some network and FUSE file systems no flags for rename).
+bool Unsupported(int err) {
+    return err == -EINVAL || err == -ENOSYS || err == -EOPNOTSUPP || err == -EPERM;
 }
+
+constexpr int kNameAttempts = 100;
 
 } // namespace
 
 TqmTempFile::TqmTempFile(const std::string& folder, const std::string& finalPath, mode_t mode)
     : FFinalPath(finalPath) {
     if (NamelessFilesCanBeLinked()) {
-        FFd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        FFd = FileOps().CreateNameless(folder, mode);
         if (FFd >= 0)
             return;
     }
     // A file system without nameless files, or a folder that refuses any new file, which the
     // named create then reports.
-    if (OpenNamed(folder, mode))
-        return;
-    const int err = errno;
-    FPath.clear();
-    throw EFileError("Cannot create file \"" + finalPath + "\". " + SystemReason(err),
-                     SystemReason(err));
+    if (const int err = OpenNamed(folder, mode); err < 0) {
+        FPath.clear();
+        FFd = -1;
+        Fail("Cannot create file", -err);
+    }
 }
 
-bool TqmTempFile::OpenNamed(const std::string& folder, mode_t mode) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        FPath = HiddenName(folder);
-        FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (FFd >= 0)
-            return true;
-        if (errno != EEXIST)
-            return false;
+int TqmTempFile::OpenNamed(const std::string& folder, mode_t mode) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        FPath = PrivateName(folder, ".tmp");
+        FFd = FileOps().CreateExclusive(FPath, mode);
+        if (FFd != -EEXIST)
+            return FFd < 0 ? FFd : 0;
     }
-    return false;
+    return -EEXIST;
 }
 
 TqmTempFile::~TqmTempFile() {
     if (FFd >= 0)
-        ::close(FFd);
+        FileOps().Close(FFd);
     if (!FPlaced && !FPath.empty())
-        ::unlink(FPath.c_str());
+        FileOps().Unlink(FPath);
 }
 
 void TqmTempFile::Fail(const std::string& what, int err) const {
     throw EFileError(what + " \"" + FFinalPath + "\". " + SystemReason(err), SystemReason(err));
+}
+
+dev_t TqmTempFile::Device() const {
+    struct stat st {};
+    if (const int err = FileOps().Fstat(FFd, st); err < 0)
+        Fail("Cannot write file", -err);
+    return st.st_dev;
 }
 
 void TqmTempFile::Write(std::string_view bytes) {
@@ -106,98 +80,131 @@ void TqmTempFile::Write(std::string_view bytes) {
         Fail("Cannot write file", err);
 }
 
-void TqmTempFile::Sync() {
-    if (::fsync(FFd) != 0)
-        Fail("Cannot write file", errno);
-}
-
 void TqmTempFile::Close() {
     if (FPath.empty())
         return;
     const int fd = FFd;
     FFd = -1;
-    if (fd >= 0 && ::close(fd) != 0)
-        Fail("Cannot write file", errno);
+    if (fd >= 0)
+        if (const int err = FileOps().Close(fd); err < 0)
+            Fail("Cannot write file", -err);
 }
 
-int TqmTempFile::LinkAs(const std::string& path) const {
-    char self[32];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", FFd);
-    return ::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+void TqmTempFile::NameHidden(const std::string& path) {
+    const std::string folder = ExtractFilePath(path);
+    int err = -EEXIST;
+    std::string hidden;
+    for (int attempt = 0; attempt < kNameAttempts && err == -EEXIST; ++attempt)
+        err = FileOps().NameNameless(FFd, hidden = PrivateName(folder, ".tmp"));
+    if (err < 0)
+        Fail("Cannot create file", -err);
+    FPath = hidden;
 }
 
 void TqmTempFile::ClosePlaced() {
     FPlaced = true;
     if (FFd >= 0)
-        ::close(FFd);
+        FileOps().Close(FFd);
     FFd = -1;
 }
 
 void TqmTempFile::PlaceReplacing(const std::string& path) {
-    if (!FPath.empty()) {
-        if (::rename(FPath.c_str(), path.c_str()) != 0)
-            Fail("Cannot create file", errno);
-        FPlaced = true;
-        return;
-    }
-    int err = LinkAs(path);
-    if (err == EEXIST) {
-        // Only a rename replaces a taken name in one step, and it needs a name to move.
-        const std::string folder = ExtractFilePath(path);
-        std::string hidden;
-        for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt)
-            err = LinkAs(hidden = HiddenName(folder));
-        if (err == 0 && ::rename(hidden.c_str(), path.c_str()) != 0) {
-            err = errno;
-            ::unlink(hidden.c_str());
+    if (FPath.empty()) {
+        const int err = FileOps().NameNameless(FFd, path);
+        if (err == 0) {
+            ClosePlaced();
+            return;
         }
+        if (err != -EEXIST)
+            Fail("Cannot create file", -err);
+        // Only a rename replaces a taken name in one step, and it needs a name to move.
+        NameHidden(path);
     }
-    if (err != 0)
-        Fail("Cannot create file", err);
+    if (const int err = FileOps().Rename(FPath, path); err < 0)
+        Fail("Cannot create file", -err);
     ClosePlaced();
 }
 
 bool TqmTempFile::PlaceNew(const std::string& path) {
     if (FPath.empty()) {
-        if (const int err = LinkAs(path); err != 0) {
-            if (err == EEXIST)
-                return false;
-            Fail("Cannot create file", err);
-        }
+        const int err = FileOps().NameNameless(FFd, path);
+        if (err == -EEXIST)
+            return false;
+        if (err < 0)
+            Fail("Cannot create file", -err);
         ClosePlaced();
         return true;
     }
-    if (::renameat2(AT_FDCWD, FPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
-        FPlaced = true;
+    int err = FileOps().RenameNoReplace(FPath, path);
+    if (Unsupported(err)) {
+        // A hard link fails on a taken name just the same.
+        err = FileOps().Link(FPath, path);
+        if (err == 0)
+            FileOps().Unlink(FPath);
+        else if (Unsupported(err))
+            return PlaceOverPlaceholder(path);
+    }
+    if (err == -EEXIST)
+        return false;
+    if (err < 0)
+        Fail("Cannot create file", -err);
+    ClosePlaced();
+    return true;
+}
+
+bool TqmTempFile::PlaceOverPlaceholder(const std::string& path) {
+    const int placeholder = FileOps().CreateExclusive(path, 0600);
+    if (placeholder == -EEXIST)
+        return false;
+    if (placeholder < 0)
+        Fail("Cannot create file", -placeholder);
+    FileOps().Close(placeholder);
+    if (const int err = FileOps().Rename(FPath, path); err < 0) {
+        FileOps().Unlink(path);
+        Fail("Cannot create file", -err);
+    }
+    ClosePlaced();
+    return true;
+}
+
+bool TqmTempFile::PlaceOver(const std::string& path, TqmFileId old) {
+    if (FPath.empty())
+        NameHidden(path);
+    const int err = FileOps().Exchange(FPath, path);
+    if (err == -ENOENT)
+        return PlaceNew(path); // the old file went meanwhile
+    if (Unsupported(err)) {
+        // Without an exchange only the look right before the rename can tell.
+        struct stat now {};
+        const int look = FileOps().Lstat(path, now);
+        if (look == -ENOENT)
+            return PlaceNew(path);
+        if (look < 0 || IdOf(now) != old)
+            return false;
+        if (const int moved = FileOps().Rename(FPath, path); moved < 0)
+            Fail("Cannot create file", -moved);
+        ClosePlaced();
         return true;
     }
-    if (errno == EEXIST)
-        return false;
-    if (errno != EINVAL && errno != ENOSYS)
-        Fail("Cannot create file", errno);
-    // A file system without that rename: a hard link fails on a taken name just the same.
-    if (::link(FPath.c_str(), path.c_str()) != 0) {
-        if (errno == EEXIST)
-            return false;
-        Fail("Cannot create file", errno);
+    if (err < 0)
+        Fail("Cannot create file", -err);
+    // FPath now names whatever had the final name: it goes only when it was the file meant.
+    struct stat moved {};
+    if (FileOps().Lstat(FPath, moved) == 0 && IdOf(moved) == old) {
+        FileOps().Unlink(FPath);
+        ClosePlaced();
+        return true;
     }
-    ::unlink(FPath.c_str());
-    FPlaced = true;
-    return true;
+    if (const int back = FileOps().Exchange(FPath, path); back < 0) {
+        // Both files still exist; the other one is only under another name.
+        FPlaced = true;
+        Fail("Cannot create file", -back);
+    }
+    return false;
 }
 
 void AllowNamelessTempFiles(bool allowed) {
     gNamelessAllowed.store(allowed, std::memory_order_relaxed);
-}
-
-bool SyncFolder(const std::string& folder) {
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 } // namespace lc

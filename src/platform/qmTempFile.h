@@ -1,6 +1,8 @@
 // A file written out of sight in its folder and put in place whole, by one link or rename.
 #pragma once
 
+#include "platform/qmFileOps.h"
+
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -12,7 +14,7 @@ namespace lc {
 // rename. Elsewhere it is created exclusively under an unpredictable hidden name in `folder`,
 // so nobody can plant it beforehand. Either way no reader ever sees a half-written file under
 // the final name, and unless it was placed the destructor removes it: every failure leaves
-// nothing behind.
+// nothing behind. All its operations go through FileOps().
 class TqmTempFile {
 public:
     // `folder` ends with the delimiter; the file gets the permission bits `mode` less the
@@ -24,27 +26,35 @@ public:
     TqmTempFile& operator=(const TqmTempFile&) = delete;
 
     int Fd() const { return FFd; }
+    // The file system the file is on, while it is open. Throws EFileError.
+    dev_t Device() const;
 
     // Appends the bytes. Throws EFileError naming `finalPath`.
     void Write(std::string_view bytes);
-    // Flushes the contents to the disk. Throws EFileError naming `finalPath`.
-    void Sync();
     // Ends the writing. Throws EFileError naming `finalPath` when closing a named file reports
     // a late write error; a nameless one stays open until it is placed, which needs it.
     void Close();
     // Puts the file in place under `path`, replacing whatever entry has that name (a link is
     // replaced, never followed). Throws EFileError.
     void PlaceReplacing(const std::string& path);
-    // Puts the file in place under `path` only when no entry has that name; false when one
-    // has. Throws EFileError for other failures.
+    // Puts the file in place under `path` only when no entry has that name, as the file
+    // system itself decides (so a name differing only in case is taken where the file system
+    // folds case); false when one has. Throws EFileError for other failures.
     bool PlaceNew(const std::string& path);
+    // Puts the file in place under `path` in place of the file `old` that had that name when
+    // the caller looked, and of no other: false, with nothing replaced, when another file has
+    // the name by then. Throws EFileError.
+    bool PlaceOver(const std::string& path, TqmFileId old);
 
 private:
     [[noreturn]] void Fail(const std::string& what, int err) const;
-    // Opens a file under an unpredictable hidden name in `folder`; false when that failed.
-    bool OpenNamed(const std::string& folder, mode_t mode);
-    // Gives the nameless file the name `path`; 0 or the error.
-    int LinkAs(const std::string& path) const;
+    // Opens a file under an unpredictable hidden name in `folder`; 0 or the negated errno.
+    int OpenNamed(const std::string& folder, mode_t mode);
+    // Gives the nameless file a hidden name in `path`'s folder, which it then has as FPath.
+    void NameHidden(const std::string& path);
+    // Where neither a no-replace rename nor a link is to be had: the final name is claimed
+    // by an exclusive create, and the text renamed over that placeholder.
+    bool PlaceOverPlaceholder(const std::string& path);
     // The nameless file's descriptor is no longer needed once it has a name.
     void ClosePlaced();
 
@@ -57,8 +67,5 @@ private:
 // Whether new files are made nameless where the file system allows it (on by default); the
 // tests turn it off to check the named way too.
 void AllowNamelessTempFiles(bool allowed);
-
-// Flushes a folder's entries (a rename into it) to the disk; false when that failed.
-bool SyncFolder(const std::string& folder);
 
 } // namespace lc

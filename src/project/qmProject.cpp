@@ -2,6 +2,7 @@
 #include "project/qmProject.h"
 
 #include "platform/qmFileSystem.h"
+#include "platform/qmLineLog.h"
 #include "platform/qmText.h"
 #include "project/qmOptionTable.h"
 
@@ -139,6 +140,16 @@ std::string TqmProject::Source() const {
 std::string TqmProject::Target() const {
     return GetOption("Target");
 }
+std::string RenameSourceError(std::string_view suffix) {
+    const char* what = suffix.find('/') != std::string_view::npos    ? "a path separator ('/')"
+                       : suffix.find('\0') != std::string_view::npos ? "a NUL character"
+                                                                     : nullptr;
+    if (!what)
+        return {};
+    return "The RenameSource suffix \"" + EscapeControls(suffix) + "\" holds " + what +
+           ": sources are only renamed within their own folder.";
+}
+
 std::string TqmProject::RenameSource() const {
     if (const auto pinned = PinnedReads())
         return pinned->RenameSource;

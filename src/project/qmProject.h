@@ -168,4 +168,9 @@ private:
 // The one project of the process; set by start-up, null before and after.
 extern TqmProject* Project;
 
+// Why `suffix` cannot be the RenameSource option: appended to a source's path, a path
+// separator would move the source into another folder (or anywhere, with ".."), and a NUL
+// would cut the name. Empty when it can. Checked before a run starts.
+std::string RenameSourceError(std::string_view suffix);
+
 } // namespace lc

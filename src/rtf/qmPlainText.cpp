@@ -92,17 +92,22 @@ void TqmPlainTextDecoder::DecodeUtf16(std::string_view bytes, bool last) {
         }
         if (FHigh) {
             out += kReplacement;
+            FLossy = true;
             FHigh = 0;
         }
-        if (unit >= 0xD800 && unit <= 0xDBFF)
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
             FHigh = unit;
-        else
+        } else {
+            FLossy = FLossy || (unit >= 0xDC00 && unit <= 0xDFFF);
             AppendUtf8(out, unit); // a lone low surrogate becomes U+FFFD there
+        }
     }
     FCarry.erase(0, i);
     if (last) {
-        if (FHigh || !FCarry.empty())
+        if (FHigh || !FCarry.empty()) {
             out += kReplacement;
+            FLossy = true;
+        }
         FHigh = 0;
         FCarry.clear();
     }
@@ -113,7 +118,10 @@ void TqmPlainTextDecoder::DecodeUtf8(std::string_view bytes, bool last) {
     FCarry.append(bytes);
     const size_t keep = last ? 0 : IncompleteUtf8Tail(FCarry);
     const std::string_view whole = std::string_view(FCarry).substr(0, FCarry.size() - keep);
-    Put(Utf16ToUtf8(Utf8ToUtf16(whole)));
+    const std::string valid = Utf16ToUtf8(Utf8ToUtf16(whole));
+    // Invalid sequences came back as U+FFFD.
+    FLossy = FLossy || valid != whole;
+    Put(valid);
     FCarry.erase(0, FCarry.size() - keep);
 }
 
@@ -140,6 +148,7 @@ void TqmPlainTextDecoder::DecodeSystem(std::string_view bytes, bool last) {
         if (rc == TqmIconv::TResult::Incomplete && !last)
             break; // a character cut by the chunk end: wait for the rest
         out += kReplacement;
+        FLossy = true;
         ++src;
         --left;
     }
@@ -158,6 +167,9 @@ void TqmPlainTextDecoder::Put(std::string_view utf8) {
             FAfterCr = true;
         } else {
             FAfterCr = false;
+            const auto byte = static_cast<unsigned char>(c);
+            if ((byte < 0x20 && c != '\t' && c != '\f') || byte == 0x7F)
+                FLossy = true;
             if (c != '\0')
                 FOut += c;
         }

@@ -25,6 +25,9 @@ public:
 
     void Feed(std::string_view chunk);
     void Finish();
+    // Whether some bytes could not be carried into the text: an invalid sequence, a NUL, or
+    // a control character other than TAB, CR, LF and FF.
+    bool Lossy() const { return FLossy; }
 
 private:
     enum class EEncoding : uint8_t { Unknown, Utf16Le, Utf16Be, Utf8, System };
@@ -41,6 +44,7 @@ private:
     std::string FCarry; // bytes of a character cut by a chunk end (or of a possible mark)
     char16_t FHigh = 0; // a UTF-16 high surrogate waiting for its low half
     bool FAfterCr = false;
+    bool FLossy = false;
     std::string FOut;
     std::unique_ptr<TqmIconv> FIconv; // from the system code page, opened at first need
 };

@@ -48,9 +48,11 @@ public:
             Decide(true);
         if (FTokenizer) {
             FTokenizer->Finish();
+            FResult.Unterminated = !FReader->Done();
             FReader->Finish();
         } else {
             FPlain->Finish();
+            FResult.NotAllCarried = FPlain->Lossy();
         }
     }
 

@@ -27,6 +27,12 @@ struct TqmConvertResult {
     // The RTF document's closing brace was followed by more than blanks (spaces, TABs, line
     // ends, NUL padding): bytes the reader did not convert. Always false for plain text.
     bool TrailingContent = false;
+    // The RTF document ended before its last closing brace: a cut file, whose rest is lost.
+    bool Unterminated = false;
+    // Read as plain text, some bytes could not be carried into the text: not valid in the
+    // encoding they were read in, NUL, or control characters other than TAB, CR, LF and FF.
+    // Such a file is most likely no text at all (an archive, a picture, random bytes).
+    bool NotAllCarried = false;
 };
 
 // Streams `in` through the reader: bytes whose first non-blank characters (after an optional

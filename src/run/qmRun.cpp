@@ -16,6 +16,8 @@ void CheckRunOptions() {
     if (const std::string error = ExtraPatternError(Matcher, Project->GetOption("RegExt"));
         !error.empty())
         throw ERunRefused(error);
+    if (const std::string error = RenameSourceError(Project->RenameSource()); !error.empty())
+        throw ERunRefused(error);
 }
 
 TqmRun::TqmRun(TqmRunLog* log, IRunObserver* observer) : FLog(log), FObserver(observer) {}
@@ -84,6 +86,16 @@ void TqmRun::Stop() {
         FChain->StopChain();
 }
 
+void TqmRun::StopForLog() {
+    {
+        // Converted items whose sources wait for their group keep them too.
+        const std::lock_guard guard(FLock);
+        if (FChain)
+            FChain->HoldSources();
+    }
+    Stop();
+}
+
 void TqmRun::TextPlaced(TqmNode& node) {
     if (!FLog)
         return;
@@ -91,7 +103,7 @@ void TqmRun::TextPlaced(TqmNode& node) {
         FLog->TextPlaced(node);
     } catch (...) {
         // Without its record no further source may go: the run ends after the items in hand.
-        Stop();
+        StopForLog();
         throw;
     }
 }
@@ -100,7 +112,7 @@ void TqmRun::ItemDone(const TqmNode& node, int found) {
     if (FLog) {
         FLog->ItemDone(node);
         if (!FLog->Failure().empty())
-            Stop();
+            StopForLog();
     }
     {
         const std::lock_guard guard(FLock);

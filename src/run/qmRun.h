@@ -33,7 +33,8 @@ struct TqmRunCounts {
 };
 
 // Throws ERunRefused (run/qmLogPlacement.h) when the options cannot drive a run safely: a
-// filter that cannot be applied would let every file through.
+// filter that cannot be applied would let every file through, a RenameSource suffix holding
+// a path separator would move sources elsewhere.
 void CheckRunOptions();
 
 // One run of one or more plans. Its options must be pinned by the caller for as long as it
@@ -64,6 +65,8 @@ public:
     void Report();
 
 private:
+    // Stop, and no source goes from now on, also none already converted.
+    void StopForLog();
     void TextPlaced(TqmNode& node);
     void ItemDone(const TqmNode& node, int found);
 

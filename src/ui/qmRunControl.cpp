@@ -245,6 +245,8 @@ void TqmRunControl::aConvertExecute() {
     Project->UpdateOptions(false);
     std::string error = ExtraPatternError(Matcher, Project->GetOption("RegExt"));
     if (error.empty())
+        error = RenameSourceError(Project->GetOption("RenameSource"));
+    if (error.empty())
         error = OpenRunLog();
     if (!error.empty()) {
         // A filter that would let every file through, or a log that cannot be written: an

@@ -97,31 +97,42 @@ TEST_F(KorvaneTest, SkippedItemIsLeftAlone) {
 
 struct TEndCase {
     const char* Name;
-    const char* Content;
+    std::string_view Content;
     const char* Text;
-    bool Kept; // the source stays although DeleteSource asks otherwise
+    const char* Kept; // why the source stays although DeleteSource asks otherwise; "" goes
 };
 
 class DocumentEndTest : public KorvaneTest, public testing::WithParamInterface<TEndCase> {};
 
-// Whatever follows a document's end gives no text, so the file cannot go.
-TEST_P(DocumentEndTest, SourceWithContentAfterItsEndIsConvertedButKept) {
+// A text that does not hold everything its file had cannot stand in for the file.
+TEST_P(DocumentEndTest, SourceWhoseTextLacksPartOfItIsConvertedButKept) {
     const TEndCase& c = GetParam();
     FProject.Get().SetOption("DeleteSource", "True");
-    const auto items = Convert({FDir.Write("a.rtf", c.Content + std::string(2, '\0'))});
+    const auto items = Convert({FDir.Write("a.rtf", std::string(c.Content))});
     ASSERT_EQ(items[0].Status, 1) << items[0].Message;
     EXPECT_EQ(ReadAll(FDir.Path("out/a.txt")), c.Text);
-    EXPECT_EQ(FileExists(FDir.Path("a.rtf")), c.Kept);
-    EXPECT_EQ(items[0].Kept.empty(), !c.Kept) << items[0].Kept;
+    EXPECT_EQ(FileExists(FDir.Path("a.rtf")), *c.Kept != 0);
+    EXPECT_EQ(items[0].Kept, c.Kept);
 }
 
-// Each content is followed by two NULs, which some writers pad with.
+using namespace std::string_view_literals;
+const char* const kAfterEnd = "content after the end of the document was not converted";
+const char* const kNoText = "not an RTF document and not plain text; kept";
+
+// Some writers pad documents with NULs.
 INSTANTIATE_TEST_SUITE_P(
     Cases, DocumentEndTest,
-    testing::Values(TEndCase{"SecondDocument", "{\\rtf1 first}{\\rtf1 second}", "first", true},
-                    TEndCase{"TextAfterStrayBrace", "{\\rtf1 first}} more", "first", true},
-                    TEndCase{"BlanksOnly", "{\\rtf1 first}\r\n \t", "first", false},
-                    TEndCase{"PlainText", "first", "first", false}),
+    testing::Values(
+        TEndCase{"SecondDocument", "{\\rtf1 first}{\\rtf1 second}\0\0"sv, "first", kAfterEnd},
+        TEndCase{"TextAfterStrayBrace", "{\\rtf1 first}} more\0\0"sv, "first", kAfterEnd},
+        TEndCase{"BlanksOnly", "{\\rtf1 first}\r\n \t\0\0"sv, "first", ""},
+        TEndCase{"CutBeforeItsClosingBrace", "{\\rtf1 first\\par sec", "first\r\nsec",
+                 "the document ends before its last closing brace"},
+        TEndCase{"PlainText", "first\tand\fsecond\n", "first\tand\fsecond\r\n", ""},
+        TEndCase{"PlainTextWithNuls", "first\0\0"sv, "first", kNoText},
+        TEndCase{"ZipArchive", "PK\x03\x04\x14\0\0\0\x08\0"sv, "PK\x03\x04\x14\b", kNoText},
+        TEndCase{"InvalidUtf8", "caf\xE9 au lait", "caf\xEF\xBF\xBD au lait", kNoText},
+        TEndCase{"ControlCharacter", "bell\x07", "bell\x07", kNoText}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Two sources of one run that name the same target both keep their text, under two names.

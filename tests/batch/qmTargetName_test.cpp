@@ -28,6 +28,7 @@ struct TOneItem {
         if (!sourceFolder.empty())
             Batch.SetSource(sourceFolder + "*.rtf", targetFolder, false);
         Batch.SetTargetFolder(targetFolder);
+        Batch.MarkRunStart();
     }
     TqmNode& Node() { return *Batch.NextNode(); }
     TqmBatch Batch;
@@ -203,6 +204,7 @@ TEST(ExistingTargetTest, LinkAtTheTargetIsReplacedNotFollowed) {
     ASSERT_EQ(::symlink(outside.c_str(), dir.Path("out/a.txt").c_str()), 0);
     ASSERT_EQ(::symlink(dir.Path("elsewhere/new.txt").c_str(), dir.Path("out/b.txt").c_str()), 0);
     TqmBatch batch;
+    batch.MarkRunStart();
     TNamingConvertor convertor;
     EXPECT_EQ(Place(convertor, batch, dir.Path("out/a.txt"), "text"), dir.Path("out/a.txt"));
     EXPECT_EQ(Place(convertor, batch, dir.Path("out/b.txt"), "text"), dir.Path("out/b.txt"));

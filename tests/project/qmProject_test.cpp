@@ -236,3 +236,31 @@ TEST_F(ProjectTest, ReadersSeeWholeValuesWhileOptionsAreReplaced) {
 }
 
 } // namespace
+
+namespace lc::test {
+namespace {
+
+struct TSuffixCase {
+    const char* Name;
+    std::string_view Suffix;
+    bool Refused;
+};
+
+class RenameSourceSuffixTest : public testing::TestWithParam<TSuffixCase> {};
+
+// A suffix may only make a new name in the source's own folder.
+TEST_P(RenameSourceSuffixTest, RefusesWhatWouldLeaveTheFolder) {
+    EXPECT_EQ(RenameSourceError(GetParam().Suffix).empty(), !GetParam().Refused);
+}
+
+using namespace std::string_view_literals;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenameSourceSuffixTest,
+    testing::Values(TSuffixCase{"Done", ".done", false}, TSuffixCase{"Dots", "..", false},
+                    TSuffixCase{"Separator", "/moved", true},
+                    TSuffixCase{"Parent", "/../../elsewhere", true},
+                    TSuffixCase{"Nul", ".a\0b"sv, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace
+} // namespace lc::test

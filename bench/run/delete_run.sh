@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# A console run with DeleteSource=True against the same run without it: small RTF files in 200
+# folders, a fresh copy of the tree for every run, the two interleaved, wall time and peak RSS.
+# usage: bench/run/delete_run.sh [BUILD_DIR] [FILES] [REPETITIONS] [THREADS]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-"$root/build/default"}
+files=${2:-20000}
+reps=${3:-3}
+threads=${4:-2}
+program="$build/lumetra-converter"
+[ -x "$program" ] || { echo "build lumetra-converter first ($program)" >&2; exit 2; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time is missing (scripts/setup.sh installs it)" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/lc-delete-run-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+tree="$work/tree"
+python3 - "$tree" "$files" <<'PY'
+import os, sys
+tree, files = sys.argv[1], int(sys.argv[2])
+folders = 200 if files >= 200 else max(files, 1)
+for i in range(files):
+    folder = os.path.join(tree, "d%03d" % (i % folders))
+    if i < folders:
+        os.makedirs(folder)
+    with open(os.path.join(folder, "f%06d.rtf" % i), "w") as f:
+        f.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Item %d of the batch: "
+                "a short note with {\\b bold} words.\\par Second line.\\par}\n" % i)
+PY
+echo "tree: $files files in $(find "$tree" -mindepth 1 -type d | wc -l) folders"
+
+# Runs one console run on a fresh copy of the tree and prints "wall_s peak_rss_kb".
+measure() {
+    local delete=$1
+    rm -rf "$work/in" "$work/out"
+    cp -r "$tree" "$work/in"
+    sync
+    /usr/bin/time -f "%e %M" -o "$work/time" "$program" \
+        "-P:Source=$work/in/*.rtf;Subdir=True;Target=$work/out/;PureConsole=True;ThreadsCount=$threads;DeleteSource=$delete" \
+        >/dev/null
+    local made left
+    made=$(find "$work/out" -type f -name '*.txt' | wc -l)
+    left=$(find "$work/in" -type f -name '*.rtf' | wc -l)
+    [ "$made" -eq "$files" ] || { echo "run made $made texts of $files" >&2; exit 1; }
+    if [ "$delete" = True ] && [ "$left" -ne 0 ]; then
+        echo "run with DeleteSource kept $left sources" >&2
+        exit 1
+    fi
+    cat "$work/time"
+}
+
+results="$work/results"
+: >"$results"
+for ((r = 1; r <= reps; r++)); do
+    read -r plain_wall plain_rss <<<"$(measure False)"
+    read -r del_wall del_rss <<<"$(measure True)"
+    echo "$r $plain_wall $plain_rss $del_wall $del_rss" >>"$results"
+    printf 'run %d: plain %6.2f s %7d KB | DeleteSource %6.2f s %7d KB | ratio %.2f\n' "$r" \
+        "$plain_wall" "$plain_rss" "$del_wall" "$del_rss" "$(awk "BEGIN { print $del_wall / $plain_wall }")"
+done
+awk '{ pw[NR] = $2; dw[NR] = $4 }
+function med(a, n,   i, j, t) {
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+}
+END {
+    n = NR; mp = med(pw, n); md = med(dw, n)
+    printf "median of %d (%s threads): plain %.2f s | DeleteSource %.2f s | ratio of medians %.2f\n",
+        n, threads, mp, md, md / mp
+}' threads="$threads" "$results"

@@ -1,0 +1,79 @@
+// Deleting or renaming a converted source after moving it aside and checking what was moved.
+#include "batch/qmSourceDisposal.h"
+
+#include "batch/qmSourceFile.h"
+#include "platform/qmFileOps.h"
+#include "platform/qmFileSystem.h"
+#include "platform/qmText.h"
+
+#include <cerrno>
+
+namespace lc {
+
+namespace {
+
+const char* const kChangedLater = "it changed after it was converted";
+const char* const kReplacedLater = "another file took its name after it was converted";
+
+std::string Failed(const std::string& renameTo, int err) {
+    return (renameTo.empty() ? "it could not be deleted: "
+                             : "it could not be renamed to \"" + renameTo + "\": ") +
+           SystemReason(err);
+}
+
+// A source reached through a link in the source folder is compared by the file it leads to,
+// and the link is what goes, as with any removal by name.
+
+// A file system without a no-replace rename: only the look right before the act can tell.
+std::string DisposeWithoutMovingAside(const std::string& path, const struct stat& converted,
+                                      const std::string& renameTo) {
+    struct stat now {};
+    if (const int err = FileOps().Stat(path, now); err < 0)
+        return err == -ENOENT ? "it was removed by another program before this run removed it"
+                              : Failed(renameTo, -err);
+    if (!SameState(now, converted))
+        return IdOf(now) == IdOf(converted) ? kChangedLater : kReplacedLater;
+    if (renameTo.empty()) {
+        const int err = FileOps().Unlink(path);
+        return err < 0 ? Failed(renameTo, -err) : std::string();
+    }
+    struct stat taken {};
+    if (FileOps().Lstat(renameTo, taken) == 0)
+        return Failed(renameTo, EEXIST);
+    const int err = FileOps().Rename(path, renameTo);
+    return err < 0 ? Failed(renameTo, -err) : std::string();
+}
+
+} // namespace
+
+std::string DisposeSource(const std::string& path, const struct stat& converted,
+                          const std::string& renameTo) {
+    const std::string aside = PrivateName(ExtractFilePath(path), ".src");
+    const int moved = FileOps().RenameNoReplace(path, aside);
+    if (moved == -ENOENT)
+        return "it was removed by another program before this run removed it";
+    if (moved == -EINVAL || moved == -ENOSYS || moved == -EOPNOTSUPP)
+        return DisposeWithoutMovingAside(path, converted, renameTo);
+    if (moved < 0)
+        return Failed(renameTo, -moved);
+
+    std::string why;
+    struct stat now {};
+    if (const int err = FileOps().Stat(aside, now); err < 0)
+        why = Failed(renameTo, -err);
+    else if (!SameState(now, converted))
+        why = IdOf(now) == IdOf(converted) ? kChangedLater : kReplacedLater;
+    else if (const int err = renameTo.empty() ? FileOps().Unlink(aside)
+                                              : FileOps().RenameNoReplace(aside, renameTo);
+             err < 0)
+        why = Failed(renameTo, -err);
+    else
+        return {};
+    // Whatever was moved aside goes back where it was found.
+    if (const int err = FileOps().RenameNoReplace(aside, path); err < 0)
+        why += "; it is kept as \"" + aside + "\" since its name could not be given back: " +
+               SystemReason(-err);
+    return why;
+}
+
+} // namespace lc

@@ -1,0 +1,132 @@
+// File-system operations that fail or are interfered with on cue.
+#include "platform/qmFaultFileOps.h"
+
+namespace lc {
+
+void TqmFaultFileOps::Fail(TqmFsOp op, int err, int first, int last, std::string pathPart) {
+    const std::lock_guard guard(FLock);
+    FRules.push_back({op, std::move(pathPart), first, last, err, {}});
+}
+
+void TqmFaultFileOps::Before(TqmFsOp op, int nth, TqmAction action, std::string pathPart) {
+    const std::lock_guard guard(FLock);
+    FRules.push_back({op, std::move(pathPart), nth, nth, 0, std::move(action)});
+}
+
+int TqmFaultFileOps::Calls(TqmFsOp op) const {
+    const std::lock_guard guard(FLock);
+    return FCalls[static_cast<int>(op)];
+}
+
+int TqmFaultFileOps::Enter(TqmFsOp op, const std::string& path, const std::string& other) {
+    std::vector<TqmAction> actions;
+    int fail = 0;
+    {
+        const std::lock_guard guard(FLock);
+        ++FCalls[static_cast<int>(op)];
+        for (TqmRule& rule : FRules) {
+            if (rule.Op != op || (path.find(rule.PathPart) == std::string::npos &&
+                                  other.find(rule.PathPart) == std::string::npos))
+                continue;
+            ++rule.Seen;
+            if (rule.Seen < rule.First || rule.Seen > rule.Last)
+                continue;
+            if (rule.Action)
+                actions.push_back(rule.Action);
+            else if (!fail)
+                fail = -rule.Err;
+        }
+    }
+    for (const TqmAction& action : actions)
+        action(path);
+    return fail;
+}
+
+int TqmFaultFileOps::OpenRead(const std::string& path, int flags) {
+    const int fail = Enter(TqmFsOp::OpenRead, path);
+    return fail ? fail : FSystem.OpenRead(path, flags);
+}
+
+int TqmFaultFileOps::CreateNameless(const std::string& folder, mode_t mode) {
+    const int fail = Enter(TqmFsOp::CreateNameless, folder);
+    return fail ? fail : FSystem.CreateNameless(folder, mode);
+}
+
+int TqmFaultFileOps::CreateExclusive(const std::string& path, mode_t mode) {
+    const int fail = Enter(TqmFsOp::CreateExclusive, path);
+    return fail ? fail : FSystem.CreateExclusive(path, mode);
+}
+
+int TqmFaultFileOps::NameNameless(int fd, const std::string& path) {
+    const int fail = Enter(TqmFsOp::NameNameless, path);
+    return fail ? fail : FSystem.NameNameless(fd, path);
+}
+
+int TqmFaultFileOps::Link(const std::string& from, const std::string& to) {
+    const int fail = Enter(TqmFsOp::Link, from, to);
+    return fail ? fail : FSystem.Link(from, to);
+}
+
+int TqmFaultFileOps::Rename(const std::string& from, const std::string& to) {
+    const int fail = Enter(TqmFsOp::Rename, from, to);
+    return fail ? fail : FSystem.Rename(from, to);
+}
+
+int TqmFaultFileOps::RenameNoReplace(const std::string& from, const std::string& to) {
+    const int fail = Enter(TqmFsOp::RenameNoReplace, from, to);
+    return fail ? fail : FSystem.RenameNoReplace(from, to);
+}
+
+int TqmFaultFileOps::Exchange(const std::string& a, const std::string& b) {
+    const int fail = Enter(TqmFsOp::Exchange, a, b);
+    return fail ? fail : FSystem.Exchange(a, b);
+}
+
+int TqmFaultFileOps::Unlink(const std::string& path) {
+    const int fail = Enter(TqmFsOp::Unlink, path);
+    return fail ? fail : FSystem.Unlink(path);
+}
+
+int TqmFaultFileOps::Stat(const std::string& path, struct stat& st) {
+    const int fail = Enter(TqmFsOp::Stat, path);
+    return fail ? fail : FSystem.Stat(path, st);
+}
+
+int TqmFaultFileOps::Lstat(const std::string& path, struct stat& st) {
+    const int fail = Enter(TqmFsOp::Lstat, path);
+    return fail ? fail : FSystem.Lstat(path, st);
+}
+
+int TqmFaultFileOps::Fstat(int fd, struct stat& st) {
+    const int fail = Enter(TqmFsOp::Fstat, {});
+    return fail ? fail : FSystem.Fstat(fd, st);
+}
+
+
+
+int TqmFaultFileOps::SyncFs(const std::string& path) {
+    const int fail = Enter(TqmFsOp::SyncFs, path);
+    return fail ? fail : FSystem.SyncFs(path);
+}
+
+int TqmFaultFileOps::Close(int fd) {
+    const int fail = Enter(TqmFsOp::Close, {});
+    if (fail) {
+        // A failed close still releases the descriptor, as the system's does.
+        FSystem.Close(fd);
+        return fail;
+    }
+    return FSystem.Close(fd);
+}
+
+int TqmFaultFileOps::SetTimes(const std::string& path, const timespec (&times)[2]) {
+    const int fail = Enter(TqmFsOp::SetTimes, path);
+    return fail ? fail : FSystem.SetTimes(path, times);
+}
+
+int TqmFaultFileOps::ChangeMode(int fd, mode_t mode) {
+    const int fail = Enter(TqmFsOp::ChangeMode, {});
+    return fail ? fail : FSystem.ChangeMode(fd, mode);
+}
+
+} // namespace lc

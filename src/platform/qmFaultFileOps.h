@@ -1,0 +1,64 @@
+// File-system operations that fail or are interfered with on cue, for tests of the engine.
+#pragma once
+
+#include "platform/qmFileOps.h"
+
+#include <climits>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace lc {
+
+// Passes every operation to the system's unless a rule says otherwise. A rule picks calls of
+// one kind whose path (either path of a two-path operation; none for descriptor operations)
+// contains a given part, counted from 1 per rule. Safe to use from several threads.
+class TqmFaultFileOps : public IFileOps {
+public:
+    using TqmAction = std::function<void(const std::string& path)>;
+
+    // The `first`th to `last`th matching call fails with errno `err` and does nothing.
+    void Fail(TqmFsOp op, int err, int first = 1, int last = INT_MAX, std::string pathPart = {});
+    // `action` runs (outside any lock) just before the `nth` matching call, with its path.
+    void Before(TqmFsOp op, int nth, TqmAction action, std::string pathPart = {});
+    // How many calls of that kind were made.
+    int Calls(TqmFsOp op) const;
+
+    int OpenRead(const std::string& path, int flags) override;
+    int CreateNameless(const std::string& folder, mode_t mode) override;
+    int CreateExclusive(const std::string& path, mode_t mode) override;
+    int NameNameless(int fd, const std::string& path) override;
+    int Link(const std::string& from, const std::string& to) override;
+    int Rename(const std::string& from, const std::string& to) override;
+    int RenameNoReplace(const std::string& from, const std::string& to) override;
+    int Exchange(const std::string& a, const std::string& b) override;
+    int Unlink(const std::string& path) override;
+    int Stat(const std::string& path, struct stat& st) override;
+    int Lstat(const std::string& path, struct stat& st) override;
+    int Fstat(int fd, struct stat& st) override;
+    int SyncFs(const std::string& path) override;
+    int Close(int fd) override;
+    int SetTimes(const std::string& path, const timespec (&times)[2]) override;
+    int ChangeMode(int fd, mode_t mode) override;
+
+private:
+    struct TqmRule {
+        TqmFsOp Op;
+        std::string PathPart;
+        int First;
+        int Last;
+        int Err; // 0 for an action
+        TqmAction Action;
+        int Seen = 0;
+    };
+    // Counts the call against every rule; the negated errno to fail it with, or 0 to go on.
+    int Enter(TqmFsOp op, const std::string& path, const std::string& other = {});
+
+    mutable std::mutex FLock;
+    std::vector<TqmRule> FRules;
+    int FCalls[static_cast<int>(TqmFsOp::Count)] = {};
+    TqmSystemFileOps FSystem;
+};
+
+} // namespace lc

@@ -1,0 +1,166 @@
+// The file-system operations over the system calls of Linux.
+#include "platform/qmFileOps.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <random>
+#include <sys/random.h>
+#include <unistd.h>
+
+namespace lc {
+
+namespace {
+
+int Result(int rc) {
+    return rc < 0 ? -errno : rc;
+}
+
+const char* FolderOrHere(const std::string& folder) {
+    return folder.empty() ? "." : folder.c_str();
+}
+
+TqmSystemFileOps gSystem;
+std::atomic<IFileOps*> gOps{&gSystem};
+
+// A seed from the system's random source. std::random_device probes the processor first,
+// which inside a virtual machine costs more than the whole conversion of a small document.
+std::uint64_t SystemSeed() {
+    std::uint64_t seed = 0;
+    if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof seed))
+        return seed;
+    // Early in boot the pool may not be ready; the names need only differ, and the exclusive
+    // create refuses one that is taken.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    // The stack's address tells this thread's generator from another's seeded at the same time.
+    return static_cast<std::uint64_t>(now.tv_nsec) ^ static_cast<std::uint64_t>(now.tv_sec) << 20 ^
+           static_cast<std::uint64_t>(::getpid()) << 40 ^ reinterpret_cast<std::uintptr_t>(&now);
+}
+
+} // namespace
+
+int TqmSystemFileOps::OpenRead(const std::string& path, int flags) {
+    return Result(::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags));
+}
+
+int TqmSystemFileOps::CreateNameless(const std::string& folder, mode_t mode) {
+    return Result(::open(FolderOrHere(folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+}
+
+int TqmSystemFileOps::CreateExclusive(const std::string& path, mode_t mode) {
+    return Result(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+}
+
+int TqmSystemFileOps::NameNameless(int fd, const std::string& path) {
+    char self[32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return Result(::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW));
+}
+
+int TqmSystemFileOps::Link(const std::string& from, const std::string& to) {
+    return Result(::link(from.c_str(), to.c_str()));
+}
+
+int TqmSystemFileOps::Rename(const std::string& from, const std::string& to) {
+    return Result(::rename(from.c_str(), to.c_str()));
+}
+
+int TqmSystemFileOps::RenameNoReplace(const std::string& from, const std::string& to) {
+    return Result(::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE));
+}
+
+int TqmSystemFileOps::Exchange(const std::string& a, const std::string& b) {
+    return Result(::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE));
+}
+
+int TqmSystemFileOps::Unlink(const std::string& path) {
+    return Result(::unlink(path.c_str()));
+}
+
+int TqmSystemFileOps::Stat(const std::string& path, struct stat& st) {
+    return Result(::stat(path.c_str(), &st));
+}
+
+int TqmSystemFileOps::Lstat(const std::string& path, struct stat& st) {
+    return Result(::lstat(path.c_str(), &st));
+}
+
+int TqmSystemFileOps::Fstat(int fd, struct stat& st) {
+    return Result(::fstat(fd, &st));
+}
+
+
+
+int TqmSystemFileOps::SyncFs(const std::string& path) {
+    const int fd = ::open(FolderOrHere(path), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -errno;
+    const int rc = Result(::syncfs(fd));
+    ::close(fd);
+    return rc;
+}
+
+int TqmSystemFileOps::Close(int fd) {
+    return Result(::close(fd));
+}
+
+int TqmSystemFileOps::SetTimes(const std::string& path, const timespec (&times)[2]) {
+    return Result(::utimensat(AT_FDCWD, path.c_str(), times, 0));
+}
+
+int TqmSystemFileOps::ChangeMode(int fd, mode_t mode) {
+    return Result(::fchmod(fd, mode));
+}
+
+timespec FileSystemNow(const std::string& folder) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    IFileOps& ops = FileOps();
+    std::string named;
+    int fd = ops.CreateNameless(folder, 0600);
+    if (fd < 0) {
+        named = PrivateName(folder, ".tmp");
+        fd = ops.CreateExclusive(named, 0600);
+    }
+    if (fd < 0)
+        return now;
+    // A file system whose stamps are coarse gives a later change a stamp the same or later
+    // than this one; one that gives fine stamps to a file whose time was just read raises
+    // its floor for every later change to this one.
+    struct stat st {};
+    if (ops.Fstat(fd, st) == 0 && ops.ChangeMode(fd, 0600) == 0 && ops.Fstat(fd, st) == 0)
+        now = st.st_ctim;
+    ops.Close(fd);
+    if (!named.empty())
+        ops.Unlink(named);
+    return now;
+}
+
+IFileOps& FileOps() {
+    return *gOps.load(std::memory_order_acquire);
+}
+
+TqmFileOpsScope::TqmFileOpsScope(IFileOps& ops) : FPrevious(gOps.exchange(&ops)) {}
+
+TqmFileOpsScope::~TqmFileOpsScope() {
+    gOps.store(FPrevious);
+}
+
+// Names only need to be unguessable enough that nobody plants them ahead (the exclusive
+// create refuses a planted one anyway): a generator seeded once per thread from the system
+// saves a system call per file.
+std::string PrivateName(const std::string& folder, std::string_view ending) {
+    static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 generator{SystemSeed()};
+    std::string name = folder + ".lumetra-";
+    for (int i = 0; i < 12; ++i)
+        name += kDigits[generator() % (sizeof kDigits - 1)];
+    name += ending;
+    return name;
+}
+
+} // namespace lc

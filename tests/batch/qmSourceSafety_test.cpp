@@ -1,0 +1,249 @@
+// Sources and texts under interference: replaced sources, folded names, file systems without
+// links, failed flushes and a path given twice.
+#include "BatchTestSupport.h"
+#include "batch/qmKorvane.h"
+#include "platform/qmFaultFileOps.h"
+#include "platform/qmFileSystem.h"
+#include "platform/qmTempFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+
+namespace lc::test {
+namespace {
+
+class SourceSafetyTest : public testing::Test {
+protected:
+    SourceSafetyTest() {
+        FProject.Get().ConverterClass = [] { return std::make_unique<TqmKorvane>(); };
+    }
+
+    // Converts the files, given by hand, into out/ with the fault-injecting operations.
+    std::vector<TItem> Convert(const std::vector<std::string>& files) {
+        const TqmFileOpsScope scope(Ops);
+        for (const std::string& file : files)
+            FBatch.AddFile(file);
+        FBatch.AddSingleFile(FDir.Write("zz-last.rtf", "{\\rtf1 last}"));
+        RunChain(FBatch, FDir.Path("out/"));
+        return Items(FBatch);
+    }
+
+    // Names in the folder that this run should never leave behind.
+    size_t PrivateFiles(const std::string& folder) const {
+        return static_cast<size_t>(std::count_if(
+            fs::directory_iterator(FDir.Path(folder)), fs::directory_iterator(),
+            [](const auto& e) { return e.path().filename().string().starts_with(".lumetra-"); }));
+    }
+
+    TProjectScope FProject;
+    TScratch FDir;
+    TqmBatch FBatch;
+    TqmFaultFileOps Ops;
+};
+
+struct TReplaceCase {
+    const char* Name;
+    const char* RenameSource; // empty: DeleteSource
+    TqmFsOp Op;               // the new file arrives just before this call ...
+    int Nth;                  // ... the Nth of its kind ...
+    const char* PathPart;     // ... whose path holds this
+    bool Converted;           // whether the converted file may go (it is the one removed)
+};
+
+class ReplacedSourceTest : public SourceSafetyTest,
+                           public testing::WithParamInterface<TReplaceCase> {};
+
+// An editor saves a new version of the document (a new file renamed over the old name) at
+// every step of deleting or renaming it: the new version is never removed nor renamed.
+TEST_P(ReplacedSourceTest, NewFileUnderTheSourceNameStays) {
+    const TReplaceCase& c = GetParam();
+    if (*c.RenameSource)
+        FProject.Get().SetOption("RenameSource", c.RenameSource);
+    else
+        FProject.Get().SetOption("DeleteSource", "True");
+    const std::string source = FDir.Write("in/doc.rtf", "{\\rtf1 old}");
+    Ops.Before(
+        c.Op, c.Nth,
+        [&](const std::string&) {
+            FDir.Write("in/new.tmp", "{\\rtf1 new}");
+            fs::rename(FDir.Path("in/new.tmp"), source);
+        },
+        c.PathPart);
+    const auto items = Convert({source});
+    ASSERT_EQ(items[0].Status, 1) << items[0].Message;
+    EXPECT_EQ(ReadAll(FDir.Path("out/doc.txt")), "old");
+    EXPECT_EQ(ReadAll(source), "{\\rtf1 new}");
+    EXPECT_EQ(items[0].Kept.empty(), c.Converted) << items[0].Kept;
+    if (*c.RenameSource) {
+        EXPECT_EQ(ReadAll(source + c.RenameSource), c.Converted ? "{\\rtf1 old}" : "");
+    }
+    EXPECT_EQ(PrivateFiles("in"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ReplacedSourceTest,
+    testing::Values(
+        TReplaceCase{"DeleteBeforeMovingAside", "", TqmFsOp::RenameNoReplace, 1, "doc.rtf", false},
+        TReplaceCase{"DeleteBeforeTheCheck", "", TqmFsOp::Stat, 1, ".src", true},
+        TReplaceCase{"DeleteBeforeTheUnlink", "", TqmFsOp::Unlink, 1, ".src", true},
+        TReplaceCase{"RenameBeforeMovingAside", ".done", TqmFsOp::RenameNoReplace, 1, "doc.rtf",
+                     false},
+        TReplaceCase{"RenameBeforeTheCheck", ".done", TqmFsOp::Stat, 1, ".src", true},
+        TReplaceCase{"RenameBeforeTheFinalName", ".done", TqmFsOp::RenameNoReplace, 2, ".src",
+                     true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(SourceSafetyTest, SourceRemovedMeanwhileIsReportedAsGone) {
+    FProject.Get().SetOption("DeleteSource", "True");
+    const std::string source = FDir.Write("in/doc.rtf", "{\\rtf1 old}");
+    Ops.Before(TqmFsOp::RenameNoReplace, 1, [&](const std::string&) { fs::remove(source); },
+               "doc.rtf");
+    const auto items = Convert({source});
+    EXPECT_EQ(items[0].Kept, "it was removed by another program before this run removed it");
+}
+
+// A path given twice, or once more through a link, is one document: one item, one text.
+TEST_F(SourceSafetyTest, PathGivenTwiceIsConvertedOnce) {
+    FProject.Get().SetOption("DeleteSource", "True");
+    const std::string source = FDir.Write("in/doc.rtf", "{\\rtf1 one}");
+    ASSERT_EQ(::symlink(source.c_str(), FDir.Path("in/link.rtf").c_str()), 0);
+    const auto items = Convert({source, source, FDir.Path("in/link.rtf")});
+    ASSERT_EQ(items.size(), 2u); // with zz-last
+    EXPECT_EQ(items[0].Kept, "");
+    EXPECT_FALSE(EntryExists(FDir.Path("out/-korvane-doc.txt")));
+}
+
+// Letters folded as FAT and exFAT fold them: "A.txt" and "a.txt" are one name.
+class TFoldingOps : public TqmFaultFileOps {
+public:
+    static std::string Fold(std::string path) {
+        const size_t name = path.rfind('/') + 1;
+        std::transform(path.begin() + static_cast<std::ptrdiff_t>(name), path.end(),
+                       path.begin() + static_cast<std::ptrdiff_t>(name),
+                       [](char ch) { return static_cast<char>(std::tolower(ch)); });
+        return path;
+    }
+    int NameNameless(int fd, const std::string& p) override {
+        return TqmFaultFileOps::NameNameless(fd, Fold(p));
+    }
+    int RenameNoReplace(const std::string& a, const std::string& b) override {
+        return TqmFaultFileOps::RenameNoReplace(Fold(a), Fold(b));
+    }
+    int Exchange(const std::string& a, const std::string& b) override {
+        return TqmFaultFileOps::Exchange(Fold(a), Fold(b));
+    }
+    int Lstat(const std::string& p, struct stat& st) override {
+        return TqmFaultFileOps::Lstat(Fold(p), st);
+    }
+};
+
+TEST(FoldedNamesTest, TwoSourcesWhoseTargetsFoldTogetherKeepBothTexts) {
+    TProjectScope project;
+    project.Get().ConverterClass = [] { return std::make_unique<TqmKorvane>(); };
+    project.Get().SetOption("DeleteSource", "True");
+    project.Get().SetOption("ThreadsCount", "1");
+    TScratch dir;
+    TFoldingOps ops;
+    const TqmFileOpsScope scope(ops);
+    TqmBatch batch;
+    batch.AddFile(dir.Write("in/a.rtf", "{\\rtf1 lower}"));
+    batch.AddSingleFile(dir.Write("in/A.rtf", "{\\rtf1 upper}"));
+    RunChain(batch, dir.Path("out/"));
+    const auto items = Items(batch);
+    ASSERT_EQ(items[1].Status, 1) << items[1].Message;
+    EXPECT_EQ(ReadAll(dir.Path("out/a.txt")), "lower");
+    EXPECT_EQ(ReadAll(TFoldingOps::Fold(items[1].Message)), "upper");
+}
+
+struct TNoLinkCase {
+    const char* Name;
+    const char* IsOverwrite;
+    const char* Existing; // the text already at out/a.txt, before the run
+    const char* Expected; // then at out/a.txt
+    const char* Beside;   // at out/-korvane-a.txt; null: no such file
+};
+
+class NoLinkTest : public SourceSafetyTest, public testing::WithParamInterface<TNoLinkCase> {};
+
+// No nameless files, no links, no flags for rename (FAT and exFAT through FUSE): every
+// overwrite mode still writes whole texts and replaces only what it may.
+TEST_P(NoLinkTest, EveryModeWorksWithoutLinks) {
+    const TNoLinkCase& c = GetParam();
+    FProject.Get().SetOption("IsOverwrite", c.IsOverwrite);
+    FProject.Get().SetOption("DeleteSource", "True");
+    Ops.Fail(TqmFsOp::CreateNameless, EOPNOTSUPP);
+    Ops.Fail(TqmFsOp::NameNameless, EOPNOTSUPP);
+    Ops.Fail(TqmFsOp::RenameNoReplace, EINVAL);
+    Ops.Fail(TqmFsOp::Exchange, EINVAL);
+    Ops.Fail(TqmFsOp::Link, EPERM);
+    if (*c.Existing)
+        FDir.Write("out/a.txt", c.Existing);
+    const std::string source = FDir.Write("in/a.rtf", "{\\rtf1 new}");
+    const auto items = Convert({source});
+    ASSERT_EQ(items[0].Status, 1) << items[0].Message;
+    EXPECT_EQ(ReadAll(FDir.Path("out/a.txt")), c.Expected);
+    EXPECT_EQ(EntryExists(FDir.Path("out/-korvane-a.txt")), c.Beside != nullptr);
+    if (c.Beside) {
+        EXPECT_EQ(ReadAll(FDir.Path("out/-korvane-a.txt")), c.Beside);
+    }
+    // Skipped, the source stays; converted, it goes.
+    EXPECT_EQ(FileExists(source), items[0].Message.empty());
+    EXPECT_EQ(PrivateFiles("out"), 0u);
+    EXPECT_EQ(PrivateFiles("in"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, NoLinkTest,
+    testing::Values(TNoLinkCase{"IntoAnEmptyFolder", "false", "", "new", nullptr},
+                    TNoLinkCase{"Beside", "false", "old", "old", "new"},
+                    TNoLinkCase{"Skip", "skip", "old", "old", nullptr},
+                    TNoLinkCase{"Replace", "true", "old", "new", nullptr}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A text that appeared after the run began is another writer's: it is never replaced.
+TEST_F(SourceSafetyTest, TextWrittenDuringTheRunIsNotReplaced) {
+    FProject.Get().SetOption("IsOverwrite", "true");
+    FDir.MakeDir("out");
+    const std::string source = FDir.Write("in/a.rtf", "{\\rtf1 mine}");
+    Ops.Before(TqmFsOp::OpenRead, 1,
+               [&](const std::string&) { FDir.Write("out/a.txt", "another run's"); }, "a.rtf");
+    const auto items = Convert({source});
+    EXPECT_EQ(ReadAll(FDir.Path("out/a.txt")), "another run's");
+    EXPECT_EQ(items[0].Message, FDir.Path("out/-korvane-a.txt"));
+    EXPECT_EQ(ReadAll(items[0].Message), "mine");
+}
+
+// A flush that fails keeps the sources of the whole group, with the reason.
+TEST_F(SourceSafetyTest, FailedFlushKeepsEverySourceOfTheGroup) {
+    FProject.Get().SetOption("DeleteSource", "True");
+    FProject.Get().SetOption("ThreadsCount", "1");
+    Ops.Fail(TqmFsOp::SyncFs, EIO);
+    const auto items = Convert({FDir.Write("in/a.rtf", "{\\rtf1 a}"),
+                                FDir.Write("in/b.rtf", "{\\rtf1 b}")});
+    for (const TItem& item : items) {
+        EXPECT_EQ(item.Status, 1);
+        EXPECT_EQ(item.Kept, "its text could not be made durable: " + SystemReason(EIO));
+        EXPECT_TRUE(FileExists(item.FileName));
+    }
+    EXPECT_EQ(ReadAll(FDir.Path("out/a.txt")), "a");
+}
+
+// A disk that fills up when the text is closed: the item fails, its source stays, and no
+// partial text is left under any name.
+TEST_F(SourceSafetyTest, FullDiskAtCloseKeepsTheSourceAndLeavesNoText) {
+    FProject.Get().SetOption("DeleteSource", "True");
+    Ops.Fail(TqmFsOp::CreateNameless, EOPNOTSUPP);
+    Ops.Fail(TqmFsOp::Close, ENOSPC, 1, 1, "");
+    const std::string source = FDir.Write("in/a.rtf", "{\\rtf1 a}");
+    const auto items = Convert({source});
+    EXPECT_EQ(items[0].Status, 2);
+    EXPECT_EQ(items[0].Message,
+              "Cannot write file \"" + FDir.Path("out/a.txt") + "\". " + SystemReason(ENOSPC));
+    EXPECT_TRUE(FileExists(source));
+    EXPECT_FALSE(EntryExists(FDir.Path("out/a.txt")));
+    EXPECT_EQ(PrivateFiles("out"), 0u);
+}
+
+} // namespace
+} // namespace lc::test
