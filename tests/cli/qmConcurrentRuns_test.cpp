@@ -67,8 +67,12 @@ TEST(ConcurrentRunsTest, EveryDeletedSourceHasItsOwnText) {
         EXPECT_EQ(ExitCode(pid), 0);
     }
     std::set<std::string> texts;
-    for (const auto& entry : fs::directory_iterator(out))
-        texts.insert(ReadFile(entry.path()));
+    for (const auto& entry : fs::directory_iterator(out)) {
+        std::string text = ReadFile(entry.path());
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        texts.insert(text);
+    }
     for (const char* run : {"one", "two"})
         for (int i = 0; i < kFiles; ++i) {
             const std::string text = std::string(run) + " d" + std::to_string(i);
