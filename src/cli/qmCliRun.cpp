@@ -70,7 +70,7 @@ void WarnOfProjectLines(const TqmProject& project, const std::string& file) {
 void LayerOptions(TqmProject& project, const TqmCliOptions& o) {
     if (!o.ProjectFile.empty()) {
         try {
-            project.SetOptionsText(ReadTextFile(o.ProjectFile));
+            project.SetOptionsText(ReadTextFile(o.ProjectFile, kProjectFileLimit));
         } catch (const std::exception& e) {
             throw EUsage(e.what());
         }

@@ -1,7 +1,9 @@
 // Usage counters, link building and the end-of-run report.
 #include "info/qmInfo.h"
 
+#include "platform/qmFileOps.h"
 #include "platform/qmFileSystem.h"
+#include "platform/qmLineLog.h"
 #include "platform/qmOpener.h"
 #include "platform/qmPaths.h"
 #include "platform/qmText.h"
@@ -16,6 +18,16 @@
 namespace lc {
 
 TqmInfo* ProductInfo = nullptr;
+
+namespace {
+
+// A regular file its owner may not write to; a link is no store of ours and is replaced.
+bool ReadOnlyFile(const std::string& path) {
+    struct stat st {};
+    return FileOps().Lstat(path, st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+}
+
+} // namespace
 
 TqmInfoSettings TqmInfoSettings::FromEnvironment() {
     TqmInfoSettings s;
@@ -33,6 +45,10 @@ TqmInfo::TqmInfo(std::string exePath, TqmInfoSettings settings)
     if (folder.size() > 1 && folder.back() == kPathDelimiter)
         folder.pop_back();
     InstallStamp = TqmFileUtils::GetFileDosTime(folder, true, true);
+    FStoreProblem = SideFolderProblem(ExtractFilePath(FStorePath));
+    if (!FStoreProblem.empty())
+        std::fprintf(stderr, "lumetra-converter: usage counters are not kept, since %s.\n",
+                     EscapeControls(FStoreProblem).c_str());
     LoadCounters();
     AddCounter("R", 0, 1);
 }
@@ -43,11 +59,18 @@ TqmInfo::~TqmInfo() {
 
 void TqmInfo::LoadCounters() {
     FCounters.Clear();
+    if (!FStoreProblem.empty())
+        return;
     try {
-        if (FileExists(FStorePath)) {
-            FCounters.SetText(Utf16ToUtf8(TqmFileUtils::ReadText(FStorePath, 2)));
+        if (EntryExists(FStorePath)) {
+            FCounters.SetText(Utf16ToUtf8(TqmFileUtils::ReadText(FStorePath, 2, kSideFileLimit)));
             FStoredText = FCounters.Text();
         }
+    } catch (const EFileRefused& e) {
+        // A pipe would hold the program and a huge store every run; neither is ours.
+        std::fprintf(stderr, "lumetra-converter: usage counters are not read: %s\n",
+                     EscapeControls(e.what()).c_str());
+        FCounters.Clear();
     } catch (...) {
         // An unreadable store starts the counters afresh; nothing to report.
         FCounters.Clear();
@@ -59,11 +82,12 @@ void TqmInfo::SaveCounters() {
     if (text == FStoredText)
         return;
     const std::string& path = FStorePath;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0)
-        ::chmod(path.c_str(), st.st_mode | S_IWUSR);
+    // A store its owner made read-only stays as it is.
+    if (!FStoreProblem.empty() || ReadOnlyFile(path))
+        return;
     try {
-        // Makes the state folder of an installed program when it does not exist yet.
+        // Makes the state folder of an installed program when it does not exist yet; never
+        // writes through a link at the path, nor in place.
         TqmFileUtils::WriteText(path, Utf8ToUtf16(text), 2, false);
         FStoredText = std::move(text);
     } catch (...) {

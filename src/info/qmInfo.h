@@ -69,6 +69,8 @@ private:
     // The store's text as this process last read or wrote it; a save that would write the
     // same again is left out, since a one-document run used to write the store five times.
     std::string FStoredText;
+    // Why the store's folder is not used (SideFolderProblem); empty when it is.
+    std::string FStoreProblem;
     std::vector<std::string> FLastErrors; // the previous run's messages, sorted
 };
 

@@ -145,8 +145,13 @@ std::string ReadStandardInput() {
     }
 }
 
-std::string ReadFileBytes(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+// `limit`: SIZE_MAX reads anything to its end; otherwise only a regular file that size or
+// smaller is read.
+std::string ReadBytes(const std::string& path, size_t limit) {
+    const bool limited = limit != SIZE_MAX;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (limited ? O_NONBLOCK : 0));
     if (fd < 0) {
         const int err = errno;
         throw EFileError("Cannot open file \"" + path + "\". " + SystemReason(err),
@@ -154,10 +159,24 @@ std::string ReadFileBytes(const std::string& path) {
     }
     std::string data;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (limited && (!regular || static_cast<size_t>(st.st_size) > limit)) {
+        ::close(fd);
+        const std::string why = !regular ? "It is not a regular file."
+                                         : "It is larger than " + std::to_string(limit) +
+                                               " bytes, more than such a file ever holds.";
+        throw EFileRefused("Cannot open file \"" + path + "\". " + why, why);
+    }
+    if (regular)
         data.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     while (true) {
+        if (limited && data.size() > limit) {
+            // It grew while it was read.
+            ::close(fd);
+            const std::string why = "It is larger than " + std::to_string(limit) + " bytes.";
+            throw EFileRefused("Cannot open file \"" + path + "\". " + why, why);
+        }
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n == 0)
             break;
@@ -173,6 +192,16 @@ std::string ReadFileBytes(const std::string& path) {
     }
     ::close(fd);
     return data;
+}
+
+} // namespace
+
+std::string ReadFileBytes(const std::string& path) {
+    return ReadBytes(path, SIZE_MAX);
+}
+
+std::string ReadFileBytes(const std::string& path, size_t limit) {
+    return ReadBytes(path, limit);
 }
 
 void WriteFileBytes(const std::string& path, std::string_view bytes) {
@@ -196,6 +225,10 @@ void WriteFileBytes(const std::string& path, std::string_view bytes) {
 
 std::string ReadTextFile(const std::string& path) {
     return DecodeTextFile(ReadFileBytes(path));
+}
+
+std::string ReadTextFile(const std::string& path, size_t limit) {
+    return DecodeTextFile(ReadFileBytes(path, limit));
 }
 
 void WriteTextLines(const std::string& path, const std::string& utf8Text) {

@@ -74,13 +74,28 @@ TqmEntryKind EntryKind(const std::string& path);
 // All of standard input as bytes. Throws EFileError ("Cannot read standard input. ...").
 std::string ReadStandardInput();
 
+// A file that was not read because it is no regular file or is larger than asked for.
+class EFileRefused : public EFileError {
+public:
+    using EFileError::EFileError;
+};
+
+// What the program reads at most of a file it keeps for itself (usage counters, recent list,
+// window state), and of a project file.
+inline constexpr size_t kSideFileLimit = 64 * 1024;
+inline constexpr size_t kProjectFileLimit = 1024 * 1024;
+
 // Whole file as bytes. Throws EFileError ("Cannot open file ..." / read errors).
 std::string ReadFileBytes(const std::string& path);
+// The same for a regular file of at most `limit` bytes; a pipe or a device is refused without
+// waiting for it. Throws EFileRefused when the file is neither, EFileError as above.
+std::string ReadFileBytes(const std::string& path, size_t limit);
 // Creates or replaces the file with `bytes`. Throws EFileError ("Cannot create file ...").
 void WriteFileBytes(const std::string& path, std::string_view bytes);
 
 // A text file's lines: decoded by byte-order mark or system code page (DecodeTextFile).
 std::string ReadTextFile(const std::string& path);
+std::string ReadTextFile(const std::string& path, size_t limit);
 // Lines in the system code page, each followed by CR LF; no byte-order mark; replaced anew.
 void WriteTextLines(const std::string& path, const std::string& utf8Text);
 

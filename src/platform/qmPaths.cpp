@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -57,6 +58,21 @@ std::string BesideProgram(const std::string& path, TqmSideKind kind) {
     if (::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0)
         return path;
     return FallbackFolder() + ExtractFileName(path);
+}
+
+std::string SideFolderProblem(const std::string& folder) {
+    std::string path = folder.empty() ? "." : folder;
+    while (path.size() > 1 && path.back() == kPathDelimiter)
+        path.pop_back();
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return {};
+    const char* why = S_ISLNK(st.st_mode)      ? "is a symbolic link"
+                      : !S_ISDIR(st.st_mode)   ? "is not a folder"
+                      : st.st_uid != ::geteuid() ? "belongs to another user"
+                      : (st.st_mode & S_IWOTH) != 0 ? "may be written by other users"
+                                                    : nullptr;
+    return why ? "the folder \"" + path + "\" " + why : std::string();
 }
 
 } // namespace lc

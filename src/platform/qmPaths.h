@@ -37,4 +37,9 @@ enum class TqmSideKind { State, Config };
 // FallbackFolder() when it cannot.
 std::string BesideProgram(const std::string& path, TqmSideKind kind);
 
+// Why the folder must not hold the program's side files: it is a link, or belongs to another
+// user, or others may write to it (whoever controls it could make the program write where
+// they choose). Empty when it may, or when it does not exist yet.
+std::string SideFolderProblem(const std::string& folder);
+
 } // namespace lc

@@ -64,8 +64,10 @@ TqmTempFile::~TqmTempFile() {
         FileOps().Unlink(FPath);
 }
 
-void TqmTempFile::Fail(const std::string& what, int err) const {
-    throw EFileError(what + " \"" + FFinalPath + "\". " + SystemReason(err), SystemReason(err));
+void TqmTempFile::Fail(const std::string& what, int err, const std::string& path) const {
+    throw EFileError(what + " \"" + (path.empty() ? FFinalPath : path) + "\". " +
+                         SystemReason(err),
+                     SystemReason(err));
 }
 
 dev_t TqmTempFile::Device() const {
@@ -97,7 +99,7 @@ void TqmTempFile::NameHidden(const std::string& path) {
     for (int attempt = 0; attempt < kNameAttempts && err == -EEXIST; ++attempt)
         err = FileOps().NameNameless(FFd, hidden = PrivateName(folder, ".tmp"));
     if (err < 0)
-        Fail("Cannot create file", -err);
+        Fail("Cannot create file", -err, path);
     FPath = hidden;
 }
 
@@ -116,12 +118,12 @@ void TqmTempFile::PlaceReplacing(const std::string& path) {
             return;
         }
         if (err != -EEXIST)
-            Fail("Cannot create file", -err);
+            Fail("Cannot create file", -err, path);
         // Only a rename replaces a taken name in one step, and it needs a name to move.
         NameHidden(path);
     }
     if (const int err = FileOps().Rename(FPath, path); err < 0)
-        Fail("Cannot create file", -err);
+        Fail("Cannot create file", -err, path);
     ClosePlaced();
 }
 
@@ -131,7 +133,7 @@ bool TqmTempFile::PlaceNew(const std::string& path) {
         if (err == -EEXIST)
             return false;
         if (err < 0)
-            Fail("Cannot create file", -err);
+            Fail("Cannot create file", -err, path);
         ClosePlaced();
         return true;
     }
@@ -147,7 +149,7 @@ bool TqmTempFile::PlaceNew(const std::string& path) {
     if (err == -EEXIST)
         return false;
     if (err < 0)
-        Fail("Cannot create file", -err);
+        Fail("Cannot create file", -err, path);
     ClosePlaced();
     return true;
 }
@@ -157,11 +159,11 @@ bool TqmTempFile::PlaceOverPlaceholder(const std::string& path) {
     if (placeholder == -EEXIST)
         return false;
     if (placeholder < 0)
-        Fail("Cannot create file", -placeholder);
+        Fail("Cannot create file", -placeholder, path);
     FileOps().Close(placeholder);
     if (const int err = FileOps().Rename(FPath, path); err < 0) {
         FileOps().Unlink(path);
-        Fail("Cannot create file", -err);
+        Fail("Cannot create file", -err, path);
     }
     ClosePlaced();
     return true;
@@ -182,12 +184,12 @@ bool TqmTempFile::PlaceOver(const std::string& path, TqmFileId old) {
         if (look < 0 || IdOf(now) != old)
             return false;
         if (const int moved = FileOps().Rename(FPath, path); moved < 0)
-            Fail("Cannot create file", -moved);
+            Fail("Cannot create file", -moved, path);
         ClosePlaced();
         return true;
     }
     if (err < 0)
-        Fail("Cannot create file", -err);
+        Fail("Cannot create file", -err, path);
     // FPath now names whatever had the final name: it goes only when it was the file meant.
     struct stat moved {};
     if (FileOps().Lstat(FPath, moved) == 0 && IdOf(moved) == old) {
@@ -198,9 +200,19 @@ bool TqmTempFile::PlaceOver(const std::string& path, TqmFileId old) {
     if (const int back = FileOps().Exchange(FPath, path); back < 0) {
         // Both files still exist; the other one is only under another name.
         FPlaced = true;
-        Fail("Cannot create file", -back);
+        Fail("Cannot create file", -back, path);
     }
     return false;
+}
+
+void ReplaceFileWhole(const std::string& path, std::string_view bytes) {
+    struct stat st {};
+    const mode_t mode =
+        FileOps().Lstat(path, st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : 0666;
+    TqmTempFile file(ExtractFilePath(path), path, mode);
+    file.Write(bytes);
+    file.Close();
+    file.PlaceReplacing(path);
 }
 
 void AllowNamelessTempFiles(bool allowed) {

@@ -47,7 +47,8 @@ public:
     bool PlaceOver(const std::string& path, TqmFileId old);
 
 private:
-    [[noreturn]] void Fail(const std::string& what, int err) const;
+    // Throws EFileError naming `path`, the name that failed, or else `finalPath`.
+    [[noreturn]] void Fail(const std::string& what, int err, const std::string& path = {}) const;
     // Opens a file under an unpredictable hidden name in `folder`; 0 or the negated errno.
     int OpenNamed(const std::string& folder, mode_t mode);
     // Gives the nameless file a hidden name in `path`'s folder, which it then has as FPath.
@@ -63,6 +64,12 @@ private:
     int FFd = -1;
     bool FPlaced = false;
 };
+
+// Gives the file `path` the content `bytes`, whole: written to a private file in its folder
+// (which must exist) and put in its place, so that no reader sees half of it and a link at
+// `path` is replaced, never followed. The new file has the permission bits of the regular
+// file it replaces, else 0666 less the umask. Throws EFileError.
+void ReplaceFileWhole(const std::string& path, std::string_view bytes);
 
 // Whether new files are made nameless where the file system allows it (on by default); the
 // tests turn it off to check the named way too.

@@ -2,6 +2,7 @@
 #include "project/qmFileUtils.h"
 
 #include "platform/qmFileSystem.h"
+#include "platform/qmTempFile.h"
 #include "platform/qmText.h"
 
 #include <cerrno>
@@ -74,8 +75,9 @@ std::int32_t TqmFileUtils::GetFileDosTime(const std::string& fileName, bool useC
     return static_cast<std::int32_t>(dos);
 }
 
-std::u16string TqmFileUtils::ReadText(const std::string& fileName, int charSize) {
-    const std::string bytes = ReadFileBytes(fileName);
+std::u16string TqmFileUtils::ReadText(const std::string& fileName, int charSize, size_t limit) {
+    const std::string bytes =
+        limit == SIZE_MAX ? ReadFileBytes(fileName) : ReadFileBytes(fileName, limit);
     std::u16string text;
     if (charSize == 1) {
         text.reserve(bytes.size());
@@ -92,21 +94,9 @@ std::u16string TqmFileUtils::ReadText(const std::string& fileName, int charSize)
 
 void TqmFileUtils::WriteText(const std::string& fileName, const std::u16string& text, int charSize,
                              bool append) {
-    const bool existed = FileExists(fileName);
     if (const std::string folder = ExtractFilePath(fileName);
         !folder.empty() && !DirectoryExists(folder))
         ForceDirectories(folder);
-    // An existing file is reused rather than replaced so that it keeps its birth time and mode.
-    const int flags = existed ? O_RDWR : O_RDWR | O_CREAT | O_EXCL;
-    FileHandle file{::open(fileName.c_str(), flags | O_CLOEXEC, 0666)};
-    if (file.fd < 0)
-        Fail(existed ? "Cannot open file" : "Cannot create file", fileName, errno);
-    // Replacing writes over the old content from the start and then cuts off what is left of
-    // it: cutting a file to nothing first makes ext4 (auto_da_alloc) write the new blocks out
-    // on close, which costs milliseconds on each of the several counter saves of every run.
-    if (append && ::lseek(file.fd, 0, SEEK_END) < 0)
-        Fail("Cannot write file", fileName, errno);
-
     std::string bytes;
     bytes.reserve(text.size() * (charSize == 1 ? 1 : 2));
     for (const char16_t unit : text) {
@@ -114,10 +104,19 @@ void TqmFileUtils::WriteText(const std::string& fileName, const std::u16string& 
         if (charSize != 1)
             bytes.push_back(static_cast<char>(unit >> 8));
     }
+    if (!append) {
+        // A new file put in place whole: a reader never sees half of it, and a link at the
+        // path is replaced, never written through.
+        ReplaceFileWhole(fileName, bytes);
+        return;
+    }
+    const bool existed = FileExists(fileName);
+    const int flags = existed ? O_WRONLY | O_APPEND : O_WRONLY | O_CREAT | O_EXCL;
+    FileHandle file{::open(fileName.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666)};
+    if (file.fd < 0)
+        Fail(existed ? "Cannot open file" : "Cannot create file", fileName, errno);
     if (const int err = WriteAll(file.fd, bytes))
         Fail("Cannot write file", fileName, err);
-    if (!append && ::ftruncate(file.fd, static_cast<off_t>(bytes.size())) != 0)
-        Fail("Cannot write file", fileName, errno);
     const int fd = file.fd;
     file.fd = -1;
     if (::close(fd) != 0)

@@ -1,6 +1,7 @@
 // Raw file helpers: MS-DOS file times and texts stored as their UTF-16 code units.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,12 +20,15 @@ public:
 
     // The file's bytes, unchanged, as code units: charSize 2 takes little-endian byte pairs (an
     // odd trailing byte is dropped), charSize 1 one byte per unit; other sizes count as 2.
-    // Throws EFileError when the file cannot be opened or read.
-    static std::u16string ReadText(const std::string& fileName, int charSize);
+    // Throws EFileError when the file cannot be opened or read. With a `limit`, only a regular
+    // file of at most that many bytes is read (EFileRefused otherwise).
+    static std::u16string ReadText(const std::string& fileName, int charSize,
+                                   size_t limit = SIZE_MAX);
 
     // Writes the code units of `text` (little-endian pairs, or low bytes for charSize 1) after
-    // the file's content (append) or in its place. Missing folders are created, silently; an
-    // existing file is opened, not recreated, so it keeps its creation time and mode.
+    // the file's content (append; never through a link) or in its place, as a new file put
+    // there whole that keeps the mode of the one it replaces (ReplaceFileWhole). Missing
+    // folders are created, silently.
     // Throws EFileError when the file cannot be opened, created or written.
     static void WriteText(const std::string& fileName, const std::u16string& text, int charSize,
                           bool append);

@@ -1,12 +1,16 @@
 // The option store: guarded option access, the named readers and the recent-list file.
 #include "project/qmProject.h"
 
+#include "platform/qmCodePage.h"
 #include "platform/qmFileSystem.h"
 #include "platform/qmLineLog.h"
+#include "platform/qmPaths.h"
+#include "platform/qmTempFile.h"
 #include "platform/qmText.h"
 #include "project/qmOptionTable.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace lc {
 namespace {
@@ -177,11 +181,17 @@ void TqmProject::LoadRecent() {
         return;
     try {
         const std::string path = RecentFileName();
-        if (FileExists(path)) {
-            RecentProjects = SplitLines(ReadTextFile(path));
+        // A folder someone else controls could hand us any file, or take any we write.
+        if (!SideFolderProblem(ExtractFilePath(path)).empty())
+            return;
+        if (EntryExists(path)) {
+            RecentProjects = SplitLines(ReadTextFile(path, kSideFileLimit));
             FStoredRecent = RecentProjects;
             FRecentStored = true;
         }
+    } catch (const EFileRefused& e) {
+        std::fprintf(stderr, "lumetra-converter: the recent-projects list is not read: %s\n",
+                     EscapeControls(e.what()).c_str());
     } catch (const std::exception&) {
         // A damaged or unreadable list is no reason to stop the program.
     }
@@ -194,10 +204,14 @@ void TqmProject::SaveRecent() const {
         return;
     try {
         const std::string path = RecentFileName();
+        const std::string folder = ExtractFilePath(path);
+        if (!SideFolderProblem(folder).empty())
+            return;
         // The fallback folder of an installed program may not exist yet.
-        if (const std::string folder = ExtractFilePath(path); !folder.empty())
+        if (!folder.empty())
             ForceDirectories(folder);
-        WriteTextLines(path, JoinLinesCrLf(RecentProjects));
+        // Never written through a link at its path, never in place.
+        ReplaceFileWhole(path, Utf8ToSystem(JoinLinesCrLf(RecentProjects)));
     } catch (const std::exception&) {
         // Runs at exit; a list that cannot be written is lost without a message.
     }

@@ -1,10 +1,12 @@
 // Opening, creating and saving project files, and the list of recent projects.
 #include "platform/qmFileSystem.h"
+#include "platform/qmLineLog.h"
 #include "platform/qmText.h"
 #include "project/qmProject.h"
 #include "project/qmSourcePath.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace lc {
 
@@ -21,9 +23,13 @@ bool TqmProject::OpenProject(bool noDialog) {
     bool read = false;
     if (IsProjectFile(path)) {
         try {
-            SetOptionsText(ReadTextFile(path));
+            SetOptionsText(ReadTextFile(path, kProjectFileLimit));
             read = true;
             AddRecent();
+        } catch (const EFileRefused& e) {
+            // No project is that large, and a pipe or device would never end: say so, since
+            // the options stay as they were.
+            std::fprintf(stderr, "lumetra-converter: %s\n", EscapeControls(e.what()).c_str());
         } catch (const std::exception&) {
             // A missing or unreadable project leaves the options as they were.
         }

@@ -201,6 +201,16 @@ INSTANTIATE_TEST_SUITE_P(
                     TNoLinkCase{"Replace", "true", "old", "new", nullptr}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A name beside a long one may be too long itself: the message names the name that failed.
+TEST_F(SourceSafetyTest, NameTooLongNamesTheNameThatFailed) {
+    FProject.Get().SetOption("IsOverwrite", "false");
+    const std::string stem(246, 'n');
+    FDir.Write("out/" + stem + ".txt", "old");
+    const auto items = Convert({FDir.Write("in/" + stem + ".rtf", "{\\rtf1 new}")});
+    EXPECT_EQ(items[0].Message, "Cannot create file \"" + FDir.Path("out/-korvane-" + stem) +
+                                    ".txt\". " + SystemReason(ENAMETOOLONG));
+}
+
 // A text that appeared after the run began is another writer's: it is never replaced.
 TEST_F(SourceSafetyTest, TextWrittenDuringTheRunIsNotReplaced) {
     FProject.Get().SetOption("IsOverwrite", "true");

@@ -7,7 +7,9 @@
 #include "project/qmProject.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace lc;
@@ -103,6 +105,77 @@ TEST_F(InfoTest, UnwritableStoreKeepsCountersInMemory) {
     EXPECT_EQ(info.Counters().Get("R"), "1");
     EXPECT_EQ(info.Counters().Get("C"), "1");
 }
+
+// A link at the store's path is replaced by the store; the file it pointed to is left alone.
+TEST_F(InfoTest, StoreIsNeverWrittenThroughALink) {
+    const fs::path victim = Dir / "victim";
+    {
+        std::ofstream(victim) << "keep";
+    }
+    fs::permissions(victim, fs::perms::owner_read);
+    fs::create_symlink(victim, Store());
+    { TqmInfo info(Exe, Settings()); }
+    EXPECT_FALSE(fs::is_symlink(Store()));
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+    EXPECT_EQ(fs::status(victim).permissions(), fs::perms::owner_read);
+}
+
+TEST_F(InfoTest, ReadOnlyStoreStaysAsItIs) {
+    {
+        std::ofstream(Store(), std::ios::binary) << Utf16Le("R=5\r\n");
+    }
+    fs::permissions(Store(), fs::perms::owner_read);
+    { TqmInfo info(Exe, Settings()); }
+    std::ifstream in(Store(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), Utf16Le("R=5\r\n"));
+    EXPECT_EQ(fs::status(Store()).permissions(), fs::perms::owner_read);
+}
+
+struct TStoreCase {
+    const char* Name;
+    void (*Make)(const fs::path& dir, const std::string& store);
+    bool Written; // the store holds R=1 afterwards
+};
+
+class StorePlaceTest : public InfoTest, public ::testing::WithParamInterface<TStoreCase> {};
+
+// Counters start afresh from nothing but a regular, small store in a folder of the user's own.
+TEST_P(StorePlaceTest, UsesOnlyAFolderOfItsOwnAndASmallRegularStore) {
+    GetParam().Make(Dir, Store());
+    { TqmInfo info(Exe, Settings()); }
+    std::ifstream in(Store(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}) == Utf16Le("R=1\r\n"),
+              GetParam().Written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StorePlaceTest,
+    ::testing::Values(
+        TStoreCase{"FolderOthersMayWrite",
+                   [](const fs::path& dir, const std::string&) {
+                       fs::permissions(dir / "prog", fs::perms::others_write,
+                                       fs::perm_options::add);
+                   },
+                   false},
+        TStoreCase{"FolderIsALink",
+                   [](const fs::path& dir, const std::string&) {
+                       fs::rename(dir / "prog", dir / "real");
+                       fs::create_directory_symlink(dir / "real", dir / "prog");
+                   },
+                   false},
+        TStoreCase{"HugeStoreIsIgnored",
+                   [](const fs::path&, const std::string& store) {
+                       std::ofstream(store, std::ios::binary)
+                           << Utf16Le("R=7\r\n") << std::string(100 * 1024, 'x');
+                   },
+                   true},
+        TStoreCase{"PipeIsIgnored",
+                   [](const fs::path&, const std::string& store) {
+                       ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0);
+                   },
+                   true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 struct LinkCase {
     const char* name;

@@ -47,12 +47,10 @@ TEST_F(FileUtilsTest, EmptyTextCreatesFoldersAndAnEmptyFile) {
     EXPECT_EQ(ReadFileBytes(path), "");
 }
 
-TEST_F(FileUtilsTest, ExistingFileIsReusedNotRecreated) {
+TEST_F(FileUtilsTest, ExistingFileIsReplacedWholeAndKeepsItsMode) {
     const std::string path = At("keep.ext");
     WriteFileBytes(path, "old content");
     ::chmod(path.c_str(), 0600);
-    struct stat before {};
-    ::stat(path.c_str(), &before);
 
     TqmFileUtils::WriteText(path, u"", 2, false);
     EXPECT_EQ(ReadFileBytes(path), "");
@@ -65,8 +63,19 @@ TEST_F(FileUtilsTest, ExistingFileIsReusedNotRecreated) {
 
     struct stat after {};
     ::stat(path.c_str(), &after);
-    EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode & 0777, 0600u);
+}
+
+TEST_F(FileUtilsTest, LinkAtThePathIsReplacedNotWrittenThrough) {
+    const std::string victim = At("victim");
+    WriteFileBytes(victim, "keep");
+    ASSERT_EQ(::symlink(victim.c_str(), At("side.ext").c_str()), 0);
+    TqmFileUtils::WriteText(At("side.ext"), u"x", 2, false);
+    EXPECT_EQ(ReadFileBytes(victim), "keep");
+    EXPECT_EQ(TqmFileUtils::ReadText(At("side.ext"), 2), u"x");
+    ASSERT_EQ(::symlink(victim.c_str(), At("link.ext").c_str()), 0);
+    EXPECT_THROW(TqmFileUtils::WriteText(At("link.ext"), u"x", 2, true), EFileError);
+    EXPECT_EQ(ReadFileBytes(victim), "keep");
 }
 
 TEST_F(FileUtilsTest, FailuresReachTheCaller) {
