@@ -1,8 +1,12 @@
-// Draws the tool bar, status and product pictures with QPainter, so that the window needs no
-// icon theme and looks the same on every desktop.
+// The tool bar's pictures from the desktop's icon theme where it has them; the list's marks,
+// the product picture and every picture a theme lacks drawn with QPainter, at any size and
+// device pixel ratio, in an ink that stands out on light and dark palettes alike.
 #include "ui/qmIcons.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QPalette>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +16,11 @@ namespace lc {
 namespace {
 
 const QColor kInk(0x2e, 0x34, 0x36);
+const QColor kLightInk(0xe4, 0xe6, 0xe8);
+
+// The outline colour of the drawing being painted: dark ink on a light palette, light ink on a
+// dark one, so that no outline vanishes into the window behind it. GUI thread only.
+QColor Ink = kInk;
 const QColor kPaper(0xfd, 0xfd, 0xfb);
 const QColor kFolder(0xe8, 0xb0, 0x3c);
 const QColor kBlue(0x20, 0x6c, 0xd0);
@@ -30,19 +39,19 @@ void DrawPage(QPainter& p) {
     page.lineTo(13.5, 14.5);
     page.lineTo(3.5, 14.5);
     page.closeSubpath();
-    p.setPen(Pen(kInk));
+    p.setPen(Pen(Ink));
     p.setBrush(kPaper);
     p.drawPath(page);
     p.drawPolyline(QPolygonF({{10, 1.5}, {10, 5}, {13.5, 5}}));
 }
 
 void DrawFloppy(QPainter& p, const QColor& body) {
-    p.setPen(Pen(kInk));
+    p.setPen(Pen(Ink));
     p.setBrush(body);
     p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 1.5, 1.5);
     p.setBrush(kPaper);
     p.drawRect(QRectF(4, 1.5, 8, 5));
-    p.setBrush(kInk);
+    p.setBrush(Ink);
     p.drawRect(QRectF(9, 2.5, 1.5, 3));
     p.setBrush(QColor(0xd8, 0xd8, 0xd8));
     p.drawRect(QRectF(4, 9, 8, 5.5));
@@ -86,7 +95,7 @@ void Paint(QPainter& p, TqmImage image) {
         p.setPen(Pen(QColor(0x8a, 0x5a, 0x00)));
         p.setBrush(QColor(0xf5, 0xb4, 0x00));
         p.drawPolygon(QPolygonF({{8, 1.5}, {15, 14.5}, {1, 14.5}}));
-        p.setPen(Pen(kInk, 1.8));
+        p.setPen(Pen(Ink, 1.8));
         p.drawLine(QPointF(8, 6), QPointF(8, 10));
         p.drawPoint(QPointF(8, 12.5));
         break;
@@ -111,7 +120,7 @@ void Paint(QPainter& p, TqmImage image) {
         break;
     case TqmImage::SaveAs:
         DrawFloppy(p, kBlue);
-        p.setPen(Pen(kInk));
+        p.setPen(Pen(Ink));
         p.setBrush(QColor(0xf5, 0xc2, 0x11));
         p.drawPolygon(QPolygonF({{15, 8}, {16, 9}, {10, 15}, {8.5, 15.5}, {9, 14}}));
         break;
@@ -131,7 +140,7 @@ void Paint(QPainter& p, TqmImage image) {
         DrawGlyph(p, QStringLiteral("?"));
         break;
     case TqmImage::HomePage:
-        p.setPen(Pen(kInk));
+        p.setPen(Pen(Ink));
         p.setBrush(QColor(0xc0, 0x45, 0x2c));
         p.drawPolygon(QPolygonF({{8, 1.5}, {15, 8}, {1, 8}}));
         p.setBrush(kPaper);
@@ -140,7 +149,7 @@ void Paint(QPainter& p, TqmImage image) {
         p.drawRect(QRectF(6.5, 10, 3, 4.5));
         break;
     case TqmImage::Supports:
-        p.setPen(Pen(kInk));
+        p.setPen(Pen(Ink));
         p.setBrush(kPaper);
         p.drawRect(QRectF(1.5, 3.5, 13, 9));
         p.drawPolyline(QPolygonF({{1.5, 3.5}, {8, 9}, {14.5, 3.5}}));
@@ -150,7 +159,7 @@ void Paint(QPainter& p, TqmImage image) {
         DrawGlyph(p, QStringLiteral("i"));
         break;
     case TqmImage::Config: { // a cog
-        p.setPen(Pen(kInk));
+        p.setPen(Pen(Ink));
         p.setBrush(QColor(0x9a, 0xa4, 0xae));
         QPainterPath cog;
         for (int tooth = 0; tooth < 8; ++tooth) {
@@ -167,42 +176,90 @@ void Paint(QPainter& p, TqmImage image) {
     }
 }
 
-QPixmap Render(TqmImage image, int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.scale(size / 16.0, size / 16.0);
-    Paint(p, image);
-    return pixmap;
+bool DarkPalette() {
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
-QHash<int, QIcon>& IconCache() {
-    static QHash<int, QIcon> cache;
-    return cache;
-}
+// Paints a drawing at whatever size and device pixel ratio it is asked for, in the ink of the
+// palette of the moment, and greyed when disabled.
+class TqmDrawnIconEngine final : public QIconEngine {
+public:
+    explicit TqmDrawnIconEngine(TqmImage image) : FImage(image) {}
 
-void ClearIconCache() {
-    IconCache().clear();
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setRenderHint(QPainter::TextAntialiasing);
+        if (mode == QIcon::Disabled)
+            painter->setOpacity(0.45);
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / 16.0, rect.height() / 16.0);
+        Ink = DarkPalette() ? kLightInk : kInk;
+        Paint(*painter, FImage);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        return pixmap;
+    }
+
+    QIconEngine* clone() const override { return new TqmDrawnIconEngine(FImage); }
+    QString key() const override { return QStringLiteral("lumetra-drawn"); }
+
+private:
+    TqmImage FImage;
+};
+
+// The desktop's icon for a tool bar picture, where its theme has one.
+const char* ThemeName(TqmImage image) {
+    switch (image) {
+    case TqmImage::Open:
+        return "document-open";
+    case TqmImage::New:
+        return "document-new";
+    case TqmImage::Save:
+        return "document-save";
+    case TqmImage::SaveAs:
+        return "document-save-as";
+    case TqmImage::Update:
+        return "system-software-update";
+    case TqmImage::Help:
+        return "help-contents";
+    case TqmImage::HomePage:
+        return "go-home";
+    case TqmImage::Supports:
+        return "mail-message-new";
+    case TqmImage::About:
+        return "help-about";
+    case TqmImage::Config:
+        return "preferences-system";
+    default:
+        // The list's marks keep the program's own pictures: a theme's look for "done" or
+        // "failed" differs from desktop to desktop, and the list must read the same everywhere.
+        return nullptr;
+    }
 }
 
 } // namespace
 
 QIcon ImageListIcon(TqmImage image) {
-    QHash<int, QIcon>& cache = IconCache();
+    // Made once: the list asks for its marks on every paint of every row. The drawings take
+    // the palette's ink whenever they are painted, so a cached one still follows the palette.
+    static QHash<int, QIcon> cache;
     if (cache.isEmpty())
-        // Pixmaps must go while the application object still exists.
-        qAddPostRoutine(ClearIconCache);
-    const int key = static_cast<int>(image);
-    auto found = cache.constFind(key);
-    if (found != cache.constEnd())
+        // A theme's pixmaps must go while the application object still exists.
+        qAddPostRoutine([] { cache.clear(); });
+    auto found = cache.find(static_cast<int>(image));
+    if (found != cache.end())
         return *found;
-    QIcon icon;
-    for (int size : {16, 24, 32})
-        icon.addPixmap(Render(image, size));
-    cache.insert(key, icon);
-    return icon;
+    const QIcon drawn(new TqmDrawnIconEngine(image));
+    const char* name = ThemeName(image);
+    return *cache.insert(static_cast<int>(image),
+                         name ? QIcon::fromTheme(QLatin1String(name), drawn) : drawn);
 }
 
 QPixmap ProductPicture(int size) {

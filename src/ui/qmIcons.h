@@ -1,4 +1,4 @@
-// The pictures of the tool bar and of the file list's status column, drawn in code.
+// The pictures of the tool bar and of the file list's status column.
 #pragma once
 
 #include <QIcon>
@@ -24,7 +24,8 @@ enum class TqmImage {
     Config = 14,
 };
 
-// The picture at 16 x 16 (and 32 x 32 for dense screens); cached after the first call.
+// The picture, drawn at the size and pixel ratio asked for; tool bar pictures come from the
+// desktop's icon theme where it has them.
 QIcon ImageListIcon(TqmImage image);
 
 // The product picture of the about box, `size` pixels square, transparent background.

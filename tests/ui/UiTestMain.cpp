@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
         {"BindingTest", &lc::MakeBindingTest},
         {"FileListTest", &lc::MakeFileListTest},
         {"GermanTest", &lc::MakeGermanTest},
+        {"IconsTest", &lc::MakeIconsTest},
         {"KeyboardAccessTest", &lc::MakeKeyboardAccessTest},
         {"MainWindowTest", &lc::MakeMainWindowTest},
         {"RunControlTest", &lc::MakeRunControlTest},

@@ -90,6 +90,7 @@ std::unique_ptr<QObject> MakeAskFirstTest();
 std::unique_ptr<QObject> MakeBindingTest();
 std::unique_ptr<QObject> MakeFileListTest();
 std::unique_ptr<QObject> MakeGermanTest();
+std::unique_ptr<QObject> MakeIconsTest();
 std::unique_ptr<QObject> MakeKeyboardAccessTest();
 std::unique_ptr<QObject> MakeMainWindowTest();
 std::unique_ptr<QObject> MakeRunControlTest();
