@@ -148,14 +148,19 @@ void OverflowTheQueue(const TqmCliSandbox& box) {
 INSTANTIATE_TEST_SUITE_P(
     Arrivals, LumetraWatchTest,
     ::testing::Values(
-        WatchCase{"WrittenInOneGo",
-                  {},
-                  {{"in/old.rtf", Doc("Old")}},
-                  [](const TqmCliSandbox& box, TqmWatcher&) {
-                      WriteFile(box.Root / "in" / "a.rtf", Doc("One"));
-                  },
-                  {{"in/a.txt", "One\n"}, {"in/old.txt", "Old\n"}},
-                  {{"Success => {root}/in/a.rtf", 1}, {"Success => {root}/in/old.rtf", 1}}},
+        // What is there at the start is converted unless its text is as new (done.txt is
+        // written after done.rtf).
+        WatchCase{
+            "WrittenInOneGo",
+            {},
+            {{"in/old.rtf", Doc("Old")}, {"in/done.rtf", Doc("Done")}, {"in/done.txt", "kept"}},
+            [](const TqmCliSandbox& box, TqmWatcher&) {
+                WriteFile(box.Root / "in" / "a.rtf", Doc("One"));
+            },
+            {{"in/a.txt", "One\n"}, {"in/old.txt", "Old\n"}, {"in/done.txt", "kept"}},
+            {{"Success => {root}/in/a.rtf", 1},
+             {"Success => {root}/in/old.rtf", 1},
+             {"Success => {root}/in/done.rtf => {root}", 0}}},
         WatchCase{"WrittenInThreeOpens",
                   {},
                   {},
