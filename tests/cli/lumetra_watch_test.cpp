@@ -242,6 +242,20 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {{"in/sub/t.txt", "T\n"}},
                   {{"Success => {root}/in/sub/t.rtf", 1}, {"Watch => {root}/in/sub/", 1}}},
+        // A folder moved within the tree stays watched under its new name, and what it held is
+        // not converted again.
+        WatchCase{"SubfolderMovedWithinTheTree",
+                  {},
+                  {{"in/a/deep/s.rtf", Doc("S")}},
+                  [](const TqmCliSandbox& box, TqmWatcher& watcher) {
+                      ASSERT_TRUE(watcher.LogHas("Success => {root}/in/a/deep/s.rtf"));
+                      fs::rename(box.Root / "in" / "a", box.Root / "in" / "b");
+                      WriteFile(box.Root / "in" / "b" / "deep" / "t.rtf", Doc("T"));
+                  },
+                  {{"in/b/deep/t.txt", "T\n"}, {"in/b/deep/s.txt", "S\n"}},
+                  {{"Success => {root}/in/b/deep/t.rtf => {root}/in/b/deep/t.txt", 1},
+                   {"Success => {root}/in/b/deep/s.rtf => {root}", 0},
+                   {"Watch =>", 0}}},
         WatchCase{"ItsOwnTextsAreNoSourcesWhateverTheMask",
                   {"--project={root}/p.batch-korvane"},
                   {{"p.batch-korvane", "Source={root}/in/*.*\n"}},
