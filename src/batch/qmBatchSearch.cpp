@@ -1,14 +1,15 @@
 // The folder search on the batch's own thread: files first, then subfolders, depth first.
 #include "batch/qmBatch.h"
 #include "match/qmWildcard.h"
+#include "platform/qmFileOps.h"
 #include "platform/qmFileSystem.h"
+#include "platform/qmFolderReader.h"
 #include "platform/qmPaths.h"
 #include "project/qmOptionList.h"
 #include "project/qmProject.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <memory>
 #include <optional>
 #include <set>
@@ -34,10 +35,6 @@ bool NameOrder(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-struct TqmDirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
 // The walk of one search. Each real folder is searched once, identified by device and inode,
 // so a symbolic link to an ancestor (a folder cycle) or a second link to the same folder
 // cannot make the walk loop or append a file twice.
@@ -51,10 +48,10 @@ public:
     void Exclude(const std::string& folder, const std::string& root) {
         struct stat target {};
         struct stat top {};
-        if (folder.empty() || ::stat(folder.c_str(), &target) != 0 ||
-            ::stat(root.empty() ? "." : root.c_str(), &top) != 0)
+        if (folder.empty() || FileOps().Stat(folder, target) != 0 ||
+            FileOps().Stat(root.empty() ? "." : root, top) != 0)
             return;
-        if (target.st_dev != top.st_dev || target.st_ino != top.st_ino)
+        if (IdOf(target) != IdOf(top))
             FVisited.emplace(target.st_dev, target.st_ino);
     }
 
@@ -63,37 +60,26 @@ public:
         std::vector<std::pair<std::string, std::optional<TqmFileId>>> files;
         std::vector<std::string> subfolders;
         {
-            const std::unique_ptr<DIR, TqmDirCloser> dir(
-                ::opendir(folder.empty() ? "." : folder.c_str()));
-            if (!dir) {
-                Unreadable(folder, errno);
+            TqmFolderReader reader = FileOps().ListFolder(folder);
+            if (reader.Error() != 0) {
+                Unreadable(folder, reader.Error());
                 return;
             }
-            struct stat self {};
-            if (::fstat(::dirfd(dir.get()), &self) != 0) {
-                Unreadable(folder, errno);
+            if (!FVisited.emplace(reader.Id().Dev, reader.Id().Ino).second)
                 return;
-            }
-            if (!FVisited.emplace(self.st_dev, self.st_ino).second)
-                return;
+            TqmFolderEntry entry;
             while (!FStop.stop_requested()) {
-                errno = 0;
-                const dirent* entry = ::readdir(dir.get());
-                if (!entry) {
+                if (!reader.Next(entry)) {
                     // What was listed before the error is still searched.
-                    if (errno != 0)
-                        Unreadable(folder, errno);
+                    if (reader.Error() != 0)
+                        Unreadable(folder, reader.Error());
                     break;
                 }
-                const std::string_view name = entry->d_name;
-                if (name == "." || name == "..")
-                    continue;
-                std::optional<TqmFileId> id;
-                const Kind kind = KindOf(::dirfd(dir.get()), *entry, id);
-                if (kind == Kind::File && Takes(name))
-                    files.emplace_back(name, id);
+                const std::string_view name = entry.Name;
+                if (entry.Type == TqmEntryType::File && Takes(name))
+                    files.emplace_back(name, entry.Linked);
                 // Hidden folders are never searched, whatever SkipHidden says.
-                else if (kind == Kind::Folder && recurse && name[0] != '.')
+                else if (entry.Type == TqmEntryType::Folder && recurse && name[0] != '.')
                     subfolders.emplace_back(name);
             }
         }
@@ -116,8 +102,6 @@ public:
     }
 
 private:
-    enum class Kind { File, Folder, Other };
-
     // A folder that cannot be opened or listed is a failed item, so that the list, the counts
     // and the log tell of the files it hides; one that is gone (removed while the search ran)
     // hides nothing.
@@ -128,23 +112,6 @@ private:
         if (path.size() > 1 && path.back() == kPathDelimiter)
             path.pop_back();
         FBatch.AddFailedItem(path, "Cannot open folder \"" + path + "\". " + SystemReason(error));
-    }
-
-    // Links are followed; anything but a regular file or a folder (devices, pipes, sockets,
-    // dangling links) is left alone, since opening a pipe would block its converter. `id`
-    // becomes the identity of the file a link leads to.
-    static Kind KindOf(int dirFd, const dirent& entry, std::optional<TqmFileId>& id) {
-        if (entry.d_type == DT_REG)
-            return Kind::File;
-        if (entry.d_type == DT_DIR)
-            return Kind::Folder;
-        if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-            return Kind::Other;
-        struct stat st {};
-        if (::fstatat(dirFd, entry.d_name, &st, 0) != 0)
-            return Kind::Other;
-        id = IdOf(st);
-        return S_ISREG(st.st_mode) ? Kind::File : S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
     }
 
     bool Takes(std::string_view name) const {

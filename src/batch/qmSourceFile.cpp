@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace lc {
 
@@ -68,20 +67,16 @@ TqmSourceFile::TqmBuffer::TqmBuffer(int fd, off_t size)
 TqmSourceFile::TqmBuffer::int_type TqmSourceFile::TqmBuffer::underflow() {
     if (FLeft == 0)
         return traits_type::eof();
-    for (;;) {
-        const ssize_t n = ::read(FFd, FData.get(), FCapacity);
-        if (n > 0) {
-            if (FLeft > 0)
-                FLeft = n < FLeft ? FLeft - n : 0;
-            setg(FData.get(), FData.get(), FData.get() + n);
-            return traits_type::to_int_type(FData[0]);
-        }
-        if (n == 0)
-            return traits_type::eof();
-        if (errno != EINTR)
-            // The stream turns this into its bad state, which the reader reports.
-            throw std::ios_base::failure(SystemReason(errno));
-    }
+    const ssize_t n = FileOps().Read(FFd, FData.get(), FCapacity);
+    if (n < 0)
+        // The stream turns this into its bad state, which the reader reports.
+        throw std::ios_base::failure(SystemReason(static_cast<int>(-n)));
+    if (n == 0)
+        return traits_type::eof();
+    if (FLeft > 0)
+        FLeft = n < FLeft ? FLeft - n : 0;
+    setg(FData.get(), FData.get(), FData.get() + n);
+    return traits_type::to_int_type(FData[0]);
 }
 
 } // namespace lc

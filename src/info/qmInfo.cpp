@@ -1,6 +1,7 @@
 // Usage counters, link building and the end-of-run report.
 #include "info/qmInfo.h"
 
+#include "platform/qmEnvironment.h"
 #include "platform/qmFileOps.h"
 #include "platform/qmFileSystem.h"
 #include "platform/qmLineLog.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <sys/stat.h>
 
 namespace lc {
@@ -31,10 +31,10 @@ bool ReadOnlyFile(const std::string& path) {
 
 TqmInfoSettings TqmInfoSettings::FromEnvironment() {
     TqmInfoSettings s;
-    if (const char* site = std::getenv("LUMETRA_SITE"); site && *site)
-        s.SiteAddress = site;
-    if (const char* mail = std::getenv("LUMETRA_SUPPORT_MAIL"); mail && *mail)
-        s.SupportMail = mail;
+    if (std::string site = EnvironmentValue("LUMETRA_SITE"); !site.empty())
+        s.SiteAddress = std::move(site);
+    if (std::string mail = EnvironmentValue("LUMETRA_SUPPORT_MAIL"); !mail.empty())
+        s.SupportMail = std::move(mail);
     return s;
 }
 

@@ -1,6 +1,8 @@
 // File-system operations that fail or are interfered with on cue.
 #include "platform/qmFaultFileOps.h"
 
+#include "platform/qmFolderReader.h"
+
 namespace lc {
 
 void TqmFaultFileOps::Fail(TqmFsOp op, int err, int first, int last, std::string pathPart) {
@@ -127,6 +129,16 @@ int TqmFaultFileOps::SetTimes(const std::string& path, const timespec (&times)[2
 int TqmFaultFileOps::ChangeMode(int fd, mode_t mode) {
     const int fail = Enter(TqmFsOp::ChangeMode, {});
     return fail ? fail : FSystem.ChangeMode(fd, mode);
+}
+
+ssize_t TqmFaultFileOps::Read(int fd, char* buffer, size_t size) {
+    const int fail = Enter(TqmFsOp::Read, {});
+    return fail ? fail : FSystem.Read(fd, buffer, size);
+}
+
+TqmFolderReader TqmFaultFileOps::ListFolder(const std::string& folder) {
+    const int fail = Enter(TqmFsOp::ListFolder, folder);
+    return fail ? TqmFolderReader::Failed(-fail) : FSystem.ListFolder(folder);
 }
 
 } // namespace lc

@@ -41,6 +41,8 @@ public:
     int Close(int fd) override;
     int SetTimes(const std::string& path, const timespec (&times)[2]) override;
     int ChangeMode(int fd, mode_t mode) override;
+    ssize_t Read(int fd, char* buffer, size_t size) override;
+    TqmFolderReader ListFolder(const std::string& folder) override;
 
 private:
     struct TqmRule {

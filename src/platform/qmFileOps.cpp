@@ -1,6 +1,8 @@
 // The file-system operations over the system calls of Linux.
 #include "platform/qmFileOps.h"
 
+#include "platform/qmFolderReader.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -114,6 +116,18 @@ int TqmSystemFileOps::SetTimes(const std::string& path, const timespec (&times)[
 
 int TqmSystemFileOps::ChangeMode(int fd, mode_t mode) {
     return Result(::fchmod(fd, mode));
+}
+
+ssize_t TqmSystemFileOps::Read(int fd, char* buffer, size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0 || errno != EINTR)
+            return n < 0 ? -errno : n;
+    }
+}
+
+TqmFolderReader TqmSystemFileOps::ListFolder(const std::string& folder) {
+    return TqmFolderReader(folder);
 }
 
 timespec FileSystemNow(const std::string& folder) {

@@ -8,6 +8,8 @@
 
 namespace lc {
 
+class TqmFolderReader;
+
 // The kinds of operation, so that a test can fail or interrupt the Nth call of one kind.
 enum class TqmFsOp {
     OpenRead,        // open an existing file for reading
@@ -26,6 +28,8 @@ enum class TqmFsOp {
     Close,
     SetTimes,
     ChangeMode,
+    Read,
+    ListFolder,
     Count
 };
 
@@ -71,6 +75,10 @@ public:
     // Access and modification times, links followed.
     virtual int SetTimes(const std::string& path, const timespec (&times)[2]) = 0;
     virtual int ChangeMode(int fd, mode_t mode) = 0;
+    // Up to `size` bytes into `buffer`: how many (0 at the end), going on after interruptions.
+    virtual ssize_t Read(int fd, char* buffer, size_t size) = 0;
+    // The folder's entries, with the errors met opening and listing it.
+    virtual TqmFolderReader ListFolder(const std::string& folder) = 0;
 };
 
 // The operating system's own operations.
@@ -92,6 +100,8 @@ public:
     int Close(int fd) override;
     int SetTimes(const std::string& path, const timespec (&times)[2]) override;
     int ChangeMode(int fd, mode_t mode) override;
+    ssize_t Read(int fd, char* buffer, size_t size) override;
+    TqmFolderReader ListFolder(const std::string& folder) override;
 };
 
 // The time the file system stamps a change made now in `folder` with: a file whose status

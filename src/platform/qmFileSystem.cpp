@@ -204,6 +204,47 @@ std::string ReadFileBytes(const std::string& path, size_t limit) {
     return ReadBytes(path, limit);
 }
 
+void AppendFileBytes(const std::string& path, std::string_view bytes) {
+    const bool existed = FileExists(path);
+    const int flags = existed ? O_WRONLY | O_APPEND : O_WRONLY | O_CREAT | O_EXCL;
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const auto fail = [&path](const char* what, int err) {
+        throw EFileError(std::string(what) + " \"" + path + "\". " + SystemReason(err),
+                         SystemReason(err));
+    };
+    if (fd < 0)
+        fail(existed ? "Cannot open file" : "Cannot create file", errno);
+    if (const int err = WriteAll(fd, bytes)) {
+        ::close(fd);
+        fail("Cannot write file", err);
+    }
+    if (::close(fd) != 0)
+        fail("Cannot write file", errno);
+}
+
+bool EntryTime(const std::string& path, bool creation, std::time_t& seconds) {
+#ifdef STATX_BTIME
+    struct statx stx {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW,
+                STATX_BTIME | STATX_MTIME | STATX_CTIME, &stx) == 0) {
+        if (!creation)
+            seconds = stx.stx_mtime.tv_sec;
+        else if (stx.stx_mask & STATX_BTIME)
+            seconds = stx.stx_btime.tv_sec;
+        else
+            seconds = stx.stx_ctime.tv_sec;
+        return true;
+    }
+    if (errno != ENOSYS)
+        return false;
+#endif
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return false;
+    seconds = creation ? st.st_ctime : st.st_mtime;
+    return true;
+}
+
 void WriteFileBytes(const std::string& path, std::string_view bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -90,6 +91,14 @@ std::string ReadFileBytes(const std::string& path);
 // The same for a regular file of at most `limit` bytes; a pipe or a device is refused without
 // waiting for it. Throws EFileRefused when the file is neither, EFileError as above.
 std::string ReadFileBytes(const std::string& path, size_t limit);
+// Adds `bytes` at the end of the file, which is created when it does not exist; never written
+// through a link. Throws EFileError ("Cannot open file ...", "Cannot create file ...",
+// "Cannot write file ...").
+void AppendFileBytes(const std::string& path, std::string_view bytes);
+// Seconds since 1970 of the entry's (links not followed) birth time, or where the file system
+// keeps none its status-change time (`creation`), or else of its last write; false when it
+// cannot be read.
+bool EntryTime(const std::string& path, bool creation, std::time_t& seconds);
 // Creates or replaces the file with `bytes`. Throws EFileError ("Cannot create file ...").
 void WriteFileBytes(const std::string& path, std::string_view bytes);
 

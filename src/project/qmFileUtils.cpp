@@ -1,59 +1,13 @@
-// MS-DOS file times over statx/lstat, and raw UTF-16 file reading and writing.
+// MS-DOS file times, and raw UTF-16 file reading and writing.
 #include "project/qmFileUtils.h"
 
 #include "platform/qmFileSystem.h"
 #include "platform/qmTempFile.h"
 #include "platform/qmText.h"
 
-#include <cerrno>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace lc {
-
-namespace {
-
-// Seconds since 1970 of the entry's birth (or, lacking one, status-change) or last-write time.
-bool EntryTime(const std::string& path, bool useCreation, std::time_t& seconds) {
-#ifdef STATX_BTIME
-    struct statx stx {};
-    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW,
-                STATX_BTIME | STATX_MTIME | STATX_CTIME, &stx) == 0) {
-        if (!useCreation)
-            seconds = stx.stx_mtime.tv_sec;
-        else if (stx.stx_mask & STATX_BTIME)
-            seconds = stx.stx_btime.tv_sec;
-        else
-            seconds = stx.stx_ctime.tv_sec;
-        return true;
-    }
-    if (errno != ENOSYS)
-        return false;
-#endif
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0)
-        return false;
-    seconds = useCreation ? st.st_ctime : st.st_mtime;
-    return true;
-}
-
-[[noreturn]] void Fail(const char* what, const std::string& path, int err) {
-    throw EFileError(std::string(what) + " \"" + path + "\". " + SystemReason(err),
-                     SystemReason(err));
-}
-
-// Closes the descriptor on every way out of WriteText.
-struct FileHandle {
-    int fd;
-    ~FileHandle() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-} // namespace
 
 std::int32_t TqmFileUtils::GetFileDosTime(const std::string& fileName, bool useCreation,
                                           bool keepUtc) {
@@ -110,17 +64,7 @@ void TqmFileUtils::WriteText(const std::string& fileName, const std::u16string& 
         ReplaceFileWhole(fileName, bytes);
         return;
     }
-    const bool existed = FileExists(fileName);
-    const int flags = existed ? O_WRONLY | O_APPEND : O_WRONLY | O_CREAT | O_EXCL;
-    FileHandle file{::open(fileName.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666)};
-    if (file.fd < 0)
-        Fail(existed ? "Cannot open file" : "Cannot create file", fileName, errno);
-    if (const int err = WriteAll(file.fd, bytes))
-        Fail("Cannot write file", fileName, err);
-    const int fd = file.fd;
-    file.fd = -1;
-    if (::close(fd) != 0)
-        Fail("Cannot write file", fileName, errno);
+    AppendFileBytes(fileName, bytes);
 }
 
 } // namespace lc
