@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QPalette>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeView>
 
@@ -33,11 +35,33 @@ std::unique_ptr<TqmScreenshotTour> TqmScreenshotTour::FromEnvironment(TqmFrmMain
     const QString folder = qEnvironmentVariable("LC_SCREENSHOT");
     if (folder.isEmpty())
         return nullptr;
+    if (qEnvironmentVariable("LC_SCREENSHOT_PALETTE") == QLatin1String("dark")) {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x30));
+        dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+        dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
+        dark.setColor(QPalette::AlternateBase, QColor(0x28, 0x28, 0x2b));
+        dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+        dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3e));
+        dark.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
+        dark.setColor(QPalette::Highlight, QColor(0x2a, 0x7a, 0xd8));
+        dark.setColor(QPalette::HighlightedText, Qt::white);
+        dark.setColor(QPalette::Link, QColor(0x6c, 0xb4, 0xff));
+        dark.setColor(QPalette::ToolTipBase, QColor(0x3a, 0x3a, 0x3e));
+        dark.setColor(QPalette::ToolTipText, QColor(0xe8, 0xe8, 0xe8));
+        QApplication::setPalette(dark);
+    }
     return std::make_unique<TqmScreenshotTour>(form, about, folder);
 }
 
 void TqmScreenshotTour::Shoot(QWidget& widget, const char* name) {
     widget.grab().save(QDir(FFolder).filePath(QLatin1String(name)));
+}
+
+void TqmScreenshotTour::ShootScreen(const char* name) {
+    if (QScreen* screen = FForm.screen())
+        screen->grabWindow(0).save(QDir(FFolder).filePath(QLatin1String(name)));
 }
 
 void TqmScreenshotTour::ShowFirstFailure() {
@@ -56,6 +80,7 @@ void TqmScreenshotTour::Step() {
     switch (FStep++) {
     case 0:
         Shoot(FForm, "1-start.png");
+        ShootScreen("0-screen.png");
         FForm.aSearch->trigger();
         break;
     case 1:
@@ -75,6 +100,7 @@ void TqmScreenshotTour::Step() {
         }
         ShowFirstFailure();
         Shoot(FForm, "4-after.png"); // with the end-of-run summary
+        ShootScreen("4-screen.png");
         break;
     case 4:
         FForm.ListFilter().SetFilter(TqmRowFilter::Failed);

@@ -13,7 +13,10 @@ class TqmFrmMain;
 // Started by LC_SCREENSHOT=<folder>: once the window shows, it lists the project's Source,
 // converts it, saves 1-start.png, 2-listed.png, 3-running.png, 4-after.png (the summary),
 // 7-failures.png (only the failed rows), 8-paused.png (a second run paused), 5-about.png and
-// 6-config.png (the options editor and its list) into the folder, and closes the window.
+// 6-config.png (the options editor and its list) into the folder, and closes the window; and
+// the whole screen, window manager's frame included, as 0-screen.png at the start and
+// 4-screen.png after the run. LC_SCREENSHOT_PALETTE=dark shows it in Fusion with a dark
+// palette.
 class TqmScreenshotTour final : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +27,7 @@ public:
 private:
     void Step();
     void Shoot(QWidget& widget, const char* name);
+    void ShootScreen(const char* name);
     // Scrolls the list to the first failed row, if any, so that the picture shows one.
     void ShowFirstFailure();
 
