@@ -27,19 +27,32 @@ done
 "$work/lumetra-converter" "$work/fit.batch-korvane" >/dev/null 2>&1 &
 app=$!
 name="Lumetra Converter - fit"
+frame() { # the frame's place and the title bar's height, once the window manager told them
+  local x y extents
+  x="$(xwininfo -name "$name" 2>/dev/null | sed -n 's/.*Absolute upper-left X: *//p')"
+  y="$(xwininfo -name "$name" 2>/dev/null | sed -n 's/.*Absolute upper-left Y: *//p')"
+  extents="$(xprop -name "$name" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p')"
+  [ -n "$x" ] && [ -n "$extents" ] || return 1
+  IFS=', ' read -r left _ top _ <<< "$extents"
+  echo "frame at $((x - left)),$((y - top)) (title bar $top)"
+}
 result="no window"
-for _ in $(seq 200); do
-  if xwininfo -name "$name" >/dev/null 2>&1; then
-    sleep 1 # the window is placed once the window manager has told its frame
-    y="$(xwininfo -name "$name" | sed -n 's/.*Absolute upper-left Y: *//p')"
-    x="$(xwininfo -name "$name" | sed -n 's/.*Absolute upper-left X: *//p')"
-    extents="$(xprop -name "$name" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p')"
-    top="$(echo "$extents" | cut -d, -f3 | tr -d ' ')"
-    left="$(echo "$extents" | cut -d, -f1 | tr -d ' ')"
-    result="frame at $((x - ${left:-0})),$((y - ${top:-0})) (title bar $top)"
-    break
+# The window is placed once its frame is known; a place that never reaches the screen within
+# ten seconds of the window's showing is the fault.
+shown=0
+for _ in $(seq 300); do
+  if now="$(frame)"; then
+    result="$now"
+    if [[ "$now" =~ ^frame\ at\ [0-9]+,[0-9]+\ \(title\ bar\ [1-9] ]]; then
+      # Where it stays, once any placing after the show is over.
+      sleep 1
+      result="$(frame)" || result="window gone"
+      break
+    fi
+    shown=$((shown + 1))
+    [ "$shown" -ge 50 ] && break
   fi
-  sleep 0.05
+  sleep 0.2
 done
 kill "$app" 2>/dev/null
 wait "$app" 2>/dev/null
