@@ -66,20 +66,11 @@ bool CentreOnScreen(QWidget& form) {
 }
 
 void CentreWhenFramed(QWidget& form, int attemptsLeft) {
-    QTimer::singleShot(attemptsLeft > 0 ? kFrameWaitMs : 0, &form, [&form, attemptsLeft] {
-        if (CentreOnScreen(form) || attemptsLeft <= 0)
-            return;
-        if (attemptsLeft == 1) {
-            // No frame told: centre as if it had a title bar only.
-            const QRect available = AvailableArea(form);
-            const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-            QRect outer(form.pos(), form.size() + QSize(0, titleBar));
-            outer.moveCenter(available.center());
-            form.move(QPoint(std::max(outer.left(), available.left()),
-                             std::max(outer.top(), available.top())));
-            return;
-        }
-        CentreWhenFramed(form, attemptsLeft - 1);
+    QTimer::singleShot(kFrameWaitMs, &form, [&form, attemptsLeft] {
+        // A window manager that never tells the frame has placed the window itself, title
+        // bar and all: it stays where it was put.
+        if (!CentreOnScreen(form) && attemptsLeft > 1)
+            CentreWhenFramed(form, attemptsLeft - 1);
     });
 }
 

@@ -17,9 +17,9 @@ void FitToScreen(QWidget& form);
 // included) inside it. Returns false while the window manager has not told the frame yet.
 bool CentreOnScreen(QWidget& form);
 
-// After the first show: centres `form` once its frame is known, or after a short wait with a
-// title bar's height reserved where the window manager never tells it.
-void CentreWhenFramed(QWidget& form, int attemptsLeft = 20);
+// After the first show: centres `form` once its frame is known, which a busy window manager
+// may tell only after a while; one that never does leaves the window where it put it.
+void CentreWhenFramed(QWidget& form, int attemptsLeft = 200);
 
 // Base of every window: `Base` is the Qt window class (QMainWindow, QDialog). Opens in the
 // middle of its screen, unless it was given a place of its own before its first show. It is
