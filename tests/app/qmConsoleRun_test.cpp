@@ -175,7 +175,7 @@ TEST_F(ConsoleRunTest, UnwritableLogEndsTheRunBeforeAnythingIsConverted) {
 // kept, since none may go without its record.
 TEST_F(ConsoleRunTest, LogThatIsADocumentOrFailsKeepsEverySource) {
     WriteFile(In() / "a.rtf", kDoc);
-    for (const std::string log :
+    for (const std::string& log :
          {(In() / "a.rtf").string(), (In() / "new.rtf").string(), std::string("/dev/full")}) {
         const TqmRunResult r =
             Box.Run({"-P:Source=" + In().string() + "/*.rtf;Target=" + Out().string() +
