@@ -26,11 +26,10 @@ TqmBatch::~TqmBatch() {
 void TqmBatch::SetSource(std::string_view source, std::string_view target, bool subdirs) {
     const std::string sourceText = NormalizePath(source);
     const std::string targetFolder = NormalizePath(target);
-    {
-        const std::lock_guard guard(FLock);
-        FSourceFolder = sourceText;
-        FTargetFolder = targetFolder;
-    }
+    ChangePaths([&](TqmBatchPaths& paths) {
+        paths.SourceFolder = sourceText;
+        paths.TargetFolder = targetFolder;
+    });
     const char delimiter = Project ? Project->PathDelimiter : kPathDelimiter;
     if (delimiter == kPathDelimiter && !DirectoryExists(targetFolder)) {
         if (targetFolder.empty())
@@ -38,10 +37,12 @@ void TqmBatch::SetSource(std::string_view source, std::string_view target, bool 
         // A folder that cannot be made shows up later, item by item, when targets are named.
         ForceDirectories(targetFolder);
     }
+    ChangePaths([&](TqmBatchPaths& paths) {
+        paths.FileMask = ExtractFileName(sourceText);
+        paths.SourceFolder = ExtractFilePath(sourceText);
+        paths.Subdirs = subdirs;
+    });
     const std::lock_guard guard(FLock);
-    FFileMask = ExtractFileName(sourceText);
-    FSourceFolder = ExtractFilePath(sourceText);
-    FSubdirs = subdirs;
     if (FSearchDone || FSearchStarted)
         return;
     try {
@@ -165,7 +166,7 @@ void TqmBatch::SetNodeResult(TqmNode& node, int status, std::string message, std
 
 bool TqmBatch::ClaimTarget(const std::string& path) {
     const uint64_t key = std::hash<std::string>{}(path);
-    const std::lock_guard guard(FLock);
+    const std::lock_guard guard(FTargetLock);
     return FClaimed.insert(key).second;
 }
 
@@ -174,19 +175,20 @@ void TqmBatch::MarkRunStart() {
 }
 
 bool TqmBatch::TargetFolderKnown(const std::string& folder) const {
-    const std::lock_guard guard(FLock);
+    const std::lock_guard guard(FTargetLock);
     return FTargetFolders.contains(folder);
 }
 
 void TqmBatch::NoteTargetFolder(const std::string& folder) {
-    const std::lock_guard guard(FLock);
+    const std::lock_guard guard(FTargetLock);
     FTargetFolders.insert(folder);
 }
 
 std::string TqmBatch::RealSourceFolder() {
-    const std::lock_guard guard(FLock);
+    const std::string folder = Paths()->SourceFolder;
+    const std::lock_guard guard(FTargetLock);
     if (!FRealSourceFolder)
-        FRealSourceFolder = FSourceFolder.empty() ? std::string() : RealFolderPath(FSourceFolder);
+        FRealSourceFolder = folder.empty() ? std::string() : RealFolderPath(folder);
     return *FRealSourceFolder;
 }
 
@@ -198,8 +200,9 @@ void TqmBatch::Clear() {
     FErrorCount = 0;
     FSearchDone = false;
     FExhausted = false;
-    FClaimed.clear();
     FSourceIds.clear();
+    const std::lock_guard targets(FTargetLock);
+    FClaimed.clear();
     FTargetFolders.clear();
     FRealSourceFolder.reset();
 }
@@ -248,33 +251,27 @@ bool TqmBatch::Exhausted() const {
 }
 
 bool TqmBatch::SkipHiddenFiles() const {
-    const std::lock_guard guard(FLock);
-    return FSkipHiddenFiles;
+    return Paths()->SkipHidden;
 }
 
 std::string TqmBatch::ExtraPattern() const {
-    const std::lock_guard guard(FLock);
-    return FExtraPattern;
+    return Paths()->ExtraPattern;
 }
 
 std::string TqmBatch::FileMask() const {
-    const std::lock_guard guard(FLock);
-    return FFileMask;
+    return Paths()->FileMask;
 }
 
 std::string TqmBatch::SourceFolder() const {
-    const std::lock_guard guard(FLock);
-    return FSourceFolder;
+    return Paths()->SourceFolder;
 }
 
 std::string TqmBatch::TargetFolder() const {
-    const std::lock_guard guard(FLock);
-    return FTargetFolder;
+    return Paths()->TargetFolder;
 }
 
 void TqmBatch::SetTargetFolder(std::string folder) {
-    const std::lock_guard guard(FLock);
-    FTargetFolder = std::move(folder);
+    ChangePaths([&](TqmBatchPaths& paths) { paths.TargetFolder = std::move(folder); });
 }
 
 void TqmBatch::Terminate() {
@@ -287,14 +284,8 @@ void TqmBatch::WaitFor() {
 }
 
 bool TqmBatch::AcceptsFile(std::string_view fileName, std::string* failure) const {
-    std::string mask;
-    std::string extra;
-    {
-        const std::lock_guard guard(FLock);
-        mask = FFileMask;
-        extra = FExtraPattern;
-    }
-    return AcceptsPath(Matcher, fileName, mask, extra, failure);
+    const std::shared_ptr<const TqmBatchPaths> paths = Paths();
+    return AcceptsPath(Matcher, fileName, paths->FileMask, paths->ExtraPattern, failure);
 }
 
 std::string TqmBatch::NormalizePath(std::string_view path) {

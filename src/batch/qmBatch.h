@@ -42,6 +42,17 @@ public:
     std::string Kept;
 };
 
+// What a batch searches and where its texts go. Set as the batch starts and then only read,
+// by every converter for every item, so it is read without the batch's lock.
+struct TqmBatchPaths {
+    std::string SourceFolder; // the whole source ("<folder>/<mask>") until the search is set up
+    std::string TargetFolder;
+    std::string FileMask;
+    std::string ExtraPattern; // the RegExt filter, read once as the search starts
+    bool Subdirs = false;
+    bool SkipHidden = false;
+};
+
 using TqmNodeEvent = std::function<void(TqmBatch&, TqmNode&)>;
 using TqmEvent = std::function<void()>;
 
@@ -150,6 +161,8 @@ public:
     std::string SourceFolder() const;
     std::string TargetFolder() const;
     void SetTargetFolder(std::string folder);
+    // Everything above at once, in one read without a lock.
+    std::shared_ptr<const TqmBatchPaths> Paths() const { return FPaths.load(); }
 
     // Asks the search to end after the directory entry at hand; does not wait.
     void Terminate();
@@ -171,6 +184,23 @@ private:
     void Execute(std::stop_token stop);
     // Sets SearchDone and wakes every converter waiting for an item.
     void MarkSearchDone();
+    // Publishes a changed copy of the paths; writers take turns.
+    template <class TChange> void ChangePaths(TChange change) {
+        const std::lock_guard guard(FPathsLock);
+        auto paths = std::make_shared<TqmBatchPaths>(*FPaths.load());
+        change(*paths);
+        FPaths.store(std::move(paths));
+    }
+
+    std::mutex FPathsLock;
+    std::atomic<std::shared_ptr<const TqmBatchPaths>> FPaths{
+        std::make_shared<const TqmBatchPaths>()};
+    // Guards the claims of target names, the target folders known and the resolved source
+    // folder: asked by converters for every item, apart from the queue's hand-out.
+    mutable std::mutex FTargetLock;
+    std::unordered_set<uint64_t> FClaimed;
+    std::unordered_set<std::string> FTargetFolders;
+    std::optional<std::string> FRealSourceFolder;
 
     mutable std::mutex FLock;          // guards every field below except FSearch
     std::condition_variable_any FWork; // a new item, or the end of the search
@@ -185,19 +215,10 @@ private:
     int FErrorCount = 0;
     bool FSearchDone = false;
     bool FExhausted = false;
-    bool FSubdirs = false;
-    bool FSkipHiddenFiles = false;
     bool FSearchStarted = false;
     bool FUpdateOnly = false; // written before the converters start only
-    std::string FExtraPattern;
-    std::string FFileMask;
-    std::string FSourceFolder;
-    std::string FTargetFolder;
-    std::unordered_set<uint64_t> FClaimed;
     std::unordered_set<TqmFileId, TqmFileIdHash> FSourceIds; // the items' files
     timespec FRunStart{};                    // written before converters start only
-    std::unordered_set<std::string> FTargetFolders;
-    std::optional<std::string> FRealSourceFolder;
     std::jthread FSearch;
 };
 

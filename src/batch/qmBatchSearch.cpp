@@ -135,22 +135,14 @@ void TqmBatch::Execute(std::stop_token stop) {
     try {
         const std::string extra = Project ? Project->GetOption("RegExt") : std::string();
         const bool skipHidden = Project && ReadBool(Project->GetOption("SkipHidden"), false);
-        std::string folder;
-        std::string mask;
-        std::string target;
-        bool subdirs = false;
-        {
-            const std::lock_guard guard(FLock);
-            FExtraPattern = extra;
-            FSkipHiddenFiles = skipHidden;
-            folder = FSourceFolder;
-            mask = FFileMask;
-            target = FTargetFolder;
-            subdirs = FSubdirs;
-        }
-        TqmFolderSearch search(*this, mask, !skipHidden, stop);
-        search.Exclude(target, folder);
-        search.SearchFolder(folder, subdirs);
+        ChangePaths([&](TqmBatchPaths& paths) {
+            paths.ExtraPattern = extra;
+            paths.SkipHidden = skipHidden;
+        });
+        const std::shared_ptr<const TqmBatchPaths> paths = Paths();
+        TqmFolderSearch search(*this, paths->FileMask, !skipHidden, stop);
+        search.Exclude(paths->TargetFolder, paths->SourceFolder);
+        search.SearchFolder(paths->SourceFolder, paths->Subdirs);
     } catch (...) {
         // An error while searching (from a receiver of OnNode, say) ends the search unreported.
     }

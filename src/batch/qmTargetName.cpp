@@ -51,7 +51,8 @@ constexpr int kBesideNames = 10000;
 
 std::string TqmConvertor::TargetPath(TqmBatch& batch, const TqmNode& node) {
     const TqmProject& project = *Project;
-    const std::string sourceFolder = batch.SourceFolder();
+    const std::shared_ptr<const TqmBatchPaths> paths = batch.Paths();
+    const std::string& sourceFolder = paths->SourceFolder;
     // A file given by hand to a searched batch does not lie below its source folder; it keeps
     // only its name, like a file given by hand to a fresh batch.
     const bool below = project.KeepTargetSubdirs() && !sourceFolder.empty() &&
@@ -61,7 +62,7 @@ std::string TqmConvertor::TargetPath(TqmBatch& batch, const TqmNode& node) {
 
     // On Windows ':' and '/' in the relative name become '_'. Here ':' is an ordinary
     // character and '/' the delimiter that keeps the subfolders, so the name stays as it is.
-    std::string target = batch.TargetFolder() + relative;
+    std::string target = paths->TargetFolder + relative;
     if (!project.TargetExt.empty())
         target = ChangeFileExt(target, TargetExtension(target, HasMacros()));
     return AdjustTargetName(target);
