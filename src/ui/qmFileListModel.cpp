@@ -174,8 +174,17 @@ void TqmFileListModel::Apply(size_t limit) {
                      std::make_move_iterator(added.end()));
         endInsertRows();
     }
-    if (firstChanged >= 0)
-        emit dataChanged(index(firstChanged, 0), index(lastChanged, 2));
+    if (firstChanged >= 0) {
+        // A result changes a row's status and result, never its file name: a list sorted by
+        // name need not be sorted again for it (kSortRole marks what the order reads).
+        const QList<int> shown = {Qt::DisplayRole, Qt::DecorationRole, Qt::ToolTipRole,
+                                  Qt::AccessibleTextRole};
+        emit dataChanged(index(firstChanged, 0), index(lastChanged, 0),
+                         shown + QList<int>{kSortRole});
+        emit dataChanged(index(firstChanged, 1), index(lastChanged, 1), shown);
+        emit dataChanged(index(firstChanged, 2), index(lastChanged, 2),
+                         shown + QList<int>{kSortRole});
+    }
     emit RowsChanged();
 }
 

@@ -83,6 +83,10 @@ private:
     uint64_t FGeneration = 1;
 };
 
+// The role the list's order reads; changes of a row announce it only for the columns whose
+// order they can change.
+constexpr int kSortRole = Qt::UserRole + 1;
+
 // The text a row shows in the Result column: the message up to its first line break.
 QString FirstLine(const std::string& message);
 

@@ -28,6 +28,7 @@ TqmListFilter::TqmListFilter(TqmFileListModel& rows, QObject* parent)
     if (QLocale().language() == QLocale::C)
         FCollator.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     FCollator.setNumericMode(true);
+    setSortRole(kSortRole);
     FCollator.setCaseSensitivity(Qt::CaseInsensitive);
     setSourceModel(&rows);
 }

@@ -2,6 +2,7 @@
 #include "UiTestSupport.h"
 #include "platform/qmFileSystem.h"
 #include "ui/qmFileListModel.h"
+#include "ui/qmListFilter.h"
 #include "ui/qmRunControl.h"
 
 #include <QAction>
@@ -30,6 +31,8 @@ private slots:
     void burstFromSeveralThreads();
     void replacedBatchDropsItsUpdates();
     void resultOvertakingItsItem();
+    void sortedListFollowsResults_data();
+    void sortedListFollowsResults();
     void exportLines();
     void dropOneProjectFile_data();
     void dropOneProjectFile();
@@ -113,6 +116,33 @@ void FileListTest::resultOvertakingItsItem() {
     QCOMPARE(list.rowCount(), 2);
     QCOMPARE(list.Row(1).Status, 2);
     QCOMPARE(list.Row(1).Result, QStringLiteral("/out/1.txt"));
+}
+
+void FileListTest::sortedListFollowsResults_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("order"); // the view's rows by item, after the results
+    // Results move rows sorted by status; rows sorted by name stay where their names put them.
+    QTest::newRow("by status") << 0 << "2 1 0";
+    QTest::newRow("by name") << 1 << "0 1 2";
+}
+
+void FileListTest::sortedListFollowsResults() {
+    QFETCH(int, column);
+    QFETCH(QString, order);
+    TqmFileListModel list;
+    TqmListFilter view(list);
+    const uint64_t generation = list.NewGeneration();
+    for (int i = 0; i < 3; ++i)
+        list.Post(Update(generation, i, 0));
+    list.Flush();
+    view.sort(column, Qt::AscendingOrder);
+    list.Post(Update(generation, 1, 1, true));
+    list.Post(Update(generation, 2, 2, true));
+    list.Flush();
+    QStringList rows;
+    for (int row = 0; row < view.rowCount(); ++row)
+        rows << QString::number(view.SourceRow(row));
+    QCOMPARE(rows.join(' '), order);
 }
 
 void FileListTest::exportLines() {
