@@ -65,8 +65,15 @@ failed=0
 for screen in 1366x768:1.25 1024x600:1 1600x1000:2; do
   size="${screen%%:*}"
   scale="${screen##*:}"
-  result="$(QT_SCALE_FACTOR="$scale" QT_QPA_PLATFORM=xcb timeout 60 \
-    xvfb-run -a -s "-screen 0 ${size}x24" bash "$work/on-display.sh" "$work" | tail -1)"
+  # A virtual server that does not come up (another one took its number on a busy machine) is
+  # tried again on another number; a window that came up is judged.
+  result=""
+  for _ in 1 2 3; do
+    result="$(QT_SCALE_FACTOR="$scale" QT_QPA_PLATFORM=xcb timeout 90 \
+      xvfb-run -n "$((200 + RANDOM % 700))" -s "-screen 0 ${size}x24" \
+      bash "$work/on-display.sh" "$work" 2>/dev/null | tail -1)" || true
+    [[ "$result" == frame* ]] && break
+  done
   echo "$size at $scale: $result"
   if [[ "$result" =~ ^frame\ at\ (-?[0-9]+),(-?[0-9]+)\ \(title\ bar\ ([0-9]+)\) ]] &&
      [ "${BASH_REMATCH[1]}" -ge 0 ] && [ "${BASH_REMATCH[2]}" -ge 0 ] && [ "${BASH_REMATCH[3]}" -gt 0 ]; then
