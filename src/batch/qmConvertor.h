@@ -51,9 +51,6 @@ TqmConvertorChain CreateConvertors(TqmBatch& batch, std::string_view target,
 // cannot set a file's creation (birth) time, so that one stays. False when nothing was set.
 bool CopyFileTimes(const std::string& source, const std::string& target);
 
-// Whether both paths name one existing file (links followed).
-bool SameFile(const std::string& a, const std::string& b);
-
 // One member of a converter chain; the concrete conversion overrides ConvertNode.
 class TqmConvertor : public TqmWorkBase {
 public:
@@ -156,6 +153,8 @@ private:
     std::string
     ChooseTarget(TqmBatch& batch, const std::string& target,
                  const std::function<bool(const std::string& name, bool replace)>& place);
+    // Whether the file, links followed, lies in the batch's source folder.
+    bool InsideSourceFolder(TqmBatch& batch, const std::string& file);
     // Makes the group's texts durable and tidies up its sources: at once when `now`, else
     // only once the group is full or old enough.
     void SettleGroup(bool now);
@@ -169,6 +168,8 @@ private:
         bool Tidy; // false: only to be told, after the items before it
     };
     std::vector<TqmWaiting> FGroup;
+    std::string FCheckedFolder; // the folder InsideSourceFolder resolved last, and its answer
+    bool FFolderInside = false;
     std::chrono::steady_clock::time_point FGroupSince;
 
     std::shared_ptr<TqmChainGate> FGate; // shared by the members of one chain

@@ -153,8 +153,16 @@ std::string TqmConvertor::TidySource(TqmBatch& batch, const TqmNode& node,
     const TqmProject& project = *Project;
     if (!TidiesSources())
         return {};
+    struct stat now {};
+    if (!converted) {
+        if (const int err = FileOps().Stat(node.FileName, now); err < 0)
+            return "it could not be deleted: " + SystemReason(-err);
+        converted = &now;
+    }
     // Never part with a source that has no separate target to show for it.
-    if (!FileExists(target) || SameFile(node.FileName, target))
+    struct stat text {};
+    if (FileOps().Stat(target, text) != 0 || !S_ISREG(text.st_mode) ||
+        IdOf(text) == IdOf(*converted))
         return {};
     if (!keep.empty())
         return keep;
@@ -162,23 +170,25 @@ std::string TqmConvertor::TidySource(TqmBatch& batch, const TqmNode& node,
     // hand (not below the source folder) was named by the user and is.
     const std::string sourceFolder = batch.SourceFolder();
     if (!sourceFolder.empty() && node.FileName.starts_with(sourceFolder) &&
-        !RealPathInside(node.FileName, batch.RealSourceFolder()))
+        !InsideSourceFolder(batch, node.FileName))
         return "it lies outside the source folder (reached through a link)";
-    struct stat now {};
-    if (!converted) {
-        if (const int err = FileOps().Stat(node.FileName, now); err < 0)
-            return "it could not be deleted: " + SystemReason(-err);
-        converted = &now;
-    }
     return DisposeSource(node.FileName, *converted,
                          project.DeleteSource() ? std::string()
                                                 : node.FileName + project.RenameSource());
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa {};
-    struct stat sb {};
-    return FileOps().Stat(a, sa) == 0 && FileOps().Stat(b, sb) == 0 && IdOf(sa) == IdOf(sb);
+bool TqmConvertor::InsideSourceFolder(TqmBatch& batch, const std::string& file) {
+    struct stat st {};
+    if (FileOps().Lstat(file, st) == 0 && S_ISLNK(st.st_mode))
+        return RealPathInside(file, batch.RealSourceFolder());
+    // Items come folder by folder: each folder is resolved once, not each of its files.
+    if (const std::string folder = ExtractFilePath(file); folder != FCheckedFolder) {
+        FCheckedFolder = folder;
+        const std::string real = RealFolderPath(folder);
+        const std::string source = batch.RealSourceFolder();
+        FFolderInside = !real.empty() && !source.empty() && real.starts_with(source);
+    }
+    return FFolderInside;
 }
 
 bool CopyFileTimes(const std::string& source, const std::string& target) {
