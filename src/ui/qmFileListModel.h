@@ -17,22 +17,22 @@ struct TqmRowUpdate {
     int Status = 0; // 0 waiting or converting, 1 success, 2 failure (results only)
     std::string FileName;
     std::string Message;
-    std::string Kept; // why a converted item's source was kept (results only)
+    std::string Kept;       // why a converted item's source was kept (results only)
     bool HasResult = false; // a converter's result: sets the Result column too
 };
 
 // Columns "Status" (an image, and words for screen readers), "File Name", "Result". An item's
-// report makes its row (image 0); its result sets the image and the Result column. Updates may be posted from any thread;
-// they are applied on the GUI thread in the order they were posted, coalesced on a short timer
-// so that a batch of 100,000 files does not flood the view. Updates of an earlier generation
-// (a batch that has since been replaced) are dropped.
+// report makes its row (image 0); its result sets the image and the Result column. Updates may be
+// posted from any thread; they are applied on the GUI thread in the order they were posted,
+// coalesced on a short timer so that a batch of 100,000 files does not flood the view. Updates of
+// an earlier generation (a batch that has since been replaced) are dropped.
 class TqmFileListModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
     struct TqmRow {
         int Status = 0;
         QString FileName;
-        QString Result; // first line of the message only
+        QString Result;  // first line of the message only
         QString Warning; // first line of why its source was kept, for a converted item
         // A skipped item succeeds without a target to show for it.
         bool Skipped() const { return Status == 1 && Result.isEmpty(); }

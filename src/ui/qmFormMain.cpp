@@ -2,6 +2,7 @@
 #include "ui/qmFormMain.h"
 
 #include "info/qmInfo.h"
+#include "platform/qmText.h"
 #include "project/qmProject.h"
 #include "ui/qmActionButton.h"
 #include "ui/qmBoundControl.h"
@@ -14,7 +15,6 @@
 #include "ui/qmShellDialogs.h"
 #include "ui/qmStatusLine.h"
 #include "ui/qmWindowState.h"
-#include "platform/qmText.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -207,8 +207,7 @@ void TqmFrmMain::CreateActions() {
     aHomePage = MakeAction(this, "aHomePage", tr("Home"), {});
     aSupports = MakeAction(this, "aSupports", tr("Support"), tr("Send us e-mail for support"));
     aAbout = MakeAction(this, "aAbout", tr("About"), {});
-    aSearch =
-        MakeAction(this, "aSearch", tr("Sea&rch"), tr("Search files from the source folder"));
+    aSearch = MakeAction(this, "aSearch", tr("Sea&rch"), tr("Search files from the source folder"));
     aView = MakeAction(this, "aView", tr("Vie&w"), tr("View the convert result"));
     aSearchConvert = MakeAction(this, "aSearchConvert", tr("Start"), {});
     aPause = MakeAction(this, "aPause", tr("Paus&e"), {});
@@ -226,11 +225,12 @@ void TqmFrmMain::CreateActions() {
         action->setShortcut(QKeySequence::mnemonic(action->text()));
     }
     // The keys every desktop program answers, beside the accelerators of the captions.
-    const std::pair<QAction*, QKeySequence> keys[] = {{aNew, QKeySequence(Qt::CTRL | Qt::Key_N)},
-                                                      {aOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
-                                                      {aSave, QKeySequence(Qt::CTRL | Qt::Key_S)},
-                                                      {aSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-                                                      {aHelp, QKeySequence(Qt::Key_F1)}};
+    const std::pair<QAction*, QKeySequence> keys[] = {
+        {aNew, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {aOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {aSave, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {aSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {aHelp, QKeySequence(Qt::Key_F1)}};
     for (const auto& [action, key] : keys) {
         action->setShortcuts({key, action->shortcut()});
         action->setShortcutContext(Qt::WindowShortcut);
@@ -330,9 +330,9 @@ void TqmFrmMain::CreateSourceTargetRows(QFrame* pAction) {
     bSourceFile = button("bSourceFile", tr("F&iles"),
                          tr("Choose file(s) and click \"Convert\" to convert them"),
                          &TqmFrmMain::bSourceFileClick);
-    bTarget = button("bTarget", tr("Fo&lder"),
-                     tr("Choose a target folder to save the converted file(s)"),
-                     &TqmFrmMain::bTargetClick);
+    bTarget =
+        button("bTarget", tr("Fo&lder"), tr("Choose a target folder to save the converted file(s)"),
+               &TqmFrmMain::bTargetClick);
     // Two buttons read "Folder": a screen reader says which folder each one chooses.
     bSource->setAccessibleName(tr("Choose source folder"));
     bSourceFile->setAccessibleName(tr("Choose source files"));
@@ -367,7 +367,9 @@ void TqmFrmMain::CreateSourceTargetRows(QFrame* pAction) {
     };
     pair(bSource, bTarget, 38, {});
     pair(bSourceFile, bView, 38, {});
-    const auto plain = [](const QString& caption) { return QString(caption).remove(QLatin1Char('&')); };
+    const auto plain = [](const QString& caption) {
+        return QString(caption).remove(QLatin1Char('&'));
+    };
     pair(cSubdir, bSearchConvert, 76, {plain(aSearchConvert->text()), plain(aStop->text())});
     pair(bSearch, bCreate, 76,
          {plain(aConvert->text()), plain(aPause->text()), plain(ContinueCaption())});
@@ -585,7 +587,8 @@ void TqmFrmMain::showEvent(QShowEvent* event) {
 }
 
 void TqmFrmMain::closeEvent(QCloseEvent* event) {
-    if (!MayStopRun() || !MayDiscardOptions(tr("The options of %1 were changed. Save them before closing?"))) {
+    if (!MayStopRun() ||
+        !MayDiscardOptions(tr("The options of %1 were changed. Save them before closing?"))) {
         event->ignore();
         return;
     }
@@ -600,7 +603,8 @@ void TqmFrmMain::aOpenExecute() {
 }
 
 void TqmFrmMain::aNewExecute() {
-    if (FRun->State() != TqmRunState::Idle || !MayDiscardOptions(
+    if (FRun->State() != TqmRunState::Idle ||
+        !MayDiscardOptions(
             tr("The options of %1 were changed. Save them before starting a new project?")))
         return;
     Project->NewProject();

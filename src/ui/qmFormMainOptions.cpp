@@ -2,8 +2,8 @@
 // before New, Open, a recent project or closing discards them.
 #include "project/qmOptionList.h"
 #include "project/qmProject.h"
-#include "ui/qmFormMain.h"
 #include "ui/qmFileListModel.h"
+#include "ui/qmFormMain.h"
 #include "ui/qmRunControl.h"
 #include "ui/qmShellDialogs.h"
 
@@ -59,9 +59,9 @@ bool TqmFrmMain::MayDiscardOptions(const QString& question) {
     UpdateModified();
     if (!isWindowModified() || FCloseUnasked || Unattended())
         return true;
-    const auto answer = AskUser(
-        this, question.arg(ProjectName()),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    const auto answer =
+        AskUser(this, question.arg(ProjectName()),
+                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (answer == QMessageBox::Discard)
         return true;
     if (answer != QMessageBox::Save)

@@ -59,7 +59,8 @@ void TqmFrmMain::RestoreWindowState() {
     };
     // A remembered place is the window manager's to check against today's screens; a window
     // that has one is not centred.
-    if (const QByteArray geometry = bytes("Geometry"); !geometry.isEmpty() && restoreGeometry(geometry))
+    if (const QByteArray geometry = bytes("Geometry");
+        !geometry.isEmpty() && restoreGeometry(geometry))
         MarkPlaced();
     if (const QByteArray columns = bytes("Columns"); !columns.isEmpty())
         lViewer->header()->restoreState(columns);

@@ -5,11 +5,11 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QIconEngine>
-#include <QPalette>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPixmap>
 
 namespace lc {

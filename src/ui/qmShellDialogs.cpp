@@ -83,13 +83,11 @@ QString QtFilter(const std::string& filter) {
     return entries.join(QStringLiteral(";;"));
 }
 
-QMessageBox::StandardButton AskUser(QWidget* parent, const QString& text,
-                                    QMessageBox::StandardButtons buttons,
-                                    QMessageBox::StandardButton defaultButton,
-                                    const QList<QPair<QMessageBox::StandardButton, QString>>&
-                                        captions) {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, buttons,
-                    parent);
+QMessageBox::StandardButton
+AskUser(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton,
+        const QList<QPair<QMessageBox::StandardButton, QString>>& captions) {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, buttons, parent);
     box.setDefaultButton(defaultButton);
     // The platform's words for these carry no mnemonic; a keyboard user needs one on each.
     const QPair<QMessageBox::StandardButton, QString> words[] = {

@@ -32,11 +32,10 @@ void BrowseForFolder(const std::string& startFolder, std::string& folder,
 // A question over `parent` with the given standard buttons, each carrying a mnemonic (Save,
 // Don't Save, Cancel, Yes, No); `captions` renames buttons whose standard words would not say
 // what they do. Returns the button the user chose (Cancel when the box was closed).
-QMessageBox::StandardButton AskUser(QWidget* parent, const QString& text,
-                                    QMessageBox::StandardButtons buttons,
-                                    QMessageBox::StandardButton defaultButton,
-                                    const QList<QPair<QMessageBox::StandardButton, QString>>&
-                                        captions = {});
+QMessageBox::StandardButton
+AskUser(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton,
+        const QList<QPair<QMessageBox::StandardButton, QString>>& captions = {});
 
 // True when the user confirmed. The initial name has every '?' replaced by '*' and the dialog
 // opens in its folder part. With `multiSelect`, FileName becomes every chosen path, each

@@ -31,8 +31,10 @@ QString Duration(double seconds) {
         return TqmStatusLine::tr("%1 s").arg(locale.toString(seconds, 'f', 1));
     const long whole = std::lround(seconds);
     if (whole < 3600)
-        return TqmStatusLine::tr("%1 min %2 s").arg(locale.toString(whole / 60), locale.toString(whole % 60));
-    return TqmStatusLine::tr("%1 h %2 min").arg(locale.toString(whole / 3600), locale.toString(whole % 3600 / 60));
+        return TqmStatusLine::tr("%1 min %2 s")
+            .arg(locale.toString(whole / 60), locale.toString(whole % 60));
+    return TqmStatusLine::tr("%1 h %2 min")
+        .arg(locale.toString(whole / 3600), locale.toString(whole % 3600 / 60));
 }
 
 // "2 failed", a link that shows the failed rows when there are any.
@@ -55,9 +57,10 @@ QString Summary(const TqmStatusFigures& f) {
 
 QString RunningText(const TqmStatusFigures& f) {
     const int done = f.Converted + f.Failed + f.Skipped;
-    QString text = f.SearchDone
-                       ? TqmStatusLine::tr("%1 of %2 converted").arg(Count(done), Count(f.Rows))
-                       : TqmStatusLine::tr("%1 of %2 so far converted").arg(Count(done), Count(f.Rows));
+    QString text =
+        f.SearchDone
+            ? TqmStatusLine::tr("%1 of %2 converted").arg(Count(done), Count(f.Rows))
+            : TqmStatusLine::tr("%1 of %2 so far converted").arg(Count(done), Count(f.Rows));
     const int doneNow = done - f.DoneAtStart;
     if (f.RunSeconds >= kLeastSecondsForRate && doneNow > 0) {
         const double rate = doneNow / f.RunSeconds;
@@ -85,15 +88,19 @@ QString IdleText(const TqmStatusFigures& f) {
         break;
     }
     if (f.ListIsStale && f.Rows > 0)
-        return TqmStatusLine::tr("%Ln file(s) listed from another Source: Convert searches the Source shown", nullptr, f.Rows);
+        return TqmStatusLine::tr(
+            "%Ln file(s) listed from another Source: Convert searches the Source shown", nullptr,
+            f.Rows);
     if (!f.Searched)
         return f.Rows > 0 ? TqmStatusLine::tr("%Ln file(s) listed", nullptr, f.Rows) : QString();
     if (!f.SearchDone)
         return TqmStatusLine::tr("Searching: %Ln file(s) so far", nullptr, f.Rows);
     if (f.Rows == 0 && !f.MissingFolder.isEmpty())
-        return TqmStatusLine::tr("The folder %1 does not exist.").arg(f.MissingFolder.toHtmlEscaped());
+        return TqmStatusLine::tr("The folder %1 does not exist.")
+            .arg(f.MissingFolder.toHtmlEscaped());
     if (f.Rows == 0)
-        return TqmStatusLine::tr("No %1 files in %2").arg(f.Mask.toHtmlEscaped(), f.Folder.toHtmlEscaped());
+        return TqmStatusLine::tr("No %1 files in %2")
+            .arg(f.Mask.toHtmlEscaped(), f.Folder.toHtmlEscaped());
     return TqmStatusLine::tr("Found %Ln file(s)", nullptr, f.Rows);
 }
 
@@ -204,14 +211,13 @@ void TqmStatusLine::Update() {
     Text->setText(StatusText(f));
     // Only a summary with links is a stop on the way through the window with Tab.
     Text->setFocusPolicy(Text->text().contains(QLatin1String("<a ")) ? Qt::StrongFocus
-                                                                       : Qt::NoFocus);
+                                                                     : Qt::NoFocus);
     const QStyle::StandardPixmap picture = StatePicture(f);
     Picture->setVisible(picture != QStyle::SP_CustomBase);
     if (picture != QStyle::SP_CustomBase)
         Picture->setPixmap(QApplication::style()->standardIcon(picture).pixmap(16, 16));
     // A paused run keeps its bar: it is half done, and Continue goes on from there.
-    const bool paused =
-        static_cast<TqmRunEnd>(f.LastEnd) == TqmRunEnd::Paused && !f.ListIsStale;
+    const bool paused = static_cast<TqmRunEnd>(f.LastEnd) == TqmRunEnd::Paused && !f.ListIsStale;
     const bool showProgress = f.Running || f.Ending || paused;
     Progress->setVisible(showProgress);
     if (!showProgress)

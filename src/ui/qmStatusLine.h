@@ -21,7 +21,7 @@ struct TqmStatusFigures {
     int Converted = 0; // succeeded with a target, skipped ones not included
     int Failed = 0;
     int Skipped = 0;
-    int Warned = 0; // converted, but the source was kept
+    int Warned = 0;         // converted, but the source was kept
     bool CanReport = false; // the failures may be reported
     bool Running = false;
     bool Ending = false; // Pause or Stop was used and the converters finish their items

@@ -124,8 +124,8 @@ void AskFirstTest::closeDuringRunAsksThenStops() {
     else
         AnswerNextQuestion(QMessageBox::Cancel, question);
     form.close();
-    const QRegularExpression asked(
-        QStringLiteral(R"(^A conversion is running \([\d,]+ of [\d,]+ done\)\. Stop it and close\?$)"));
+    const QRegularExpression asked(QStringLiteral(
+        R"(^A conversion is running \([\d,]+ of [\d,]+ done\)\. Stop it and close\?$)"));
     QVERIFY2(asked.match(question.Text).hasMatch(), qPrintable(question.Text));
     QCOMPARE(question.Buttons.size(), 2);
     for (const QString& caption : question.Buttons)

@@ -143,7 +143,8 @@ void MainWindowTest::toolBarOrder() {
                             "aSupports aAbout"));
     QCOMPARE(form.tbOpen->menu(), form.pm2);
     // Tab order as the eye reads: the tool bar, each row left to right, the list, the
-    // summary's links, the filter box; what Tab can reach is what counts (hidden Start is passed over).
+    // summary's links, the filter box; what Tab can reach is what counts (hidden Start is passed
+    // over).
     auto reachable = [](const QWidget* w) {
         return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
     };

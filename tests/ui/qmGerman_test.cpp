@@ -51,8 +51,7 @@ void GermanTest::controlsSpeakGerman() {
     QCOMPARE(form.lViewer->model()->headerData(1, Qt::Horizontal).toString(),
              QStringLiteral("Dateiname"));
     // Qt's own words come from Qt's translation.
-    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"),
-             QStringLiteral("Abbrechen"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     // The German captions keep one mnemonic each, the run's captions included.
     QStringList captions;
     for (QPushButton* button : form.findChildren<QPushButton*>())

@@ -66,8 +66,7 @@ void IconsTest::outlineStandsOutOnEitherPalette() {
     palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
     QApplication::setPalette(palette);
     // The envelope's top edge, at 200 %: its outline against the window behind it.
-    const QImage image =
-        ImageListIcon(TqmImage::Supports).pixmap(QSize(16, 16), 2.0).toImage();
+    const QImage image = ImageListIcon(TqmImage::Supports).pixmap(QSize(16, 16), 2.0).toImage();
     const QColor outline = image.pixelColor(16, 7);
     QVERIFY2(outline.alpha() > 128, qPrintable(outline.name(QColor::HexArgb)));
     QVERIFY2(std::abs(outline.lightness() - window.lightness()) > 100,

@@ -9,8 +9,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QTreeView>
 #include <QTest>
+#include <QTreeView>
 
 namespace lc {
 namespace {
