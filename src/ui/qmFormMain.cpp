@@ -438,7 +438,6 @@ void TqmFrmMain::CreateList(QFrame* pViewer) {
     header->setSectionResizeMode(0, QHeaderView::Fixed);
     // The user sizes the file names; the results take whatever width is left.
     header->resizeSection(1, 370);
-    header->resizeSection(2, 370);
     header->setSectionResizeMode(1, QHeaderView::Interactive);
     header->setStretchLastSection(true);
     // Rows stay in the batch's order until a header is clicked; a third click restores it.
