@@ -73,11 +73,12 @@ void KeyboardAccessTest::everyControlHasItsOwnMnemonic() {
 void KeyboardAccessTest::desktopKeys_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QKeySequence>("keys");
-    QTest::newRow("new") << "aNew" << QKeySequence(Qt::CTRL | Qt::Key_N);
-    QTest::newRow("open") << "aOpen" << QKeySequence(Qt::CTRL | Qt::Key_O);
-    QTest::newRow("save") << "aSave" << QKeySequence(Qt::CTRL | Qt::Key_S);
-    QTest::newRow("save as") << "aSaveAs" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
-    QTest::newRow("help") << "aHelp" << QKeySequence(Qt::Key_F1);
+    QTest::addColumn<bool>("dialog"); // shows a file dialog, which is cancelled
+    QTest::newRow("new") << "aNew" << QKeySequence(Qt::CTRL | Qt::Key_N) << false;
+    QTest::newRow("open") << "aOpen" << QKeySequence(Qt::CTRL | Qt::Key_O) << true;
+    QTest::newRow("save") << "aSave" << QKeySequence(Qt::CTRL | Qt::Key_S) << false;
+    QTest::newRow("save as") << "aSaveAs" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S) << true;
+    QTest::newRow("help") << "aHelp" << QKeySequence(Qt::Key_F1) << false;
 }
 
 void KeyboardAccessTest::desktopKeys() {
@@ -88,8 +89,9 @@ void KeyboardAccessTest::desktopKeys() {
     QVERIFY(QTest::qWaitForWindowActive(&form));
     auto* target = form.findChild<QAction*>(action);
     QSignalSpy triggered(target, &QAction::triggered);
-    // Open and Save As show a file dialog: it is cancelled.
-    WhenDialogOpens([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+    QFETCH(bool, dialog);
+    if (dialog)
+        WhenDialogOpens([](QWidget* shown) { qobject_cast<QDialog*>(shown)->reject(); });
     QTest::keySequence(&form, keys);
     QTRY_COMPARE(triggered.count(), 1);
 }
