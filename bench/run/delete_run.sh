@@ -15,18 +15,7 @@ program="$build/lumetra-converter"
 work=$(mktemp -d "${TMPDIR:-/tmp}/lc-delete-run-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 tree="$work/tree"
-python3 - "$tree" "$files" <<'PY'
-import os, sys
-tree, files = sys.argv[1], int(sys.argv[2])
-folders = 200 if files >= 200 else max(files, 1)
-for i in range(files):
-    folder = os.path.join(tree, "d%03d" % (i % folders))
-    if i < folders:
-        os.makedirs(folder)
-    with open(os.path.join(folder, "f%06d.rtf" % i), "w") as f:
-        f.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Item %d of the batch: "
-                "a short note with {\\b bold} words.\\par Second line.\\par}\n" % i)
-PY
+python3 "$root/bench/run/make_tree.py" "$tree" "$files" 200
 echo "tree: $files files in $(find "$tree" -mindepth 1 -type d | wc -l) folders"
 
 # Runs one console run on a fresh copy of the tree and prints "wall_s peak_rss_kb".

@@ -15,18 +15,7 @@ program="$build/lumetra-converter"
 work=$(mktemp -d "${TMPDIR:-/tmp}/lc-whole-run-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 src="$work/in"
-python3 - "$src" "$files" <<'PY'
-import os, sys
-src, files = sys.argv[1], int(sys.argv[2])
-folders = 1000 if files >= 1000 else max(files, 1)
-for i in range(files):
-    folder = os.path.join(src, "d%03d" % (i % folders))
-    if i < folders:
-        os.makedirs(folder)
-    with open(os.path.join(folder, "f%06d.rtf" % i), "w") as f:
-        f.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Item %d of the batch: "
-                "a short note with {\\b bold} words.\\par Second line.\\par}\n" % i)
-PY
+python3 "$root/bench/run/make_tree.py" "$src" "$files" 1000
 echo "tree: $files files in $(find "$src" -mindepth 1 -type d | wc -l) folders," \
   "$(du -sk "$src" | cut -f1) KB on disk ($src)"
 # Both read a tree in the page cache; a first untimed copy warms it.
