@@ -23,7 +23,8 @@ TqmBatch::~TqmBatch() {
     Clear();
 }
 
-void TqmBatch::SetSource(std::string_view source, std::string_view target, bool subdirs) {
+void TqmBatch::SetSource(std::string_view source, std::string_view target, bool subdirs,
+                         bool makeTarget) {
     const std::string sourceText = NormalizePath(source);
     const std::string targetFolder = NormalizePath(target);
     ChangePaths([&](TqmBatchPaths& paths) {
@@ -31,7 +32,7 @@ void TqmBatch::SetSource(std::string_view source, std::string_view target, bool 
         paths.TargetFolder = targetFolder;
     });
     const char delimiter = Project ? Project->PathDelimiter : kPathDelimiter;
-    if (delimiter == kPathDelimiter && !DirectoryExists(targetFolder)) {
+    if (makeTarget && delimiter == kPathDelimiter && !DirectoryExists(targetFolder)) {
         if (targetFolder.empty())
             throw EFileError("Unable to create directory", {});
         // A folder that cannot be made shows up later, item by item, when targets are named.
@@ -64,7 +65,7 @@ constexpr size_t kWakeGroup = 32;
 
 void TqmBatch::AddFile(const std::string& fileName, bool moreFollow) {
     std::optional<TqmFileId> id;
-    if (struct stat st {}; FileOps().Stat(fileName, st) == 0)
+    if (struct stat st{}; FileOps().Stat(fileName, st) == 0)
         id = IdOf(st);
     AddSearched(fileName, moreFollow, id);
 }

@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <ctime>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -87,9 +87,12 @@ public:
     TqmEvent OnSearchDone;
 
     // Stores source ("<folder>/<mask>") and target and, on the first call of a batch that has
-    // received no file by hand, starts the search. Throws EFileError("Unable to create
-    // directory") for an empty target while target folders are created.
-    void SetSource(std::string_view source, std::string_view target, bool subdirs);
+    // received no file by hand, starts the search. With `makeTarget` the target folder is made
+    // now; throws EFileError("Unable to create directory") for an empty target while target
+    // folders are created. Without it, a target folder is made only for a text about to be
+    // written.
+    void SetSource(std::string_view source, std::string_view target, bool subdirs,
+                   bool makeTarget = true);
     // Appends the path as a new item when AcceptsFile passes it and the file it names is not
     // an item already (a path given twice, or a link to an item's file, is converted once).
     // A path the filter could not
@@ -218,7 +221,7 @@ private:
     bool FSearchStarted = false;
     bool FUpdateOnly = false; // written before the converters start only
     std::unordered_set<TqmFileId, TqmFileIdHash> FSourceIds; // the items' files
-    timespec FRunStart{};                    // written before converters start only
+    timespec FRunStart{};                                    // written before converters start only
     std::jthread FSearch;
 };
 

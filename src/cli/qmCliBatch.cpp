@@ -6,8 +6,8 @@ namespace lc::cli {
 
 TqmRunPlan PlanOf(const TqmCliJob& job, bool update) {
     if (job.Kind == TqmCliJob::TKind::Folder)
-        return {job.Source, {}, job.Target, Project->Subdir(), update};
-    return {{}, job.Files, job.Target, false, update};
+        return {job.Source, {}, job.Target, Project->Subdir(), update, false};
+    return {{}, job.Files, job.Target, false, update, false};
 }
 
 } // namespace lc::cli

@@ -32,7 +32,7 @@ void TqmRun::Convert(const TqmRunPlan& plan) {
     for (const std::string& file : plan.Files)
         batch.AddSingleFile(file);
     if (!plan.Source.empty())
-        batch.SetSource(plan.Source, plan.Target, plan.Subdirs);
+        batch.SetSource(plan.Source, plan.Target, plan.Subdirs, plan.MakeTarget);
     TqmConvertorChain chain = CreateConvertors(
         batch, plan.Target, [this](TqmBatch& b, TqmNode& node) { ItemDone(node, b.NodeCount()); });
     chain->SetOnTextPlaced([this](TqmBatch&, TqmNode& node) { TextPlaced(node); });

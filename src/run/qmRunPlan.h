@@ -15,6 +15,9 @@ struct TqmRunPlan {
     bool Subdirs = false;           // the search descends into subfolders
     // Only new work: a source whose text is there and no older than the source is skipped.
     bool Update = false;
+    // The target folder is made as the search starts; otherwise only for a text about to be
+    // written, so that a run that writes nothing makes nothing.
+    bool MakeTarget = true;
 };
 
 } // namespace lc
