@@ -146,9 +146,10 @@ void BM_QueueOnly(benchmark::State& state) {
 BENCHMARK(BM_QueueOnly)->Unit(benchmark::kMillisecond);
 
 // The queue alone with state.range(0) consumer threads taking items while this thread appends
-// them, state.range(1) at a time: 1 appends each alone (as files given by hand are), so that
-// the wake-up of a waiting consumer per appended item is part of the figure; 100 appends them
-// as the search appends a folder of 100 files, waking waiting consumers once per group.
+// them, state.range(1) at a time: 1 appends each alone, as files given by hand are (each looked
+// up), so that the wake-up of a waiting consumer per appended item is part of the figure; 100
+// appends them as the search appends a folder of 100 files, waking waiting consumers once per
+// group.
 void BM_QueueHandOut(benchmark::State& state) {
     UseMatcher(false);
     const std::string name = "/some/folder/below/the/source/file.rtf";
@@ -164,8 +165,13 @@ void BM_QueueHandOut(benchmark::State& state) {
                     batch.AddSuccess();
                 }
             });
+        // Files given by hand are each looked up to be converted once; the search appends what
+        // it lists with the identity it read, as this does.
         for (int i = 0; i < kFiles; ++i)
-            batch.AddFile(name, (i + 1) % group != 0);
+            if (group == 1)
+                batch.AddFile(name, false);
+            else
+                batch.AddSearched(name, (i + 1) % group != 0, std::nullopt);
         batch.AddSingleFile(name);
         threads.clear();
         if (batch.SuccessCount() != kFiles + 1)
