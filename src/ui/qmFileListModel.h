@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 #include <QTimer>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -72,7 +73,9 @@ private:
     void Apply(const TqmRowUpdate& update, std::vector<TqmRow>& added, int& firstChanged,
                int& lastChanged);
 
-    std::vector<TqmRow> FRows;
+    // In blocks that never move: growing a list of 100,000 rows in one block held the old and
+    // the new block at once, the largest part of a big run's memory.
+    std::deque<TqmRow> FRows;
     int FCounts[3] = {0, 0, 0};
     int FSkipped = 0;
     int FWarned = 0;
