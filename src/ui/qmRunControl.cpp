@@ -3,13 +3,13 @@
 #include "ui/qmRunControl.h"
 
 #include "info/qmInfo.h"
-#include "match/qmFileFilter.h"
 #include "platform/qmFileSystem.h"
 #include "platform/qmPaths.h"
 #include "platform/qmText.h"
 #include "project/qmProject.h"
 #include "project/qmSourcePath.h"
 #include "run/qmLogPlacement.h"
+#include "run/qmRun.h"
 #include "ui/qmActionButton.h"
 #include "ui/qmFileListModel.h"
 #include "ui/qmFormMain.h"
@@ -243,9 +243,12 @@ void TqmRunControl::aConvertExecute() {
         return;
     }
     Project->UpdateOptions(false);
-    std::string error = ExtraPatternError(Matcher, Project->GetOption("RegExt"));
-    if (error.empty())
-        error = RenameSourceError(Project->GetOption("RenameSource"));
+    std::string error;
+    try {
+        CheckRunOptions();
+    } catch (const ERunRefused& refused) {
+        error = refused.what();
+    }
     if (error.empty())
         error = OpenRunLog();
     if (!error.empty()) {

@@ -100,15 +100,8 @@ int ExitCode(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-} // namespace
-
-TqmCliResult TqmCliSandbox::Run(std::vector<std::string> args, const std::string& input,
-                                const std::string& outPath) const {
-    TqmArgv a = MakeArgv(*this, std::move(args));
-    const std::string in = (Root / "stdin").string(),
-                      out = outPath.empty() ? (Root / "stdout").string() : outPath,
-                      err = (Root / "stderr").string();
-    WriteFile(in, input);
+// Starts the command with its standard streams on the named files.
+pid_t Spawn(TqmArgv& a, const std::string& in, const std::string& out, const std::string& err) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
@@ -119,6 +112,19 @@ TqmCliResult TqmCliSandbox::Run(std::vector<std::string> args, const std::string
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         throw std::runtime_error("cannot start lumetra-convert");
+    return pid;
+}
+
+} // namespace
+
+TqmCliResult TqmCliSandbox::Run(std::vector<std::string> args, const std::string& input,
+                                const std::string& outPath) const {
+    TqmArgv a = MakeArgv(*this, std::move(args));
+    const std::string in = (Root / "stdin").string(),
+                      out = outPath.empty() ? (Root / "stdout").string() : outPath,
+                      err = (Root / "stderr").string();
+    WriteFile(in, input);
+    const pid_t pid = Spawn(a, in, out, err);
     TqmCliResult r;
     r.ExitCode = ExitCode(pid);
     r.Out = outPath.empty() ? ReadFile(out) : std::string();
@@ -128,18 +134,7 @@ TqmCliResult TqmCliSandbox::Run(std::vector<std::string> args, const std::string
 
 pid_t TqmCliSandbox::Start(std::vector<std::string> args) const {
     TqmArgv a = MakeArgv(*this, std::move(args));
-    const std::string out = (Root / "stdout").string(), err = (Root / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, a.CArgs[0], &actions, nullptr, a.CArgs.data(), a.CEnv.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        throw std::runtime_error("cannot start lumetra-convert");
-    return pid;
+    return Spawn(a, "/dev/null", (Root / "stdout").string(), (Root / "stderr").string());
 }
 
 TqmCliResult TqmCliSandbox::Finish(pid_t pid) const {
