@@ -85,40 +85,6 @@ public:
     // written (a project, the list), whose failure must not pass unnoticed.
     void GuardedWithMessage(const std::function<void()>& handler);
 
-    // Controls the run control and the tests reach.
-    QLineEdit* eSource = nullptr;
-    QLineEdit* eTarget = nullptr;
-    QCheckBox* cSubdir = nullptr;
-    TqmActionButton* bSearch = nullptr;
-    TqmActionButton* bSearchConvert = nullptr;
-    TqmActionButton* bCreate = nullptr;
-    TqmActionButton* bView = nullptr;
-    QPushButton* bSource = nullptr;
-    QPushButton* bSourceFile = nullptr;
-    QPushButton* bTarget = nullptr;
-    QTreeView* lViewer = nullptr;
-    QToolBar* ToolBar = nullptr;
-    QToolButton* tbOpen = nullptr;
-    QMenu* pm1 = nullptr;
-    QMenu* pm2 = nullptr;
-
-    QAction* aConvert = nullptr;
-    QAction* aStop = nullptr;
-    QAction* aOpen = nullptr;
-    QAction* aNew = nullptr;
-    QAction* aConfig = nullptr;
-    QAction* aSave = nullptr;
-    QAction* aSaveAs = nullptr;
-    QAction* aUpdate = nullptr;
-    QAction* aHelp = nullptr;
-    QAction* aHomePage = nullptr;
-    QAction* aSupports = nullptr;
-    QAction* aAbout = nullptr;
-    QAction* aSearch = nullptr;
-    QAction* aView = nullptr;
-    QAction* aSearchConvert = nullptr;
-    QAction* aPause = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -127,6 +93,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class TqmRunControl;
+
     void CreateActions();
     void CreateToolBar();
     void CreateSourceTargetRows(QFrame* pAction);
@@ -180,6 +148,41 @@ private:
     void pm2Popup();
     void RecentClick(const QString& path);
     void ExportList1Click();
+
+    // Controls and actions carry their member's name as their object name: tests and the
+    // screenshot tour find them by it, as a user finds them by what they are.
+    QLineEdit* eSource = nullptr;
+    QLineEdit* eTarget = nullptr;
+    QCheckBox* cSubdir = nullptr;
+    TqmActionButton* bSearch = nullptr;
+    TqmActionButton* bSearchConvert = nullptr;
+    TqmActionButton* bCreate = nullptr;
+    TqmActionButton* bView = nullptr;
+    QPushButton* bSource = nullptr;
+    QPushButton* bSourceFile = nullptr;
+    QPushButton* bTarget = nullptr;
+    QTreeView* lViewer = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QToolButton* tbOpen = nullptr;
+    QMenu* pm1 = nullptr;
+    QMenu* pm2 = nullptr;
+
+    QAction* aConvert = nullptr;
+    QAction* aStop = nullptr;
+    QAction* aOpen = nullptr;
+    QAction* aNew = nullptr;
+    QAction* aConfig = nullptr;
+    QAction* aSave = nullptr;
+    QAction* aSaveAs = nullptr;
+    QAction* aUpdate = nullptr;
+    QAction* aHelp = nullptr;
+    QAction* aHomePage = nullptr;
+    QAction* aSupports = nullptr;
+    QAction* aAbout = nullptr;
+    QAction* aSearch = nullptr;
+    QAction* aView = nullptr;
+    QAction* aSearchConvert = nullptr;
+    QAction* aPause = nullptr;
 
     TqmGuiDispatcher& FDispatcher;
     std::unique_ptr<TqmFileListModel> FList;

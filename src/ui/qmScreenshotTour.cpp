@@ -24,6 +24,12 @@ constexpr int kPauseMs = 400; // lets the list timer and repaints catch up betwe
 
 } // namespace
 
+void TqmScreenshotTour::Trigger(const char* action) {
+    // The tour uses the window as a user would, through its actions, found by their names.
+    if (auto* found = FForm.findChild<QAction*>(QLatin1String(action)))
+        found->trigger();
+}
+
 TqmScreenshotTour::TqmScreenshotTour(TqmFrmMain& form, TqmFrmAbout& about, QString folder)
     : FForm(form), FAbout(about), FFolder(std::move(folder)) {
     QDir().mkpath(FFolder);
@@ -69,8 +75,11 @@ void TqmScreenshotTour::ShowFirstFailure() {
     for (int row = 0; row < list.rowCount(); ++row)
         if (list.Row(row).Status == 2) {
             const QModelIndex index = FForm.ListFilter().mapFromSource(list.index(row, 1));
-            FForm.lViewer->scrollTo(index, QAbstractItemView::PositionAtCenter);
-            FForm.lViewer->setCurrentIndex(index);
+            auto* view = FForm.findChild<QTreeView*>(QStringLiteral("lViewer"));
+            if (!view)
+                return;
+            view->scrollTo(index, QAbstractItemView::PositionAtCenter);
+            view->setCurrentIndex(index);
             return;
         }
 }
@@ -81,11 +90,11 @@ void TqmScreenshotTour::Step() {
     case 0:
         Shoot(FForm, "1-start.png");
         ShootScreen("0-screen.png");
-        FForm.aSearch->trigger();
+        Trigger("aSearch");
         break;
     case 1:
         Shoot(FForm, "2-listed.png");
-        FForm.aConvert->trigger();
+        Trigger("aConvert");
         // Soon after the start, while the converters are at work.
         next = 30;
         break;
@@ -109,8 +118,8 @@ void TqmScreenshotTour::Step() {
         Shoot(FForm, "7-failures.png");
         FForm.ListFilter().SetFilter(TqmRowFilter::All);
         // A second run, paused at once, for the paused state.
-        FForm.aConvert->trigger();
-        FForm.aPause->trigger();
+        Trigger("aConvert");
+        Trigger("aPause");
         break;
     case 6:
         if (FForm.RunControl().State() != TqmRunState::Idle) {
@@ -125,7 +134,7 @@ void TqmScreenshotTour::Step() {
             Shoot(FAbout, "5-about.png");
             FAbout.accept();
         });
-        FForm.aAbout->trigger();
+        Trigger("aAbout");
         break;
     case 8:
         QTimer::singleShot(kPauseMs, this, [this] {
@@ -134,7 +143,7 @@ void TqmScreenshotTour::Step() {
                 dialog->reject();
             }
         });
-        FForm.aConfig->trigger();
+        Trigger("aConfig");
         break;
     default:
         FForm.CloseUnasked();

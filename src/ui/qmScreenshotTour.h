@@ -26,6 +26,7 @@ public:
 
 private:
     void Step();
+    void Trigger(const char* action);
     void Shoot(QWidget& widget, const char* name);
     void ShootScreen(const char* name);
     // Scrolls the list to the first failed row, if any, so that the picture shows one.

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -141,7 +142,12 @@ void QuietOffscreenWarnings() {
         TestHandler = previous;
 }
 
-void DropFiles(TqmFrmMain& form, QWidget* target, const QStringList& paths) {
+void MissingChild(const QObject& owner, const char* name, const char* type) {
+    qFatal("%s has no %s named %s", qPrintable(owner.objectName()), type, name);
+}
+
+void DropFiles(TqmFrmMain& form, const char* on, const QStringList& paths) {
+    QWidget* target = &Child<QWidget>(form, on);
     QMimeData mime;
     QList<QUrl> urls;
     for (const QString& path : paths)
@@ -155,8 +161,7 @@ void DropFiles(TqmFrmMain& form, QWidget* target, const QStringList& paths) {
 }
 
 QString StatusText(TqmFrmMain& form) {
-    return QTextDocumentFragment::fromHtml(form.findChild<QLabel*>("lStatus")->text())
-        .toPlainText();
+    return QTextDocumentFragment::fromHtml(Child<QLabel>(form, "lStatus").text()).toPlainText();
 }
 
 QStringList ListRows(TqmFrmMain& form) {

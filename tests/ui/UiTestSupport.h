@@ -8,8 +8,8 @@
 #include "ui/qmFormMain.h"
 #include "ui/qmGuiDispatcher.h"
 
-#include <QCheckBox>
-#include <QLabel>
+#include <QAbstractButton>
+#include <QAction>
 #include <QLineEdit>
 #include <QObject>
 #include <QStringList>
@@ -68,8 +68,36 @@ private:
     std::shared_ptr<std::vector<std::string>> FLinks;
 };
 
-// Sends the drag-enter and drop events of dropping `paths` on `target`, a control of `form`.
-void DropFiles(TqmFrmMain& form, QWidget* target, const QStringList& paths);
+[[noreturn]] void MissingChild(const QObject& owner, const char* name, const char* type);
+
+// The control, action or menu of `owner` named `name` (its object name), found as a user finds
+// it, by what it is rather than by a member of the form; a missing one ends the test run with
+// its name, as nothing after it could mean anything.
+template <class T> T& Child(const QObject& owner, const char* name) {
+    if (T* child = owner.findChild<T*>(QLatin1String(name)))
+        return *child;
+    MissingChild(owner, name, T::staticMetaObject.className());
+}
+
+inline QAction& Action(const QObject& owner, const char* name) {
+    return Child<QAction>(owner, name);
+}
+inline void Trigger(const QObject& owner, const char* action) {
+    Action(owner, action).trigger();
+}
+inline QLineEdit& Box(const QObject& owner, const char* name) {
+    return Child<QLineEdit>(owner, name);
+}
+inline QAbstractButton& Button(const QObject& owner, const char* name) {
+    return Child<QAbstractButton>(owner, name);
+}
+// The list of files, as the view shows it (filtered, sorted).
+inline QTreeView& ListView(const QObject& form) {
+    return Child<QTreeView>(form, "lViewer");
+}
+
+// Sends the drag-enter and drop events of dropping `paths` on the control of `form` named `on`.
+void DropFiles(TqmFrmMain& form, const char* on, const QStringList& paths);
 // The status line's text without its markup.
 QString StatusText(TqmFrmMain& form);
 // Each row of the list as "status|file|result".

@@ -65,9 +65,9 @@ void AnswerNextQuestion(QMessageBox::StandardButton answer, TqmQuestion& seen,
 }
 
 void StartRun(TqmUiWorld& world, TqmFrmMain& form) {
-    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
-    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
-    form.aConvert->trigger();
+    Box(form, "eSource").setText(QString::fromStdString(world.Path("in/*.rtf")));
+    Box(form, "eTarget").setText(QString::fromStdString(world.Path("out/")));
+    Trigger(form, "aConvert");
 }
 
 void AskFirstTest::searchOverPausedRunAsks() {
@@ -75,7 +75,7 @@ void AskFirstTest::searchOverPausedRunAsks() {
     WriteDocuments(world, 1500);
     TqmFrmMain& form = world.ShownForm();
     StartRun(world, form);
-    form.aPause->trigger();
+    Trigger(form, "aPause");
     WaitIdle(form);
     QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().SearchDone(), kRunTimeoutMs);
     QVERIFY(form.RunControl().Paused());
@@ -84,7 +84,7 @@ void AskFirstTest::searchOverPausedRunAsks() {
     // No keeps the paused run and its results.
     TqmQuestion question;
     AnswerNextQuestion(QMessageBox::No, question);
-    form.aSearch->trigger();
+    Trigger(form, "aSearch");
     QVERIFY2(question.Text.startsWith("Replace the list and the results of its paused run"),
              qPrintable(question.Text));
     QVERIFY(question.Text.contains(QLocale().toString(form.RunControl().ItemsLeft())));
@@ -93,11 +93,11 @@ void AskFirstTest::searchOverPausedRunAsks() {
 
     // Yes searches afresh.
     AnswerNextQuestion(QMessageBox::Yes, question);
-    form.aSearch->trigger();
+    Trigger(form, "aSearch");
     QVERIFY(!form.RunControl().Paused());
     QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().SearchDone(), kRunTimeoutMs);
     QCOMPARE(form.ListModel().CountOf(1), 0);
-    QCOMPARE(form.bCreate->text(), QStringLiteral("&Convert"));
+    QCOMPARE(Button(form, "bCreate").text(), QStringLiteral("&Convert"));
 }
 
 void AskFirstTest::closeDuringRunAsksThenStops_data() {
@@ -135,7 +135,7 @@ void AskFirstTest::closeDuringRunAsksThenStops() {
         QVERIFY(form.RunControl().State() != TqmRunState::Running);
         QVERIFY(form.RunControl().Stopped());
     } else {
-        form.aStop->trigger();
+        Trigger(form, "aStop");
     }
     WaitIdle(form);
 }
@@ -157,8 +157,8 @@ void AskFirstTest::missingFolderIsNamed() {
     TqmUiWorld world;
     world.WriteRtf("in/a.rtf", "a");
     TqmFrmMain& form = world.ShownForm();
-    form.eSource->setText(QString::fromStdString(world.Path(source.toStdString())));
-    form.aSearch->trigger();
+    Box(form, "eSource").setText(QString::fromStdString(world.Path(source.toStdString())));
+    Trigger(form, "aSearch");
     QTRY_VERIFY(form.RunControl().SearchDone());
     QCOMPARE(StatusText(form), text.arg(QString::fromStdString(world.Path(""))));
 }
@@ -177,9 +177,9 @@ void AskFirstTest::keptSourcesAreWarnings() {
     QVERIFY2(StatusText(form).contains(QStringLiteral(", 1 with warnings")),
              qPrintable(StatusText(form)));
 
-    auto* filter = form.findChild<QComboBox*>(QStringLiteral("cbFilter"));
+    auto* filter = &Child<QComboBox>(form, "cbFilter");
     filter->setCurrentIndex(filter->findText(QStringLiteral("With warnings")));
-    QAbstractItemModel* view = form.lViewer->model();
+    QAbstractItemModel* view = ListView(form).model();
     QCOMPARE(view->rowCount(), 1);
     QVERIFY(view->index(0, 1).data().toString().endsWith(QStringLiteral("/in/b.rtf")));
     const QString reason = view->index(0, 0).data(Qt::AccessibleTextRole).toString();
@@ -199,20 +199,20 @@ void AskFirstTest::stopOffersWhatIsLeft() {
     QStringList files;
     for (int i = 0; i < 2000; ++i)
         files << QString::fromStdString(world.Path("in/doc" + std::to_string(i) + ".rtf"));
-    DropFiles(form, form.lViewer, files);
-    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
-    form.aConvert->trigger();
-    form.aStop->trigger();
+    DropFiles(form, "lViewer", files);
+    Box(form, "eTarget").setText(QString::fromStdString(world.Path("out/")));
+    Trigger(form, "aConvert");
+    Trigger(form, "aStop");
     WaitIdle(form);
     form.ListModel().Flush();
     const int left = form.ListModel().CountOf(0);
     QVERIFY(left > 0);
-    auto* filter = form.findChild<QComboBox*>(QStringLiteral("cbFilter"));
+    auto* filter = &Child<QComboBox>(form, "cbFilter");
     const int waiting = filter->findText(QStringLiteral("Not converted yet"));
     QVERIFY(waiting >= 0);
     filter->setCurrentIndex(waiting);
-    QCOMPARE(form.lViewer->model()->rowCount(), left);
-    QCOMPARE(form.lViewer->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(),
+    QCOMPARE(ListView(form).model()->rowCount(), left);
+    QCOMPARE(ListView(form).model()->index(0, 0).data(Qt::AccessibleTextRole).toString(),
              QStringLiteral("Not converted yet"));
 }
 

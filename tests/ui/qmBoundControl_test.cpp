@@ -158,9 +158,9 @@ void BindingTest::projectThroughWindow() {
     QFETCH(QString, options);
     TqmUiWorld world(project.toStdString());
     TqmFrmMain& form = world.Form();
-    QCOMPARE(form.eSource->text(), source);
-    QCOMPARE(form.cSubdir->isChecked(), subdir);
-    QCOMPARE(form.eTarget->text(), target);
+    QCOMPARE(Box(form, "eSource").text(), source);
+    QCOMPARE(Child<QCheckBox>(form, "cSubdir").isChecked(), subdir);
+    QCOMPARE(Box(form, "eTarget").text(), target);
     Project->UpdateOptions(false);
     QCOMPARE(QString::fromStdString(Project->OptionsText()), options);
 }
@@ -168,10 +168,10 @@ void BindingTest::projectThroughWindow() {
 void BindingTest::newProjectClearsControls() {
     TqmUiWorld world("Source=/in/*.rtf\r\nSubdir=True\r\nTarget=/out/");
     TqmFrmMain& form = world.Form();
-    form.aNew->trigger();
-    QVERIFY(form.eSource->text().isEmpty());
-    QVERIFY(form.eTarget->text().isEmpty());
-    QVERIFY(!form.cSubdir->isChecked());
+    Trigger(form, "aNew");
+    QVERIFY(Box(form, "eSource").text().isEmpty());
+    QVERIFY(Box(form, "eTarget").text().isEmpty());
+    QVERIFY(!Child<QCheckBox>(form, "cSubdir").isChecked());
     Project->UpdateOptions(false);
     QCOMPARE(QString::fromStdString(Project->OptionsText()), QStringLiteral("Subdir=False\r\n"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - Untitled[*]"));

@@ -184,10 +184,10 @@ void FileListTest::dropOneProjectFile() {
     const std::string project = world.Path("dropped.batch-korvane");
     WriteTextLines(project, "Source=/dropped/*.rtf\r\nTarget=/dropped-out/");
     TqmFrmMain& form = world.ShownForm();
-    DropFiles(form, form.findChild<QWidget*>(on), {QString::fromStdString(project)});
+    DropFiles(form, qPrintable(on), {QString::fromStdString(project)});
     QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - dropped[*]"));
-    QCOMPARE(form.eSource->text(), QStringLiteral("/dropped/*.rtf"));
-    QCOMPARE(form.eTarget->text(), QStringLiteral("/dropped-out/"));
+    QCOMPARE(Box(form, "eSource").text(), QStringLiteral("/dropped/*.rtf"));
+    QCOMPARE(Box(form, "eTarget").text(), QStringLiteral("/dropped-out/"));
     QCOMPARE(Project->RecentProjects.front(), project);
 }
 
@@ -198,14 +198,14 @@ void FileListTest::dropSeveralFiles() {
     const QString b = QString::fromStdString(world.WriteRtf("in/b.rtf", "b"));
     const QString c = QString::fromStdString(world.WriteRtf("in/c.rtf", "c"));
     const QString project = QString::fromStdString(world.Path("in/p.batch-korvane"));
-    DropFiles(form, form.lViewer, {a, b, c});
+    DropFiles(form, "lViewer", {a, b, c});
     QCOMPARE(ListRows(form), QStringList({"0|" + a + "|", "0|" + b + "|", "0|" + c + "|"}));
-    QCOMPARE(form.eTarget->text(), QString::fromStdString(world.Path("in/")));
+    QCOMPARE(Box(form, "eTarget").text(), QString::fromStdString(world.Path("in/")));
 
     // A second drop replaces the list; a project file among others is one more item.
     WriteTextLines(project.toStdString(), "Source=/x");
     const QString title = form.windowTitle();
-    DropFiles(form, form.lViewer, {b, project});
+    DropFiles(form, "lViewer", {b, project});
     QCOMPARE(ListRows(form), QStringList({"0|" + b + "|", "0|" + project + "|"}));
     QCOMPARE(form.windowTitle(), title);
 }
@@ -215,14 +215,14 @@ void FileListTest::dropOnBoxesAndElsewhere() {
     TqmFrmMain& form = world.ShownForm();
     const QString a = QString::fromStdString(world.WriteRtf("in/a.rtf", "a"));
     const QString b = QString::fromStdString(world.WriteRtf("in/b.rtf", "b"));
-    DropFiles(form, form.ToolBar, {a});
-    QVERIFY(form.eSource->text().isEmpty());
-    QVERIFY(form.eTarget->text().isEmpty());
-    DropFiles(form, form.eSource, {a, b});
-    QCOMPARE(form.eSource->text(), a);
-    QCOMPARE(form.eTarget->text(), QString::fromStdString(world.Path("in/")));
-    DropFiles(form, form.eTarget, {QString::fromStdString(world.Path("out"))});
-    QCOMPARE(form.eTarget->text(), QString::fromStdString(world.Path("out")));
+    DropFiles(form, "ToolBar", {a});
+    QVERIFY(Box(form, "eSource").text().isEmpty());
+    QVERIFY(Box(form, "eTarget").text().isEmpty());
+    DropFiles(form, "eSource", {a, b});
+    QCOMPARE(Box(form, "eSource").text(), a);
+    QCOMPARE(Box(form, "eTarget").text(), QString::fromStdString(world.Path("in/")));
+    DropFiles(form, "eTarget", {QString::fromStdString(world.Path("out"))});
+    QCOMPARE(Box(form, "eTarget").text(), QString::fromStdString(world.Path("out")));
     QCOMPARE(ListRows(form), QStringList());
 }
 
@@ -231,7 +231,7 @@ void FileListTest::filesButtonListsChosenFiles() {
     TqmFrmMain& form = world.ShownForm();
     const QString a = QString::fromStdString(world.WriteRtf("in/a.rtf", "a"));
     const QString b = QString::fromStdString(world.WriteRtf("in/b.rtf", "b"));
-    form.eSource->setText(QString::fromStdString(world.Path("in/?.rtf")));
+    Box(form, "eSource").setText(QString::fromStdString(world.Path("in/?.rtf")));
     WhenDialogOpens([&](QWidget* dialog) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
         QVERIFY(files);
@@ -243,11 +243,11 @@ void FileListTest::filesButtonListsChosenFiles() {
         name->setText(QStringLiteral("\"a.rtf\" \"b.rtf\""));
         QTest::keyClick(name, Qt::Key_Return);
     });
-    QTest::mouseClick(form.bSourceFile, Qt::LeftButton);
+    QTest::mouseClick(&Button(form, "bSourceFile"), Qt::LeftButton);
     QCOMPARE(ListRows(form), QStringList({"0|" + a + "|", "0|" + b + "|"}));
     // Several files leave the Source box as it was.
-    QCOMPARE(form.eSource->text(), QString::fromStdString(world.Path("in/?.rtf")));
-    QCOMPARE(form.eTarget->text(), QString::fromStdString(world.Path("in/")));
+    QCOMPARE(Box(form, "eSource").text(), QString::fromStdString(world.Path("in/?.rtf")));
+    QCOMPARE(Box(form, "eTarget").text(), QString::fromStdString(world.Path("in/")));
 }
 
 void FileListTest::folderButtonsAndDoubleClick() {
@@ -256,18 +256,18 @@ void FileListTest::folderButtonsAndDoubleClick() {
     ForceDirectories(world.Path("chosen"));
     TqmFrmMain& form = world.ShownForm();
     // A cancelled browser keeps the Source's folder and puts the mask behind it again.
-    form.eSource->setText(QString::fromStdString(world.Path("in/old.rtf")));
+    Box(form, "eSource").setText(QString::fromStdString(world.Path("in/old.rtf")));
     WhenDialogOpens([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
-    QTest::mouseClick(form.bSource, Qt::LeftButton);
-    QCOMPARE(form.eSource->text(), QString::fromStdString(world.Path("in/*.rtf")));
-    QCOMPARE(form.eTarget->text(), QString::fromStdString(world.Path("in/")));
+    QTest::mouseClick(&Button(form, "bSource"), Qt::LeftButton);
+    QCOMPARE(Box(form, "eSource").text(), QString::fromStdString(world.Path("in/*.rtf")));
+    QCOMPARE(Box(form, "eTarget").text(), QString::fromStdString(world.Path("in/")));
 
     // A double-click on the Target box browses for the target folder.
     WhenDialogOpens([&world](QWidget* dialog) {
         TypeIntoFileDialog(dialog, QString::fromStdString(world.Path("chosen")));
     });
-    QTest::mouseDClick(form.eTarget, Qt::LeftButton);
-    QCOMPARE(form.eTarget->text(), QString::fromStdString(world.Path("chosen/")));
+    QTest::mouseDClick(&Box(form, "eTarget"), Qt::LeftButton);
+    QCOMPARE(Box(form, "eTarget").text(), QString::fromStdString(world.Path("chosen/")));
 }
 
 void FileListTest::folderIsASource_data() {
@@ -308,25 +308,25 @@ void FileListTest::folderIsASource() {
         world.WriteDefaultProject("Source=" + path.toStdString());
     TqmFrmMain& form = world.ShownForm();
     if (how == "typed") {
-        form.eSource->setFocus();
-        QTest::keyClicks(form.eSource, path);
-        QTest::keyClick(form.eSource, Qt::Key_Return);
+        Box(form, "eSource").setFocus();
+        QTest::keyClicks(&Box(form, "eSource"), path);
+        QTest::keyClick(&Box(form, "eSource"), Qt::Key_Return);
     } else if (how == "pasted") {
         QApplication::clipboard()->setText(path);
-        form.eSource->paste();
+        Box(form, "eSource").paste();
     } else if (how == "dropped") {
-        DropFiles(form, form.eSource, {path});
+        DropFiles(form, "eSource", {path});
     }
     const QString base =
         QString::fromStdString(world.Path(folder.section('/', 0, 0).toStdString()));
-    QCOMPARE(form.eSource->text(), base + "/*.rtf");
+    QCOMPARE(Box(form, "eSource").text(), base + "/*.rtf");
     if (status.isEmpty())
         return;
     QTRY_VERIFY(form.RunControl().SearchDone());
     QCOMPARE(StatusText(form), QString(status).replace("<empty/>", base + "/"));
     QCOMPARE(form.ListModel().rowCount(), folder.startsWith("docs") ? 2 : 0);
     // The texts go beside their sources when no Target was given.
-    QCOMPARE(form.eTarget->text(), base + "/");
+    QCOMPARE(Box(form, "eTarget").text(), base + "/");
 }
 
 void FileListTest::recentMenuGreysMissingProjects() {
@@ -336,8 +336,8 @@ void FileListTest::recentMenuGreysMissingProjects() {
     WriteTextLines(present, "Source=/recent/*.rtf");
     Project->RecentProjects = {gone, present};
     TqmFrmMain& form = world.ShownForm();
-    emit form.pm2->aboutToShow();
-    const QList<QAction*> items = form.pm2->actions();
+    emit Child<QMenu>(form, "pm2").aboutToShow();
+    const QList<QAction*> items = Child<QMenu>(form, "pm2").actions();
     QCOMPARE(items.size(), 2);
     QCOMPARE(items[0]->text(), QString::fromStdString("gone && lost.batch-korvane")
                                    .prepend(QString::fromStdString(world.Path(""))));
@@ -345,21 +345,24 @@ void FileListTest::recentMenuGreysMissingProjects() {
     QVERIFY(items[1]->isEnabled());
     items[1]->trigger();
     QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - present[*]"));
-    QCOMPARE(form.eSource->text(), QStringLiteral("/recent/*.rtf"));
+    QCOMPARE(Box(form, "eSource").text(), QStringLiteral("/recent/*.rtf"));
 }
 
 void FileListTest::viewAndSourceMenuItems() {
     TqmUiWorld world;
     TqmFrmMain& form = world.ShownForm();
     const QString a = QString::fromStdString(world.WriteRtf("in/a.rtf", "a"));
-    DropFiles(form, form.lViewer, {a});
+    DropFiles(form, "lViewer", {a});
     ListRows(form);
-    auto item = [&form](const char* name) { return form.pm1->findChild<QAction*>(name); };
-    emit form.pm1->aboutToShow();
+    auto item = [&form](const char* name) {
+        return Child<QMenu>(form, "pm1").findChild<QAction*>(name);
+    };
+    emit Child<QMenu>(form, "pm1").aboutToShow();
     QVERIFY(!item("OpenSource1")->isEnabled() && !item("ViewSource1")->isEnabled());
-    form.lViewer->selectionModel()->select(form.lViewer->model()->index(0, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    emit form.pm1->aboutToShow();
+    ListView(form).selectionModel()->select(ListView(form).model()->index(0, 0),
+                                            QItemSelectionModel::Select |
+                                                QItemSelectionModel::Rows);
+    emit Child<QMenu>(form, "pm1").aboutToShow();
     QVERIFY(item("OpenSource1")->isEnabled() && item("ViewSource1")->isEnabled());
     item("ViewSource1")->trigger();
     item("OpenSource1")->trigger();
@@ -376,12 +379,12 @@ void FileListTest::headersSortAndRowsOpen() {
         dropped << QString::fromStdString(world.WriteRtf(std::string("in/") + name + ".rtf", name));
     ForceDirectories(world.Path("out/a.txt")); // a folder where a's text should go: a fails
     TqmFrmMain& form = world.ShownForm();
-    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
-    DropFiles(form, form.lViewer, dropped);
-    form.aConvert->trigger();
+    Box(form, "eTarget").setText(QString::fromStdString(world.Path("out/")));
+    DropFiles(form, "lViewer", dropped);
+    Trigger(form, "aConvert");
     QTRY_VERIFY(form.RunControl().State() == TqmRunState::Idle);
     ListRows(form);
-    QAbstractItemModel* view = form.lViewer->model();
+    QAbstractItemModel* view = ListView(form).model();
     auto names = [view](int column) {
         QStringList shown;
         for (int row = 0; row < view->rowCount(); ++row)
@@ -389,7 +392,7 @@ void FileListTest::headersSortAndRowsOpen() {
         return shown.join(QLatin1Char(' '));
     };
     QCOMPARE(names(1), QStringLiteral("c a b"));
-    QHeaderView* header = form.lViewer->header();
+    QHeaderView* header = ListView(form).header();
     auto clickHeader = [header](int section) {
         const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
@@ -405,15 +408,15 @@ void FileListTest::headersSortAndRowsOpen() {
 
     // Enter on a converted row opens its text; on a failed row, its source's folder.
     const size_t reported = world.Links().size(); // the failure's report
-    form.lViewer->setFocus();
-    form.lViewer->setCurrentIndex(view->index(1, 1));
-    QTest::keyClick(form.lViewer, Qt::Key_Return);
-    form.lViewer->setCurrentIndex(view->index(0, 1));
-    QTest::keyClick(form.lViewer, Qt::Key_Return);
+    ListView(form).setFocus();
+    ListView(form).setCurrentIndex(view->index(1, 1));
+    QTest::keyClick(&ListView(form), Qt::Key_Return);
+    ListView(form).setCurrentIndex(view->index(0, 1));
+    QTest::keyClick(&ListView(form), Qt::Key_Return);
     const std::vector<std::string> links = world.Links();
     QCOMPARE(std::vector<std::string>(links.begin() + static_cast<long>(reported), links.end()),
              (std::vector<std::string>{world.Path("out/c.txt"), world.Path("in/")}));
-    QCOMPARE(form.lViewer->textElideMode(), Qt::ElideMiddle);
+    QCOMPARE(ListView(form).textElideMode(), Qt::ElideMiddle);
 }
 
 void FileListTest::dropOnResultsAsksFirst() {
@@ -421,9 +424,9 @@ void FileListTest::dropOnResultsAsksFirst() {
     const QString a = QString::fromStdString(world.WriteRtf("in/a.rtf", "a"));
     const QString b = QString::fromStdString(world.WriteRtf("in/b.rtf", "b"));
     TqmFrmMain& form = world.ShownForm();
-    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
-    DropFiles(form, form.lViewer, {a});
-    form.aConvert->trigger();
+    Box(form, "eTarget").setText(QString::fromStdString(world.Path("out/")));
+    DropFiles(form, "lViewer", {a});
+    Trigger(form, "aConvert");
     QTRY_VERIFY(form.RunControl().State() == TqmRunState::Idle);
     const QStringList converted = ListRows(form);
     QCOMPARE(converted.size(), 1);
@@ -435,14 +438,14 @@ void FileListTest::dropOnResultsAsksFirst() {
             asked = true;
             box->button(answer)->click();
         });
-        DropFiles(form, form.lViewer, {b});
+        DropFiles(form, "lViewer", {b});
         QVERIFY(asked);
         if (answer == QMessageBox::No)
             QCOMPARE(ListRows(form), converted);
     }
     QCOMPARE(ListRows(form), QStringList({"0|" + b + "|"}));
     // A list without results is replaced without a question.
-    DropFiles(form, form.lViewer, {a});
+    DropFiles(form, "lViewer", {a});
     QCOMPARE(ListRows(form), QStringList({"0|" + a + "|"}));
 }
 

@@ -10,8 +10,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -49,17 +51,17 @@ void MainWindowTest::titleFollowsProject() {
     TqmFrmMain& form = world.Form();
     // The default project beside the program has no name of the user's.
     QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - Untitled[*]"));
-    form.aNew->trigger();
+    Trigger(form, "aNew");
     QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - Untitled[*]"));
 
     const std::string saved = world.Path("first.batch-korvane");
     WhenDialogOpens(
         [&saved](QWidget* dialog) { TypeIntoFileDialog(dialog, QString::fromStdString(saved)); });
-    form.aSaveAs->trigger();
+    Trigger(form, "aSaveAs");
     QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - first[*]"));
     QVERIFY(FileExists(saved));
 
-    form.aNew->trigger();
+    Trigger(form, "aNew");
     QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - Untitled[*]"));
 }
 
@@ -136,12 +138,12 @@ void MainWindowTest::toolBarOrder() {
     TqmUiWorld world;
     TqmFrmMain& form = world.ShownForm();
     QStringList names;
-    for (QAction* action : form.ToolBar->actions())
+    for (QAction* action : Child<QToolBar>(form, "ToolBar").actions())
         names << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
     QCOMPARE(names.join(QLatin1Char(' ')),
              QStringLiteral("aOpen aNew aConfig aSave aSaveAs | aUpdate | aHelp aHomePage "
                             "aSupports aAbout"));
-    QCOMPARE(form.tbOpen->menu(), form.pm2);
+    QCOMPARE(Child<QToolButton>(form, "tbOpen").menu(), &Child<QMenu>(form, "pm2"));
     // Tab order as the eye reads: the tool bar, each row left to right, the list, the
     // summary's links, the filter box; what Tab can reach is what counts (hidden Start is passed
     // over).
@@ -150,15 +152,25 @@ void MainWindowTest::toolBarOrder() {
     };
     QList<const QWidget*> expected;
     // On a narrow screen the last tool buttons wait behind the tool bar's extension button.
-    for (QAction* action : form.ToolBar->actions())
-        if (QWidget* button = form.ToolBar->widgetForAction(action);
+    for (QAction* action : Child<QToolBar>(form, "ToolBar").actions())
+        if (QWidget* button = Child<QToolBar>(form, "ToolBar").widgetForAction(action);
             qobject_cast<QToolButton*>(button) && button->isVisible())
             expected << button;
     QVERIFY(expected.size() >= 4);
-    for (const QWidget* w : std::initializer_list<const QWidget*>{
-             form.eSource, form.bSource, form.bSourceFile, form.cSubdir, form.bSearch, form.eTarget,
-             form.bTarget, form.bView, form.bSearchConvert, form.bCreate, form.lViewer,
-             static_cast<QWidget*>(form.StatusLine().Text), form.findChild<QComboBox*>("cbFilter")})
+    const QWidget* const rows[] = {&Box(form, "eSource"),
+                                   &Button(form, "bSource"),
+                                   &Button(form, "bSourceFile"),
+                                   &Child<QCheckBox>(form, "cSubdir"),
+                                   &Button(form, "bSearch"),
+                                   &Box(form, "eTarget"),
+                                   &Button(form, "bTarget"),
+                                   &Button(form, "bView"),
+                                   &Button(form, "bSearchConvert"),
+                                   &Button(form, "bCreate"),
+                                   &ListView(form),
+                                   &Child<QLabel>(form, "lStatus"),
+                                   &Child<QComboBox>(form, "cbFilter")};
+    for (const QWidget* w : rows)
         if (reachable(w))
             expected << w;
     for (const QWidget* w : expected)
@@ -170,9 +182,9 @@ void MainWindowTest::toolBarOrder() {
             walked << w;
     QCOMPARE(walked, expected);
     // Idle: Convert on its button, Start hidden, Search offered.
-    QCOMPARE(form.bCreate->text(), QStringLiteral("&Convert"));
-    QVERIFY(!form.bSearchConvert->isVisible());
-    QVERIFY(form.bSearch->isVisible() && form.bSearch->isEnabled());
+    QCOMPARE(Button(form, "bCreate").text(), QStringLiteral("&Convert"));
+    QVERIFY(!Button(form, "bSearchConvert").isVisible());
+    QVERIFY(Button(form, "bSearch").isVisible() && Button(form, "bSearch").isEnabled());
 }
 
 void MainWindowTest::keyboardAndDesktop() {
@@ -185,14 +197,14 @@ void MainWindowTest::keyboardAndDesktop() {
     TqmFrmCfg cfg(&form);
     QVERIFY(cfg.maximumSize().width() > cfg.minimumSize().width());
 
-    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
-    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
+    Box(form, "eSource").setText(QString::fromStdString(world.Path("in/*.rtf")));
+    Box(form, "eTarget").setText(QString::fromStdString(world.Path("out/")));
     form.activateWindow();
-    form.eTarget->setFocus();
-    form.aConvert->trigger();
+    Box(form, "eTarget").setFocus();
+    Trigger(form, "aConvert");
     QCOMPARE(form.RunControl().State(), TqmRunState::Running);
-    QCOMPARE(QApplication::focusWidget(), form.eTarget); // the focus stays where it was
-    QTest::keyClick(form.eTarget, Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), &Box(form, "eTarget")); // the focus stays where it was
+    QTest::keyClick(&Box(form, "eTarget"), Qt::Key_Escape);
     QVERIFY(form.RunControl().Stopped());
     QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().State() == TqmRunState::Idle, 60000);
 }
@@ -235,22 +247,23 @@ void MainWindowTest::helpLinks() {
 void MainWindowTest::optionsEditorRoundTrip() {
     TqmUiWorld world("Source=/in/*.rtf\r\nThreadsCount=2");
     TqmFrmMain& form = world.ShownForm();
-    form.eTarget->setText(QStringLiteral("/typed/"));
+    Box(form, "eTarget").setText(QStringLiteral("/typed/"));
     QPointer<TqmFrmCfg> first;
     WhenDialogOpens([&first](QWidget* dialog) {
         first = qobject_cast<TqmFrmCfg*>(dialog);
         QVERIFY(first);
         // The bound controls went into the options before the text was shown.
         QCOMPARE(
-            first->txtCfg->toPlainText(),
+            Child<QPlainTextEdit>(*first, "txtCfg").toPlainText(),
             QStringLiteral("Source=/in/*.rtf\nThreadsCount=2\nSubdir=False\nTarget=/typed/\n"));
-        first->txtCfg->setPlainText(
-            QStringLiteral("Source=/other/*.rtf\neTarget.Text=/long/\nRunAndClose=False"));
-        QTest::mouseClick(first->btnOk, Qt::LeftButton);
+        Child<QPlainTextEdit>(*first, "txtCfg")
+            .setPlainText(
+                QStringLiteral("Source=/other/*.rtf\neTarget.Text=/long/\nRunAndClose=False"));
+        QTest::mouseClick(&Child<QPushButton>(*first, "btnOk"), Qt::LeftButton);
     });
-    form.aConfig->trigger();
-    QCOMPARE(form.eSource->text(), QStringLiteral("/other/*.rtf"));
-    QCOMPARE(form.eTarget->text(), QStringLiteral("/long/"));
+    Trigger(form, "aConfig");
+    QCOMPARE(Box(form, "eSource").text(), QStringLiteral("/other/*.rtf"));
+    QCOMPARE(Box(form, "eTarget").text(), QStringLiteral("/long/"));
     QCOMPARE(QString::fromStdString(Project->OptionsText()),
              QStringLiteral("Source=/other/*.rtf\r\nRunAndClose=False\r\n"));
 
@@ -258,9 +271,9 @@ void MainWindowTest::optionsEditorRoundTrip() {
     QPointer<TqmFrmCfg> second;
     WhenDialogOpens([&second](QWidget* dialog) {
         second = qobject_cast<TqmFrmCfg*>(dialog);
-        QTest::mouseClick(second->btnOk, Qt::LeftButton);
+        QTest::mouseClick(&Child<QPushButton>(*second, "btnOk"), Qt::LeftButton);
     });
-    form.aConfig->trigger();
+    Trigger(form, "aConfig");
     QVERIFY(first && first == second);
     QCOMPARE(QString::fromStdString(Project->OptionsText()),
              QStringLiteral("Source=/other/*.rtf\r\nRunAndClose=False\r\nSubdir=False\r\n"
@@ -273,16 +286,16 @@ void MainWindowTest::optionsEditorCancelWritesNothing() {
     for (const char* way : {"cancel", "close box"}) {
         WhenDialogOpens([way](QWidget* dialog) {
             auto* cfg = qobject_cast<TqmFrmCfg*>(dialog);
-            cfg->txtCfg->setPlainText(QString());
+            Child<QPlainTextEdit>(*cfg, "txtCfg").setPlainText(QString());
             if (QByteArray(way) == "cancel")
-                QTest::mouseClick(cfg->btnCancel, Qt::LeftButton);
+                QTest::mouseClick(&Child<QPushButton>(*cfg, "btnCancel"), Qt::LeftButton);
             else
                 cfg->close();
         });
-        form.aConfig->trigger();
+        Trigger(form, "aConfig");
         QCOMPARE(QString::fromStdString(Project->OptionsText()),
                  QStringLiteral("Source=/in/*.rtf\r\nSubdir=False\r\n"));
-        QCOMPARE(form.eSource->text(), QStringLiteral("/in/*.rtf"));
+        QCOMPARE(Box(form, "eSource").text(), QStringLiteral("/in/*.rtf"));
     }
 }
 
@@ -291,11 +304,11 @@ void MainWindowTest::optionsEditorHelpCountsNothing() {
     TqmFrmMain& form = world.ShownForm();
     WhenDialogOpens([](QWidget* dialog) {
         auto* cfg = qobject_cast<TqmFrmCfg*>(dialog);
-        QTest::mouseClick(cfg->btnHelp, Qt::LeftButton);
+        QTest::mouseClick(&Child<QPushButton>(*cfg, "btnHelp"), Qt::LeftButton);
         QVERIFY(cfg->isVisible()); // Help leaves the dialog open
         cfg->reject();
     });
-    form.aConfig->trigger();
+    Trigger(form, "aConfig");
     QCOMPARE(world.Links(), std::vector<std::string>{world.Path("lumetra-converter.pdf")});
     QCOMPARE(world.Counter("H"), std::string());
 }
@@ -304,23 +317,25 @@ void MainWindowTest::optionsEditorListsAndMarks() {
     TqmUiWorld world;
     TqmFrmMain& form = world.ShownForm();
     WhenDialogOpens([](QWidget* dialog) {
-        auto* cfg = qobject_cast<TqmFrmCfg*>(dialog);
+        QVERIFY(qobject_cast<TqmFrmCfg*>(dialog));
+        auto& options = Child<QTreeWidget>(*dialog, "lvOptions");
+        auto& text = Child<QPlainTextEdit>(*dialog, "txtCfg");
+        const auto& check = Child<QLabel>(*dialog, "lblCheck");
         // Every option the program reads, from the table its readers use.
-        QCOMPARE(cfg->lvOptions->topLevelItemCount(), static_cast<int>(OptionTable().size()));
-        const auto found = cfg->lvOptions->findItems("ThreadsCount", Qt::MatchExactly);
+        QCOMPARE(options.topLevelItemCount(), static_cast<int>(OptionTable().size()));
+        const auto found = options.findItems("ThreadsCount", Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
         QCOMPARE(found[0]->text(1), QStringLiteral("Integer"));
         QCOMPARE(found[0]->text(2), QStringLiteral("1"));
         QVERIFY(!found[0]->text(3).isEmpty());
-        cfg->txtCfg->setPlainText("Subdir=True\nThreadsCont=2\nThreadsCount=two\n"
-                                  "IsOverwrite=skip\neTarget.Text=/out/");
-        QCOMPARE(cfg->txtCfg->extraSelections().size(), 2);
-        QVERIFY2(cfg->lblCheck->text().contains("line 2") &&
-                     cfg->lblCheck->text().contains("line 3"),
-                 qPrintable(cfg->lblCheck->text()));
-        QTest::mouseClick(cfg->btnOk, Qt::LeftButton);
+        text.setPlainText("Subdir=True\nThreadsCont=2\nThreadsCount=two\n"
+                          "IsOverwrite=skip\neTarget.Text=/out/");
+        QCOMPARE(text.extraSelections().size(), 2);
+        QVERIFY2(check.text().contains("line 2") && check.text().contains("line 3"),
+                 qPrintable(check.text()));
+        QTest::mouseClick(&Child<QPushButton>(*dialog, "btnOk"), Qt::LeftButton);
     });
-    form.aConfig->trigger();
+    Trigger(form, "aConfig");
     // OK takes the lines as typed.
     QVERIFY(QString::fromStdString(Project->OptionsText()).contains("ThreadsCont=2\r\n"));
     QCOMPARE(Project->ThreadsCount(), 1);
@@ -334,7 +349,7 @@ void MainWindowTest::optionsEditorMeaningsReadable() {
     TqmFrmCfg cfg(&form);
     cfg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&cfg));
-    QTreeWidget* list = cfg.lvOptions;
+    QTreeWidget* list = &Child<QTreeWidget>(cfg, "lvOptions");
     const QFontMetrics metrics(list->font());
     const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
@@ -362,7 +377,7 @@ void MainWindowTest::aboutFirstCallShowsNothing() {
     QVERIFY(!about.isVisible());
     QCOMPARE(about.ShowCount(), 1);
     QCOMPARE(form.windowOpacity(), 1.0);
-    QVERIFY(about.lblProduct->text().isEmpty());
+    QVERIFY(Child<QLabel>(about, "lblProduct").text().isEmpty());
 }
 
 void MainWindowTest::aboutFirstCallHidesPureConsoleWindow() {
@@ -384,23 +399,25 @@ void MainWindowTest::aboutShowsTitleAndClosesOnKeyOrClick() {
     bool sawBox = false;
     WhenDialogOpens([&](QWidget* dialog) {
         sawBox = dialog == &about;
-        QCOMPARE(about.lblProduct->text(), QStringLiteral("Lumetra & Co Converter"));
-        QCOMPARE(about.lblVersion->text(), QStringLiteral("2020.12.1025.1642"));
+        QCOMPARE(Child<QLabel>(about, "lblProduct").text(),
+                 QStringLiteral("Lumetra & Co Converter"));
+        QCOMPARE(Child<QLabel>(about, "lblVersion").text(), QStringLiteral("2020.12.1025.1642"));
         QVERIFY(about.windowFlags().testFlag(Qt::FramelessWindowHint));
-        QVERIFY(!about.img->pixmap().isNull());
+        QVERIFY(!Child<QLabel>(about, "img").pixmap().isNull());
         QTest::keyClick(&about, Qt::Key_A);
     });
-    form.aAbout->trigger();
+    Trigger(form, "aAbout");
     QVERIFY(sawBox);
     QVERIFY(!about.isVisible());
 
     // A second show keeps the texts of the first; a click closes it.
     Project->Title = "Changed";
     WhenDialogOpens([&](QWidget*) {
-        QCOMPARE(about.lblProduct->text(), QStringLiteral("Lumetra & Co Converter"));
-        QTest::mouseClick(about.lblVersion, Qt::LeftButton);
+        QCOMPARE(Child<QLabel>(about, "lblProduct").text(),
+                 QStringLiteral("Lumetra & Co Converter"));
+        QTest::mouseClick(&Child<QLabel>(about, "lblVersion"), Qt::LeftButton);
     });
-    form.aAbout->trigger();
+    Trigger(form, "aAbout");
     QVERIFY(!about.isVisible());
     QCOMPARE(about.ShowCount(), 3);
 }

@@ -6,6 +6,7 @@
 #include "ui/qmTranslations.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLocale>
@@ -44,11 +45,11 @@ void GermanTest::cleanupTestCase() {
 void GermanTest::controlsSpeakGerman() {
     TqmUiWorld world;
     TqmFrmMain& form = world.ShownForm();
-    QCOMPARE(form.bSearch->text(), QStringLiteral("Su&chen"));
-    QCOMPARE(form.bCreate->text(), QStringLiteral("&Konvertieren"));
-    QCOMPARE(form.bSource->text(), QStringLiteral("&Ordner"));
+    QCOMPARE(Button(form, "bSearch").text(), QStringLiteral("Su&chen"));
+    QCOMPARE(Button(form, "bCreate").text(), QStringLiteral("&Konvertieren"));
+    QCOMPARE(Button(form, "bSource").text(), QStringLiteral("&Ordner"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - Unbenannt[*]"));
-    QCOMPARE(form.lViewer->model()->headerData(1, Qt::Horizontal).toString(),
+    QCOMPARE(ListView(form).model()->headerData(1, Qt::Horizontal).toString(),
              QStringLiteral("Dateiname"));
     // Qt's own words come from Qt's translation.
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
@@ -60,7 +61,8 @@ void GermanTest::controlsSpeakGerman() {
     for (QLabel* label : form.findChildren<QLabel*>())
         if (label->buddy())
             captions << label->text();
-    captions << form.cSubdir->text() << form.aPause->text() << form.aStop->text();
+    captions << Child<QCheckBox>(form, "cSubdir").text() << Action(form, "aPause").text()
+             << Action(form, "aStop").text();
     QSet<QChar> keys;
     for (const QString& caption : captions) {
         const qsizetype at = caption.indexOf(QLatin1Char('&'));
@@ -78,12 +80,12 @@ void GermanTest::summarySpeaksGerman() {
     world.WriteRtf("in/c.rtf", "c");
     ForceDirectories(world.Path("out/b.txt")); // a folder where a text file should go
     TqmFrmMain& form = world.ShownForm();
-    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
-    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
-    form.aSearch->trigger();
+    Box(form, "eSource").setText(QString::fromStdString(world.Path("in/*.rtf")));
+    Box(form, "eTarget").setText(QString::fromStdString(world.Path("out/")));
+    Trigger(form, "aSearch");
     QTRY_VERIFY(form.RunControl().SearchDone());
     QCOMPARE(StatusText(form), QStringLiteral("3 Dateien gefunden"));
-    form.aConvert->trigger();
+    Trigger(form, "aConvert");
     QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().State() == TqmRunState::Idle, 60000);
     // The time with a decimal comma.
     const QRegularExpression summary(QStringLiteral(

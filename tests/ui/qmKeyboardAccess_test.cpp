@@ -41,7 +41,7 @@ QChar Mnemonic(const QString& caption) {
 void KeyboardAccessTest::firstFocusInSource() {
     TqmUiWorld world;
     TqmFrmMain& form = world.ShownForm();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.eSource));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&Box(form, "eSource")));
 }
 
 void KeyboardAccessTest::everyControlHasItsOwnMnemonic() {
@@ -57,7 +57,8 @@ void KeyboardAccessTest::everyControlHasItsOwnMnemonic() {
     for (QLabel* label : form.findChildren<QLabel*>())
         if (label->buddy())
             captions << label->text();
-    captions << form.aPause->text() << form.aStop->text() << QStringLiteral("&Continue");
+    captions << Action(form, "aPause").text() << Action(form, "aStop").text()
+             << QStringLiteral("&Continue");
     QSet<QChar> seen;
     for (const QString& caption : captions) {
         const QChar key = Mnemonic(caption);
@@ -103,19 +104,19 @@ void KeyboardAccessTest::failedLinkByTabAndEnter() {
     ForceDirectories(world.Path("out/b.txt")); // a folder where a text file should go
     TqmFrmMain& form = world.ShownForm();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
-    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
-    form.aConvert->trigger();
+    Box(form, "eSource").setText(QString::fromStdString(world.Path("in/*.rtf")));
+    Box(form, "eTarget").setText(QString::fromStdString(world.Path("out/")));
+    Trigger(form, "aConvert");
     QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().State() == TqmRunState::Idle, 60000);
-    form.lViewer->setFocus();
-    QTest::keyClick(form.lViewer, Qt::Key_Tab);
-    QLabel* summary = form.StatusLine().Text;
+    ListView(form).setFocus();
+    QTest::keyClick(&ListView(form), Qt::Key_Tab);
+    QLabel* summary = &Child<QLabel>(form, "lStatus");
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(summary));
     // The focused link is marked, so a keyboard user sees where Enter goes.
     QCOMPARE(summary->selectedText(), QStringLiteral("1 failed"));
     QTest::keyClick(summary, Qt::Key_Return);
     QCOMPARE(form.ListFilter().Filter(), TqmRowFilter::Failed);
-    QCOMPARE(form.lViewer->model()->rowCount(), 1);
+    QCOMPARE(ListView(form).model()->rowCount(), 1);
 }
 
 void KeyboardAccessTest::screenReaderNames() {
@@ -128,9 +129,9 @@ void KeyboardAccessTest::screenReaderNames() {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
         return face ? face->text(QAccessible::Name) : QString();
     };
-    QCOMPARE(name(form.bSource), QStringLiteral("Choose source folder"));
-    QCOMPARE(name(form.bTarget), QStringLiteral("Choose target folder"));
-    QCOMPARE(name(form.lViewer), QStringLiteral("Files to convert"));
+    QCOMPARE(name(&Button(form, "bSource")), QStringLiteral("Choose source folder"));
+    QCOMPARE(name(&Button(form, "bTarget")), QStringLiteral("Choose target folder"));
+    QCOMPARE(name(&ListView(form)), QStringLiteral("Files to convert"));
     // Every control a user can reach says what it is for.
     for (QWidget* control : form.findChildren<QWidget*>())
         if (control->isVisible() && (control->focusPolicy() & Qt::TabFocus) &&
@@ -138,11 +139,11 @@ void KeyboardAccessTest::screenReaderNames() {
             QVERIFY2(!name(control).remove(QLatin1Char('&')).trimmed().isEmpty(),
                      qPrintable(control->objectName()));
 
-    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
-    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
-    form.aConvert->trigger();
+    Box(form, "eSource").setText(QString::fromStdString(world.Path("in/*.rtf")));
+    Box(form, "eTarget").setText(QString::fromStdString(world.Path("out/")));
+    Trigger(form, "aConvert");
     QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().State() == TqmRunState::Idle, 60000);
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form.lViewer);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&ListView(form));
     QVERIFY(list && list->tableInterface());
     QAccessibleTableInterface* table = list->tableInterface();
     QCOMPARE(table->columnDescription(0), QStringLiteral("Status"));
@@ -160,15 +161,15 @@ void KeyboardAccessTest::sortsNamesAsFileManagerDoes() {
     for (const char* name : {"file10.rtf", "file2.rtf", "File1.rtf", "b.rtf"})
         world.WriteRtf(std::string("in/") + name, name);
     TqmFrmMain& form = world.ShownForm();
-    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
-    form.aSearch->trigger();
+    Box(form, "eSource").setText(QString::fromStdString(world.Path("in/*.rtf")));
+    Trigger(form, "aSearch");
     QTRY_VERIFY(form.RunControl().SearchDone());
-    QHeaderView* header = form.lViewer->header();
+    QHeaderView* header = ListView(form).header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
     QStringList names;
-    for (int row = 0; row < form.lViewer->model()->rowCount(); ++row)
-        names << form.lViewer->model()->index(row, 1).data().toString().section('/', -1);
+    for (int row = 0; row < ListView(form).model()->rowCount(); ++row)
+        names << ListView(form).model()->index(row, 1).data().toString().section('/', -1);
     QCOMPARE(names, QStringList({"b.rtf", "File1.rtf", "file2.rtf", "file10.rtf"}));
 }
 

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,7 +72,8 @@ QString RunButtons(TqmFrmMain& form) {
                                           static_cast<QPushButton*>(button)->text());
     };
     return QStringLiteral("search %1 | create %2 | start %3")
-        .arg(state(form.bSearch), state(form.bCreate), state(form.bSearchConvert));
+        .arg(state(&Button(form, "bSearch")), state(&Button(form, "bCreate")),
+             state(&Button(form, "bSearchConvert")));
 }
 
 void WaitIdle(TqmFrmMain& form) {
@@ -87,18 +89,18 @@ void RunControlTest::stateTableThroughWholeRun() {
     TqmUiWorld world;
     WriteDocuments(world, 5);
     TqmFrmMain& form = world.ShownForm();
-    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
-    form.eTarget->setText(QString::fromStdString(world.Path("out")));
+    Box(form, "eSource").setText(QString::fromStdString(world.Path("in/*.rtf")));
+    Box(form, "eTarget").setText(QString::fromStdString(world.Path("out")));
     const QString idle = "search on:Sea&rch | create on:&Convert | start hidden:Start";
     QCOMPARE(RunButtons(form), idle);
 
-    QTest::mouseClick(form.bCreate, Qt::LeftButton);
+    QTest::mouseClick(&Button(form, "bCreate"), Qt::LeftButton);
     QCOMPARE(form.RunControl().State(), TqmRunState::Running);
     QCOMPARE(RunButtons(form),
              QStringLiteral("search off:Sea&rch | create on:Paus&e | start on:Sto&p"));
-    QVERIFY(!form.aConvert->isEnabled() && !form.aSearchConvert->isEnabled());
-    QCOMPARE(form.eTarget->text(), QString::fromStdString(world.Path("out/")));
-    QCOMPARE(QString::fromStdString(Project->Target()), form.eTarget->text());
+    QVERIFY(!Action(form, "aConvert").isEnabled() && !Action(form, "aSearchConvert").isEnabled());
+    QCOMPARE(Box(form, "eTarget").text(), QString::fromStdString(world.Path("out/")));
+    QCOMPARE(QString::fromStdString(Project->Target()), Box(form, "eTarget").text());
     QCOMPARE(world.Counter("C"), std::string("1"));
 
     WaitIdle(form);
@@ -123,9 +125,9 @@ void RunControlTest::failedItemsAreReported() {
     WriteDocuments(world, 3);
     ForceDirectories(world.Path("out/doc1.txt")); // a folder where a text file should go
     TqmFrmMain& form = world.ShownForm();
-    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
-    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
-    form.aConvert->trigger();
+    Box(form, "eSource").setText(QString::fromStdString(world.Path("in/*.rtf")));
+    Box(form, "eTarget").setText(QString::fromStdString(world.Path("out/")));
+    Trigger(form, "aConvert");
     WaitIdle(form);
     QCOMPARE(CountStatus(form, 1), 2);
     QCOMPARE(CountStatus(form, 2), 1);
@@ -134,12 +136,12 @@ void RunControlTest::failedItemsAreReported() {
     QVERIFY(world.Links().empty());
     QVERIFY2(StatusText(form).endsWith(", 1 failed, 0 skipped \u2013 Report these failures\u2026"),
              qPrintable(StatusText(form)));
-    emit form.StatusLine().Text->linkActivated(QStringLiteral("report"));
+    emit Child<QLabel>(form, "lStatus").linkActivated(QStringLiteral("report"));
     const auto links = world.Links();
     QCOMPARE(links.size(), size_t(1));
     QVERIFY2(links[0].find("/net/?a=err&e=") != std::string::npos, links[0].c_str());
     // A new list has nothing to report.
-    form.aSearch->trigger();
+    Trigger(form, "aSearch");
     QVERIFY(!StatusText(form).contains(QStringLiteral("Report")));
 }
 
@@ -148,11 +150,11 @@ void RunControlTest::pauseAndContinue() {
     constexpr int kFiles = 1500;
     WriteDocuments(world, kFiles);
     TqmFrmMain& form = world.ShownForm();
-    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
-    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
-    form.aConvert->trigger();
+    Box(form, "eSource").setText(QString::fromStdString(world.Path("in/*.rtf")));
+    Box(form, "eTarget").setText(QString::fromStdString(world.Path("out/")));
+    Trigger(form, "aConvert");
     TqmBatch* batch = form.RunControl().Batch();
-    form.aPause->trigger();
+    Trigger(form, "aPause");
     QCOMPARE(form.RunControl().State(), TqmRunState::Ending);
     QCOMPARE(RunButtons(form),
              QStringLiteral("search off:Sea&rch | create off:Paus&e | start off:Sto&p"));
@@ -166,12 +168,12 @@ void RunControlTest::pauseAndContinue() {
     QCOMPARE(form.RunControl().ConvertPlan(), TqmConvertPlan::Resume);
     const QString left = QLocale().toString(form.RunControl().ItemsLeft());
     QVERIFY2(StatusText(form).startsWith("Paused: " + left + " of "), qPrintable(StatusText(form)));
-    QVERIFY(form.aConvert->toolTip().contains(left));
-    QCOMPARE(form.bCreate->text(), QStringLiteral("&Continue"));
-    QVERIFY(form.StatusLine().Progress->isVisible());
+    QVERIFY(Action(form, "aConvert").toolTip().contains(left));
+    QCOMPARE(Button(form, "bCreate").text(), QStringLiteral("&Continue"));
+    QVERIFY(Child<QProgressBar>(form, "pbRun").isVisible());
 
     // Convert continues on the same batch with the items not handed out yet.
-    form.aConvert->trigger();
+    Trigger(form, "aConvert");
     WaitIdle(form);
     QCOMPARE(form.RunControl().Batch(), batch);
     QCOMPARE(form.ListModel().rowCount(), kFiles);
@@ -189,19 +191,19 @@ void RunControlTest::stopDropsBatchAndConvertSearchesAgain() {
     QStringList dropped;
     for (int i = 0; i < 200; ++i)
         dropped << QString::fromStdString(world.Path("byhand/doc" + std::to_string(i) + ".rtf"));
-    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
-    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
-    DropFiles(form, form.lViewer, dropped);
+    Box(form, "eSource").setText(QString::fromStdString(world.Path("in/*.rtf")));
+    Box(form, "eTarget").setText(QString::fromStdString(world.Path("out/")));
+    DropFiles(form, "lViewer", dropped);
     QCOMPARE(ListRows(form).size(), 200);
-    form.aConvert->trigger();
-    form.bSearchConvert->click(); // Stop, where Start sat while idle
+    Trigger(form, "aConvert");
+    Button(form, "bSearchConvert").click(); // Stop, where Start sat while idle
     QVERIFY(form.RunControl().Stopped());
     WaitIdle(form);
     QVERIFY(!form.RunControl().Batch());
     QCOMPARE(ListRows(form).size(), 200); // the list stays as the run left it
 
     // The dropped batch is gone: Convert searches the Source afresh.
-    form.aConvert->trigger();
+    Trigger(form, "aConvert");
     WaitIdle(form);
     QCOMPARE(form.ListModel().rowCount(), 800);
     QCOMPARE(CountStatus(form, 1), 800);
@@ -243,23 +245,23 @@ void RunControlTest::convertConvertsWhatTheWindowShows() {
     const auto source = [&world](const char* folder) {
         return QString::fromStdString(world.Path(std::string(folder) + "/*.rtf"));
     };
-    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
+    Box(form, "eTarget").setText(QString::fromStdString(world.Path("out/")));
     if (list == "search a") {
-        form.eSource->setText(source("a"));
-        form.aSearch->trigger();
+        Box(form, "eSource").setText(source("a"));
+        Trigger(form, "aSearch");
     } else {
-        DropFiles(form, form.lViewer, {QString::fromStdString(world.Path("b/b1.rtf"))});
+        DropFiles(form, "lViewer", {QString::fromStdString(world.Path("b/b1.rtf"))});
     }
     QTRY_VERIFY(form.RunControl().Batch()->SearchDone());
     // Found after the list was made: only a new search would take it.
     world.WriteRtf("a/late.rtf", "late");
     if (change == "source b")
-        form.eSource->setText(source("b"));
+        Box(form, "eSource").setText(source("b"));
     else if (change == "source a")
-        form.eSource->setText(source("a"));
+        Box(form, "eSource").setText(source("a"));
     else if (change == "subdir")
-        form.cSubdir->setChecked(true);
-    form.aConvert->trigger();
+        Child<QCheckBox>(form, "cSubdir").setChecked(true);
+    Trigger(form, "aConvert");
     WaitIdle(form);
     QStringList files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(world.Path("out")))
@@ -288,13 +290,15 @@ void RunControlTest::targetRules() {
     TqmUiWorld world;
     world.WriteFile("out/report.txt", "x");
     TqmFrmMain& form = world.Form();
-    form.eTarget->setText(asIs ? target : QString::fromStdString(world.Path(target.toStdString())));
-    form.aConvert->trigger(); // no Source: only the Target is prepared
+    Box(form, "eTarget")
+        .setText(asIs ? target : QString::fromStdString(world.Path(target.toStdString())));
+    Trigger(form, "aConvert"); // no Source: only the Target is prepared
     if (result == "<empty>") {
-        QVERIFY(form.eTarget->text().isEmpty());
+        QVERIFY(Box(form, "eTarget").text().isEmpty());
     } else {
-        QCOMPARE(form.eTarget->text(), QString::fromStdString(world.Path(result.toStdString())));
-        QVERIFY(DirectoryExists(form.eTarget->text().toStdString()));
+        QCOMPARE(Box(form, "eTarget").text(),
+                 QString::fromStdString(world.Path(result.toStdString())));
+        QVERIFY(DirectoryExists(Box(form, "eTarget").text().toStdString()));
     }
     QCOMPARE(form.RunControl().State(), TqmRunState::Idle);
 }
@@ -371,7 +375,7 @@ void RunControlTest::daemonStoppedAfterSecondRound() {
     int rounds = 0;
     connect(&form.RunControl(), &TqmRunControl::StateChanged, &form, [&] {
         if (form.RunControl().State() == TqmRunState::Running && ++rounds == 2)
-            QTimer::singleShot(0, form.aStop, &QAction::trigger);
+            QTimer::singleShot(0, &Action(form, "aStop"), &QAction::trigger);
     });
     form.show();
     QTRY_VERIFY_WITH_TIMEOUT(world.Counter("C") == "2", kRunTimeoutMs);
@@ -419,8 +423,8 @@ void RunControlTest::invalidRegExtIsShownAndNothingConverted() {
     TqmUiWorld world("RegExt=(\r\nDeleteSource=True");
     WriteDocuments(world, 2);
     TqmFrmMain& form = world.ShownForm();
-    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
-    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
+    Box(form, "eSource").setText(QString::fromStdString(world.Path("in/*.rtf")));
+    Box(form, "eTarget").setText(QString::fromStdString(world.Path("out/")));
     QString shown;
     WhenDialogOpens([&shown](QWidget* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
@@ -428,7 +432,7 @@ void RunControlTest::invalidRegExtIsShownAndNothingConverted() {
             shown = box->text();
         qobject_cast<QDialog*>(dialog)->accept();
     });
-    form.aConvert->trigger();
+    Trigger(form, "aConvert");
     QVERIFY2(shown.startsWith(QStringLiteral("The RegExt pattern \"(\" is not valid: ")),
              qPrintable(shown));
     QCOMPARE(form.RunControl().State(), TqmRunState::Idle);
@@ -440,8 +444,8 @@ void RunControlTest::invalidRegExtIsShownAndNothingConverted() {
 void RunControlTest::webSourceIsOneItem() {
     TqmUiWorld world;
     TqmFrmMain& form = world.Form();
-    form.eSource->setText(QStringLiteral("http://example.com/a.rtf"));
-    form.aSearch->trigger();
+    Box(form, "eSource").setText(QStringLiteral("http://example.com/a.rtf"));
+    Trigger(form, "aSearch");
     QCOMPARE(ListRows(form), QStringList({"0|http://example.com/a.rtf|"}));
     QVERIFY(form.RunControl().Batch()->SearchDone());
 }
@@ -458,19 +462,20 @@ void RunControlTest::optionsChangedDuringRunWaitForNextRun() {
     TqmUiWorld world("ThreadsCount=1\r\nIsOverwrite=True");
     WriteDocuments(world, kFiles);
     TqmFrmMain& form = world.ShownForm();
-    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
-    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
-    form.aConvert->trigger();
+    Box(form, "eSource").setText(QString::fromStdString(world.Path("in/*.rtf")));
+    Box(form, "eTarget").setText(QString::fromStdString(world.Path("out/")));
+    Trigger(form, "aConvert");
     // Another project would bring other options: it waits for the end of the run too.
-    QVERIFY(!form.aNew->isEnabled() && !form.aOpen->isEnabled());
+    QVERIFY(!Action(form, "aNew").isEnabled() && !Action(form, "aOpen").isEnabled());
     bool edited = false;
     WhenDialogOpens([&](QWidget* dialog) {
         auto* cfg = qobject_cast<TqmFrmCfg*>(dialog);
         edited = form.RunControl().State() == TqmRunState::Running;
-        cfg->txtCfg->setPlainText(cfg->txtCfg->toPlainText() + line);
-        QTest::mouseClick(cfg->btnOk, Qt::LeftButton);
+        Child<QPlainTextEdit>(*cfg, "txtCfg")
+            .setPlainText(Child<QPlainTextEdit>(*cfg, "txtCfg").toPlainText() + line);
+        QTest::mouseClick(&Child<QPushButton>(*cfg, "btnOk"), Qt::LeftButton);
     });
-    form.aConfig->trigger();
+    Trigger(form, "aConfig");
     QVERIFY2(edited, "the run ended before the options were changed");
     WaitIdle(form);
     QCOMPARE(CountStatus(form, 1), kFiles);
@@ -480,7 +485,7 @@ void RunControlTest::optionsChangedDuringRunWaitForNextRun() {
     QCOMPARE(kept, kFiles);
     // The edit is there for the next run.
     QVERIFY(QString::fromStdString(Project->OptionsText()).contains(line));
-    QVERIFY(form.aNew->isEnabled() && form.aOpen->isEnabled());
+    QVERIFY(Action(form, "aNew").isEnabled() && Action(form, "aOpen").isEnabled());
 }
 
 void RunControlTest::dispatcherServesAndCancels() {
@@ -538,25 +543,25 @@ void RunControlTest::startStopCloseStress() {
         // would fill the boxes, and a close would then have no unsaved boxes to ask about.
         QFile::remove(QString::fromStdString(world.WindowStateFile()));
         TqmFrmMain& form = world.ShownForm();
-        form.eSource->setText(source);
-        form.eTarget->setText(target);
-        form.aConvert->trigger();
+        Box(form, "eSource").setText(source);
+        Box(form, "eTarget").setText(target);
+        Trigger(form, "aConvert");
         const int spins = static_cast<int>(random.bounded(40));
         for (int i = 0; i < spins; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         switch (round % 4) {
         case 0: // Pause, then continue to the end: nothing lost, nothing twice
-            form.aPause->trigger();
+            Trigger(form, "aPause");
             WaitIdle(form);
-            form.aConvert->trigger();
+            Trigger(form, "aConvert");
             WaitIdle(form);
             QCOMPARE(form.ListModel().rowCount(), kFiles);
             QCOMPARE(CountStatus(form, 1), kFiles);
             break;
         case 1: // Stop, then a fresh run over everything
-            form.aStop->trigger();
+            Trigger(form, "aStop");
             WaitIdle(form);
-            form.aConvert->trigger();
+            Trigger(form, "aConvert");
             WaitIdle(form);
             QCOMPARE(CountStatus(form, 1), kFiles);
             break;

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTest>
@@ -105,36 +106,36 @@ void StatusLineTest::failureCountShowsFailedRows() {
         world.WriteRtf("in/doc" + std::to_string(i) + ".rtf", "text");
     ForceDirectories(world.Path("out/doc1.txt")); // a folder where a text file should go
     TqmFrmMain& form = world.ShownForm();
-    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
-    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
-    form.aConvert->trigger();
+    Box(form, "eSource").setText(QString::fromStdString(world.Path("in/*.rtf")));
+    Box(form, "eTarget").setText(QString::fromStdString(world.Path("out/")));
+    Trigger(form, "aConvert");
     QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().State() == TqmRunState::Idle, 60000);
     const QString summary = StatusText(form);
     QVERIFY2(summary.startsWith("Converted 2 of 3 in "), qPrintable(summary));
     QVERIFY(summary.endsWith(", 1 failed, 0 skipped \u2013 Report these failures\u2026"));
-    QVERIFY(form.StatusLine().Picture->isVisible());
-    QVERIFY(form.StatusLine().Text->text().contains("href=\"failed\""));
+    QVERIFY(Child<QLabel>(form, "imgStatus").isVisible());
+    QVERIFY(Child<QLabel>(form, "lStatus").text().contains("href=\"failed\""));
 
-    emit form.StatusLine().Text->linkActivated("failed");
-    QCOMPARE(form.lViewer->model()->rowCount(), 1);
-    QCOMPARE(form.lViewer->model()->index(0, 1).data().toString(),
+    emit Child<QLabel>(form, "lStatus").linkActivated("failed");
+    QCOMPARE(ListView(form).model()->rowCount(), 1);
+    QCOMPARE(ListView(form).model()->index(0, 1).data().toString(),
              QString::fromStdString(world.Path("in/doc1.rtf")));
-    QCOMPARE(form.StatusLine().FilterBox->currentText(), QStringLiteral("Failed"));
+    QCOMPARE(Child<QComboBox>(form, "cbFilter").currentText(), QStringLiteral("Failed"));
     // The summary stays while the user looks at the failures.
     QCOMPARE(StatusText(form), summary);
-    form.StatusLine().FilterBox->setCurrentIndex(static_cast<int>(TqmRowFilter::Converted));
-    QCOMPARE(form.lViewer->model()->rowCount(), 2);
-    form.StatusLine().FilterBox->setCurrentIndex(static_cast<int>(TqmRowFilter::All));
-    QCOMPARE(form.lViewer->model()->rowCount(), 3);
+    Child<QComboBox>(form, "cbFilter").setCurrentIndex(static_cast<int>(TqmRowFilter::Converted));
+    QCOMPARE(ListView(form).model()->rowCount(), 2);
+    Child<QComboBox>(form, "cbFilter").setCurrentIndex(static_cast<int>(TqmRowFilter::All));
+    QCOMPARE(ListView(form).model()->rowCount(), 3);
 }
 
 void StatusLineTest::emptySearchSaysSo() {
     TqmUiWorld world;
     world.WriteFile("empty/notes.txt", "not a document");
     TqmFrmMain& form = world.ShownForm();
-    form.eSource->setText(QString::fromStdString(world.Path("empty/*.rtf")));
-    form.eTarget->setText(QString::fromStdString(world.Path("out/")));
-    form.aSearch->trigger();
+    Box(form, "eSource").setText(QString::fromStdString(world.Path("empty/*.rtf")));
+    Box(form, "eTarget").setText(QString::fromStdString(world.Path("out/")));
+    Trigger(form, "aSearch");
     QTRY_COMPARE(StatusText(form),
                  QString::fromStdString("No *.rtf files in " + world.Path("empty/")));
 }
@@ -150,7 +151,7 @@ void StatusLineTest::failedSaveShowsItsReason() {
         shown = box->text();
         box->accept();
     });
-    form.aSave->trigger();
+    Trigger(form, "aSave");
     QVERIFY2(shown.contains(QString::fromStdString(Project->ProjectPath)), qPrintable(shown));
     // The program's error handler still counts it.
     QCOMPARE(world.Counter("E"), std::string("1"));

@@ -84,24 +84,24 @@ void UnsavedOptionsTest::asksBeforeDiscarding() {
     QVERIFY(!form.isWindowModified());
     QVERIFY(form.windowTitle().endsWith(QStringLiteral("[*]")));
     if (changed) {
-        form.eTarget->setText(QStringLiteral("/changed/"));
+        Box(form, "eTarget").setText(QStringLiteral("/changed/"));
         QVERIFY(form.isWindowModified());
         // Back to what was loaded: nothing to save.
-        form.eTarget->setText(QStringLiteral("/a-out/"));
+        Box(form, "eTarget").setText(QStringLiteral("/a-out/"));
         QVERIFY(!form.isWindowModified());
-        form.eTarget->setText(QStringLiteral("/changed/"));
+        Box(form, "eTarget").setText(QStringLiteral("/changed/"));
     }
 
     DialogAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer),
                             QString::fromStdString(other));
     if (trigger == "new") {
-        form.aNew->trigger();
+        Trigger(form, "aNew");
     } else if (trigger == "open") {
-        form.aOpen->trigger();
+        Trigger(form, "aOpen");
     } else if (trigger == "recent") {
         Project->RecentProjects = {other};
-        emit form.pm2->aboutToShow();
-        form.pm2->actions().constFirst()->trigger();
+        emit Child<QMenu>(form, "pm2").aboutToShow();
+        Child<QMenu>(form, "pm2").actions().constFirst()->trigger();
     } else {
         form.close();
     }
@@ -117,14 +117,14 @@ void UnsavedOptionsTest::asksBeforeDiscarding() {
     const bool cancelled = changed && answer == QMessageBox::Cancel;
     if (cancelled) {
         QVERIFY(form.isVisible());
-        QCOMPARE(form.eSource->text(), QStringLiteral("/a/*.rtf"));
-        QCOMPARE(form.eTarget->text(), QStringLiteral("/changed/"));
+        QCOMPARE(Box(form, "eSource").text(), QStringLiteral("/a/*.rtf"));
+        QCOMPARE(Box(form, "eTarget").text(), QStringLiteral("/changed/"));
         QVERIFY(form.isWindowModified());
     } else {
         const QString source = trigger == "new"     ? QString()
                                : trigger == "close" ? QStringLiteral("/a/*.rtf")
                                                     : QStringLiteral("/b/*.rtf");
-        QCOMPARE(form.eSource->text(), source);
+        QCOMPARE(Box(form, "eSource").text(), source);
         QCOMPARE(form.isVisible(), trigger != "close");
         // Closing without saving leaves the changes unsaved; everything else stored or dropped
         // them.
@@ -142,7 +142,7 @@ void UnsavedOptionsTest::unattendedCloseNeverAsks() {
     for (const char* option : {"RunAndClose=True", "PureConsole=True", "Daemon=60000"}) {
         TqmUiWorld world;
         TqmFrmMain& form = world.ShownForm();
-        form.eTarget->setText(QStringLiteral("/changed/"));
+        Box(form, "eTarget").setText(QStringLiteral("/changed/"));
         QVERIFY(form.isWindowModified());
         const std::string line = option;
         const size_t equals = line.find('=');

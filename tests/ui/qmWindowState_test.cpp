@@ -100,8 +100,8 @@ void WindowStateTest::restoresWhereProjectNamesNothing() {
     WriteMemory(world, Placed(world, stored));
 
     TqmFrmMain& form = world.ShownForm();
-    QCOMPARE(form.eSource->text().toStdString(), Placed(world, source));
-    QCOMPARE(form.eTarget->text().toStdString(), Placed(world, target));
+    QCOMPARE(Box(form, "eSource").text().toStdString(), Placed(world, source));
+    QCOMPARE(Box(form, "eTarget").text().toStdString(), Placed(world, target));
     // Filled in, not changed by the user: nothing to save.
     QVERIFY(!form.isWindowModified());
     // Closing writes the memory, or silently fails to; never an error report.
@@ -149,42 +149,42 @@ void WindowStateTest::remembersBoxesAcrossRestart() {
     WriteMemory(world, "Source=" + world.Path("old/*.rtf") + "\r\nTarget=" + world.Path("old/"));
 
     TqmFrmMain& form = world.ShownForm();
-    QCOMPARE(form.eSource->text().toStdString(), world.Path("old/*.rtf"));
-    form.eSource->setText(QString::fromStdString(Placed(world, source)));
-    form.eTarget->setText(QString::fromStdString(Placed(world, target)));
+    QCOMPARE(Box(form, "eSource").text().toStdString(), world.Path("old/*.rtf"));
+    Box(form, "eSource").setText(QString::fromStdString(Placed(world, source)));
+    Box(form, "eTarget").setText(QString::fromStdString(Placed(world, target)));
     form.CloseUnasked();
     world.DestroyForm();
 
     TqmFrmMain& next = world.ShownForm();
-    QCOMPARE(next.eSource->text().toStdString(), Placed(world, nextSource));
-    QCOMPARE(next.eTarget->text().toStdString(), Placed(world, nextTarget));
+    QCOMPARE(Box(next, "eSource").text().toStdString(), Placed(world, nextSource));
+    QCOMPARE(Box(next, "eTarget").text().toStdString(), Placed(world, nextTarget));
 }
 
 void WindowStateTest::remembersSubdirAndLayoutAcrossRestart() {
     TqmUiWorld world;
     MakeFolders(world);
     TqmFrmMain& form = world.ShownForm();
-    form.eSource->setText(QString::fromStdString(world.Path("in/*.rtf")));
-    form.cSubdir->setChecked(true);
+    Box(form, "eSource").setText(QString::fromStdString(world.Path("in/*.rtf")));
+    Child<QCheckBox>(form, "cSubdir").setChecked(true);
     QTRY_VERIFY(form.isVisible() && form.pos() != QPoint(100, 100));
     form.resize(900, 500);
     form.move(40, 30);
-    QHeaderView* header = form.lViewer->header();
+    QHeaderView* header = ListView(form).header();
     header->resizeSection(1, 321);
-    form.lViewer->sortByColumn(1, Qt::DescendingOrder);
-    auto* filter = form.findChild<QComboBox*>(QStringLiteral("cbFilter"));
+    ListView(form).sortByColumn(1, Qt::DescendingOrder);
+    auto* filter = &Child<QComboBox>(form, "cbFilter");
     filter->setCurrentIndex(1);
     const QRect geometry = form.geometry();
     form.CloseUnasked();
     world.DestroyForm();
 
     TqmFrmMain& next = world.ShownForm();
-    QVERIFY(next.cSubdir->isChecked());
+    QVERIFY(Child<QCheckBox>(next, "cSubdir").isChecked());
     QCOMPARE(next.geometry(), geometry);
-    QCOMPARE(next.lViewer->header()->sectionSize(1), 321);
-    QCOMPARE(next.lViewer->header()->sortIndicatorSection(), 1);
-    QCOMPARE(next.lViewer->header()->sortIndicatorOrder(), Qt::DescendingOrder);
-    QCOMPARE(next.findChild<QComboBox*>(QStringLiteral("cbFilter"))->currentIndex(), 1);
+    QCOMPARE(ListView(next).header()->sectionSize(1), 321);
+    QCOMPARE(ListView(next).header()->sortIndicatorSection(), 1);
+    QCOMPARE(ListView(next).header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(Child<QComboBox>(next, "cbFilter").currentIndex(), 1);
 }
 
 void WindowStateTest::unattendedRunNeitherUsesNorWrites() {
@@ -199,7 +199,7 @@ void WindowStateTest::unattendedRunNeitherUsesNorWrites() {
     // Shown as start-up shows it; an unattended window may never become visible at all.
     TqmFrmMain& form = world.Form();
     form.show();
-    QCOMPARE(form.eSource->text(), QString());
+    QCOMPARE(Box(form, "eSource").text(), QString());
     QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 20000);
     QVERIFY(!FileExists(world.Path("out/a.txt")));
     QVERIFY(!FileExists(world.Path("in/a.txt")));
@@ -209,9 +209,7 @@ void WindowStateTest::unattendedRunNeitherUsesNorWrites() {
 void WindowStateTest::dialogStartsWhereLastAccepted() {
     TqmUiWorld world;
     ForceDirectories(world.Path("logs"));
-    const auto exportList = [&world] {
-        world.Form().findChild<QAction*>(QStringLiteral("ExportList1"))->trigger();
-    };
+    const auto exportList = [&world] { Trigger(world.Form(), "ExportList1"); };
 
     world.ShownForm();
     WhenDialogOpens([&world](QWidget* dialog) {
