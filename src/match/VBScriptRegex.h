@@ -1,9 +1,8 @@
-// The regular-expression service: compiled patterns, matches and the engine's error messages.
+// The regular-expression service: compiled patterns, tests, replacement and the engine's errors.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,33 +29,6 @@ public:
     std::int32_t ErrorCode;
 };
 
-// The captured groups of one match, numbered from 0 for group 1.
-class ISubMatches {
-public:
-    virtual ~ISubMatches() = default;
-    virtual int Count() const = 0;
-    // nullopt when the group took no part in the match (the dialect's undefined).
-    virtual std::optional<std::string> Item(int index) const = 0;
-};
-
-class IMatch {
-public:
-    virtual ~IMatch() = default;
-    virtual std::string Value() const = 0;
-    // Position and length in UTF-16 code units, as the dialect counts them.
-    virtual int FirstIndex() const = 0;
-    virtual int Length() const = 0;
-    virtual std::shared_ptr<ISubMatches> SubMatches() const = 0;
-};
-
-class IMatchCollection {
-public:
-    virtual ~IMatchCollection() = default;
-    virtual int Count() const = 0;
-    // Matches in the order found, from 0; throws std::out_of_range past the end.
-    virtual std::shared_ptr<IMatch> Item(int index) const = 0;
-};
-
 // One compiled pattern. Not for use by two threads at once; each operation that matches
 // raises ERegexException for a bad pattern.
 class IRegex {
@@ -66,11 +38,9 @@ public:
     virtual bool IgnoreCase() const = 0;
     virtual bool Multiline() const = 0;
     virtual bool IsMatch(std::string_view input) = 0;
-    virtual std::shared_ptr<IMatchCollection> MatchFirst(std::string_view input) = 0;
-    virtual std::shared_ptr<IMatchCollection> Matches(std::string_view input) = 0;
-    // The replacement follows the dialect: $1..$99, $<name>, $&, $`, $' and $$.
+    // The input with its first match replaced; the replacement follows the dialect: $1..$99,
+    // $<name>, $&, $`, $' and $$.
     virtual std::string ReplaceFirst(std::string_view input, std::string_view replacement) = 0;
-    virtual std::string ReplaceAll(std::string_view input, std::string_view replacement) = 0;
 };
 
 // Entry points; all of them may be called from any thread without preparation.

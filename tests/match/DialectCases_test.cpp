@@ -54,35 +54,11 @@ TRegexOptions OptionsOf(const std::string& flags) {
     return options;
 }
 
-// The same form as the generator's: index+length, then |=value or |- per group; ';' between.
-std::string Show(const IMatchCollection& matches) {
-    std::string out;
-    for (int i = 0; i < matches.Count(); ++i) {
-        const auto match = matches.Item(i);
-        if (i > 0)
-            out += ';';
-        out += std::to_string(match->FirstIndex()) + '+' + std::to_string(match->Length());
-        const auto groups = match->SubMatches();
-        for (int g = 0; g < groups->Count(); ++g) {
-            const auto value = groups->Item(g);
-            out += value ? "|=" + *value : std::string("|-");
-        }
-    }
-    return out;
-}
-
 std::string Evaluate(const DialectCase& c) {
-    const auto regex = Regex::New(c.Pattern, OptionsOf(c.Flags));
     if (c.Op == "test")
         return Regex::IsMatch(c.Pattern, OptionsOf(c.Flags), c.Input) ? "true" : "false";
-    if (c.Op == "first")
-        return Show(*regex->MatchFirst(c.Input));
-    if (c.Op == "all")
-        return Show(*regex->Matches(c.Input));
     if (c.Op == "replace1")
-        return regex->ReplaceFirst(c.Input, c.Replacement);
-    if (c.Op == "replaceAll")
-        return regex->ReplaceAll(c.Input, c.Replacement);
+        return Regex::New(c.Pattern, OptionsOf(c.Flags))->ReplaceFirst(c.Input, c.Replacement);
     ADD_FAILURE() << "unknown op " << c.Op;
     return {};
 }

@@ -1,4 +1,4 @@
-// The service's objects, errors and error table.
+// The service's compiled patterns, errors and error table.
 #include "match/VBScriptRegex.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +22,7 @@ TEST(RegexTest, BadPatternIsReportedByEveryMatchingOperationNotByNew) {
     ASSERT_NO_THROW(regex = Regex::New("(a", 0));
     EXPECT_EQ(regex->Pattern(), "(a");
     EXPECT_THROW(regex->IsMatch("a"), ERegexException);
-    EXPECT_THROW(regex->MatchFirst("a"), ERegexException);
-    EXPECT_THROW(regex->Matches("a"), ERegexException);
     EXPECT_THROW(regex->ReplaceFirst("a", "b"), ERegexException);
-    EXPECT_THROW(regex->ReplaceAll("a", "b"), ERegexException);
     EXPECT_THROW(Regex::IsMatch("(a", 0, "a"), ERegexException);
     EXPECT_THROW(Regex::Replace("[a", "a", ""), ERegexException);
 }
@@ -50,28 +47,10 @@ TEST(RegexTest, TableMessageWinsOverTheEngineText) {
     EXPECT_EQ(unknown.ErrorCode, std::int32_t(0x800A0001u));
 }
 
-TEST(RegexTest, MatchesOutliveTheirRegex) {
-    auto regex = Regex::New("(\\d)(x)?", 0);
-    const auto matches = regex->Matches("a1b2");
-    regex.reset();
-    ASSERT_EQ(matches->Count(), 2);
-    const auto second = matches->Item(1);
-    EXPECT_EQ(second->Value(), "2");
-    EXPECT_EQ(second->FirstIndex(), 3);
-    EXPECT_EQ(second->Length(), 1);
-    const auto groups = second->SubMatches();
-    ASSERT_EQ(groups->Count(), 2);
-    EXPECT_EQ(groups->Item(0), "2");
-    EXPECT_EQ(groups->Item(1), std::nullopt);
-    EXPECT_THROW(groups->Item(2), std::out_of_range);
-    EXPECT_THROW(matches->Item(2), std::out_of_range);
-}
-
 TEST(RegexTest, OneRegexKeepsItsOptionsAcrossOperations) {
     const auto regex = Regex::New("^b", rxIgnoreCase | rxMultiline);
     EXPECT_TRUE(regex->IsMatch("a\nB"));
-    EXPECT_EQ(regex->ReplaceAll("B\nb\nc", "x"), "x\nx\nc");
-    EXPECT_EQ(regex->MatchFirst("a\nb\nB")->Item(0)->FirstIndex(), 2);
+    EXPECT_EQ(regex->ReplaceFirst("a\nB\nb", "x"), "a\nx\nb");
 }
 
 TEST(RegexTest, ReplaceIsCaseSensitiveAndFirstOnly) {

@@ -3,8 +3,9 @@
 'use strict';
 const fs = require('fs');
 
-// [name, op, flags, pattern, input, replacement]. op: test | first | all | replace1 |
-// replaceAll | error (then the last field is the engine number the pattern must give).
+// [name, op, flags, pattern, input, replacement]. op: test | first | replace1 | error (then the
+// last field is the engine number the pattern must give). A first case is written as replace1
+// with a replacement that marks the first match and its groups, "[$&|$1|$2]".
 const cases = [
   // A search anywhere, and case.
   ['SearchAnywhere', 'test', 'i', 'a.c', 'xABCy'],
@@ -16,8 +17,9 @@ const cases = [
   ['CaretNeedsMultiline', 'test', '', '^b', 'a\nb'],
   ['CaretMultilineAfterCr', 'test', 'm', '^b', 'a\rb'],
   ['DollarMultilineBeforeLineSeparator', 'test', 'm', 'a$', 'a\u2028b'],
-  ['CaretMultilineEveryLineStart', 'all', 'm', '^', 'a\r\nb\u2029'],
-  ['DollarMultilineEveryLineEnd', 'all', 'm', '$', 'a\r\nb'],
+  ['CaretMultilineBetweenCrAndLf', 'first', 'm', '^(?!a)', 'a\r\nb'],
+  ['CaretMultilineAfterParagraphSeparator', 'first', 'm', '^$', 'a\u2029'],
+  ['DollarMultilineBetweenCrAndLf', 'first', 'm', '(?<=\r)$', 'a\r\nb'],
   ['DotStopsAtLf', 'test', '', 'a.b', 'a\nb'],
   ['DotStopsAtCr', 'test', '', 'a.b', 'a\rb'],
   ['DotStopsAtParagraphSeparator', 'test', '', 'a.b', 'a\u2029b'],
@@ -48,13 +50,13 @@ const cases = [
   ['BracketFirstClosesClass', 'test', '', '[]a]', ']'],
   ['PosixClassIsPlainText', 'test', '', '[[:alpha:]]', 'p]'],
   ['PosixClassTakesNoLetter', 'test', '', '[[:alpha:]]', 'b'],
-  ['ShorthandAtRangeEndIsUnion', 'all', '', '[\\d-z]', 'a5-zb'],
-  ['ShorthandAtRangeStartIsUnion', 'all', '', '[a-\\d]', 'b-a7'],
+  ['ShorthandAtRangeEndIsUnion', 'first', '', '[\\d-z]+', 'a5-zb'],
+  ['ShorthandAtRangeStartIsUnion', 'first', '', '[a-\\d]+', 'b-a7'],
   ['BackspaceInClass', 'test', '', '[\\b]', '\b'],
-  ['OptionalEmptyClass', 'all', '', '[]?a', 'ba'],
+  ['OptionalEmptyClass', 'first', '', '[]?a', 'ba'],
   ['ShorthandInClassNoKelvin', 'test', 'i', '[\\w-]', '\u212a'],
   ['NonWordInClassNoLetter', 'test', 'i', '[\\W]', 'k'],
-  ['NegatedClassWithShorthand', 'all', 'i', '[^\\dA]+', 'a1bA2c'],
+  ['NegatedClassWithShorthand', 'first', 'i', '[^\\dA]+', 'a1bA2c'],
   ['DigitsAreAscii', 'first', '', '\\d+', '\u0663' + '12'],
   ['WordIsAscii', 'first', '', '\\w+', '\u00e9ab'],
   ['WordIsAsciiIgnoreCase', 'test', 'i', '\\W', 'k'],
@@ -62,9 +64,9 @@ const cases = [
   ['SpaceIsUnicode', 'test', '', '\\s', '\u00a0'],
   ['SpaceTakesByteOrderMark', 'test', '', '\\s', '\ufeff'],
   ['SpaceSkipsNextLine', 'test', '', '\\s', '\u0085'],
-  ['NonSpaceInClass', 'all', '', '[\\S]+', 'a b\u3000c'],
+  ['NonSpaceInClass', 'first', '', '[\\S]+', ' b\u3000c'],
   ['BoundaryIsAscii', 'test', '', '\\bfoo\\b', '\u00e9foo\u00e9'],
-  ['NonBoundary', 'all', '', '\\B.', 'ab c'],
+  ['NonBoundary', 'first', '', '\\B.', 'ab c'],
   // Back-references.
   ['UnsetGroupMatchesEmpty', 'first', '', '(a)?b\\1', 'b'],
   ['ForwardReferenceMatchesEmpty', 'first', '', '\\1(a)', 'aa'],
@@ -88,34 +90,30 @@ const cases = [
   ['OpenBraceIsLiteral', 'test', '', 'a{', 'a{'],
   ['LookaheadCanRepeat', 'test', '', '(?=a)*b', 'b'],
   ['Lookbehind', 'first', '', '(?<=\\$)\\d+', 'a$42'],
-  ['NegativeLookahead', 'all', '', 'a(?!b)', 'abac'],
-  ['Alternation', 'all', '', 'cat|dog', 'hotdog catalog'],
+  ['NegativeLookahead', 'first', '', 'a(?!b)', 'abac'],
+  ['Alternation', 'first', '', 'cat|dog', 'hotdog catalog'],
   // Positions in UTF-16 units.
-  ['PositionsAfterAstral', 'all', '', 'b', '\u65e5\u672cb\ud83d\ude00b'],
-  ['DotTakesOneUnit', 'first', '', '.', '\ud83d\ude00'],
-  ['PositionsIgnoreCase', 'all', 'i', '\u00e9', '\u00c9t\u00e9'],
-  ['GroupsAfterNonAscii', 'all', '', '(\u00e9)|(b)', 'x\u00e9\u00fcb'],
-  // Global runs and empty matches.
-  ['EmptyMatchesAdvance', 'all', '', 'x*', 'axb'],
+  ['PositionsAfterAstral', 'first', '', 'b', '\u65e5\u672c\ud83d\ude00b'],
+  ['DotTakesOneUnit', 'test', '', '^..$', '\ud83d\ude00'],
+  ['PositionsIgnoreCase', 'first', 'i', '\u00e9', 'x\u00c9t\u00e9'],
+  ['GroupsAfterNonAscii', 'first', '', '(\u00e9)|(b)', 'x\u00fcb'],
   ['FirstOnly', 'first', '', '\\d', 'a1b2'],
-  ['AllMatches', 'all', '', '\\d', 'a1b2'],
   // Replacement texts.
   ['ReplaceFirstOnly', 'replace1', '', 'a', 'aaa', 'b'],
-  ['ReplaceEvery', 'replaceAll', '', 'a', 'aaa', 'b'],
   ['ReplaceFileUrl', 'replace1', '', '^file:/*', 'file:///C:/docs/a.rtf', ''],
   ['ReplaceFileUrlCaseMatters', 'replace1', '', '^file:/*', 'FILE:///C:/a.rtf', ''],
   ['ReplaceGroups', 'replace1', '', '(\\w+) (\\w+)', 'john smith', '$2, $1'],
-  ['ReplaceSpecials', 'replaceAll', '', 'b', 'abc', '[$&|$`|$\'|$$]'],
-  ['ReplaceUnsetGroup', 'replaceAll', '', '(a)|(b)', 'ab', '<$1|$2>'],
+  ['ReplaceSpecials', 'replace1', '', 'b', 'abc', '[$&|$`|$\'|$$]'],
+  ['ReplaceUnsetGroup', 'replace1', '', '(a)|(b)', 'ab', '<$1|$2>'],
   ['ReplaceLiteralDollars', 'replace1', '', '(a)', 'a', '$0 $3 $x $'],
   ['ReplaceTwoDigitsFallBack', 'replace1', '', '(a)', 'a', '$10|$01|$00'],
   ['ReplaceTwoDigits', 'replace1', '', '(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)', 'abcdefghijk', '$11$10$1'],
   ['ReplaceNamed', 'replace1', '', '(?<y>\\d{4})-(?<m>\\d\\d)', '2020-12', '$<m>/$<y>$<none>'],
   ['ReplaceNamedUnterminated', 'replace1', '', '(?<y>a)', 'a', '$<y'],
   ['ReplaceNameWithoutNamedGroups', 'replace1', '', '(a)', 'a', '$<a>'],
-  ['ReplaceEmptyMatches', 'replaceAll', '', '', 'ab', '-'],
-  ['ReplaceNonAscii', 'replaceAll', 'i', '\u00c9', 'caf\u00e9 \ud83d\ude00 \u00e9t\u00e9', '[$`]'],
-  ['ReplaceNoMatch', 'replaceAll', '', 'z', 'abc', 'y'],
+  ['ReplaceEmptyMatch', 'replace1', '', '', 'ab', '-'],
+  ['ReplaceNonAscii', 'replace1', 'i', '\u00c9', 'caf \ud83d\ude00 \u00e9t\u00e9', '[$`]'],
+  ['ReplaceNoMatch', 'replace1', '', 'z', 'abc', 'y'],
   // The matcher's patterns (file masks turned into patterns) against full paths.
   ['MaskAnyRtf', 'test', 'i', '.*\\.rtf$', 'C:\\Docs\\Letter.RTF'],
   ['MaskAnchoredAtEnd', 'test', 'i', '.*\\.rtf$', 'C:\\Docs\\Letter.rtf.bak'],
@@ -155,11 +153,15 @@ const cases = [
   ['ErrorUnknownName', 'error', '', '(?<n>a)\\k<m>', '', '5017'],
 ];
 
-const flagsOf = (flags, global) => flags + (global ? 'g' : '');
+// The groups a pattern has, from a match of the pattern or nothing at all.
+const groupCount = (pattern, flags) => new RegExp(`${pattern}|`, flags).exec('').length - 1;
 
-// One match as index+length, then each group as =value or - when it took no part.
-const showMatch = (m) =>
-  `${m.index}+${m[0].length}` + m.slice(1).map((g) => (g === undefined ? '|-' : `|=${g}`)).join('');
+// "first" becomes replace1 with a replacement that shows the match and each group.
+function expand([name, op, flags, pattern, input, replacement]) {
+  if (op !== 'first') return [name, op, flags, pattern, input, replacement];
+  const groups = Array.from({ length: groupCount(pattern, flags) }, (_, i) => `|$${i + 1}`);
+  return [name, 'replace1', flags, pattern, input, `[$&${groups.join('')}]`];
+}
 
 function expected([name, op, flags, pattern, input, replacement]) {
   if (op === 'error') {
@@ -170,13 +172,10 @@ function expected([name, op, flags, pattern, input, replacement]) {
     }
     throw new Error(`${name}: node accepts ${pattern}`);
   }
-  const re = new RegExp(pattern, flagsOf(flags, op === 'all' || op === 'replaceAll'));
+  const re = new RegExp(pattern, flags);
   switch (op) {
     case 'test': return re.test(input) ? 'true' : 'false';
-    case 'first': { const m = re.exec(input); return m ? showMatch(m) : ''; }
-    case 'all': return [...input.matchAll(re)].map(showMatch).join(';');
-    case 'replace1':
-    case 'replaceAll': return input.replace(re, replacement);
+    case 'replace1': return input.replace(re, replacement);
   }
   throw new Error(`${name}: unknown op ${op}`);
 }
@@ -188,7 +187,7 @@ const toUtf8Line = (fields) => Buffer.from(fields.map(field).join('\t'), 'latin1
 
 const header = Buffer.from('# name\top\tflags\tpattern\tinput\treplacement\texpected ' +
   '(written by gen_dialect_cases.js from node ' + process.version + ')\n');
-const rows = cases.map((c) => {
+const rows = cases.map(expand).map((c) => {
   const [name, op, flags, pattern, input, replacement] = c;
   const exp = expected(c);
   return Buffer.concat([toUtf8Line([name, op, flags, pattern, input,
