@@ -37,6 +37,8 @@ deb="$(ls "$build"/lumetra-converter_*.deb)"
 # Warnings are shown; errors fail the check.
 lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' || true
 [ "${PIPESTATUS[0]}" -eq 0 ] || fail "lintian reports errors"
+# Qt's SVG icon engine is a plugin that no library dependency brings in.
+dpkg-deb -f "$deb" Depends | grep -qw libqt6svg6 || fail "the package does not depend on libqt6svg6"
 
 export DEBIAN_FRONTEND=noninteractive
 apt-get install -y -qq "$deb" >/dev/null

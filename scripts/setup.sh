@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   # libraries
   libpcre2-dev qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+  # the program's icon, an SVG that Qt reads through its SVG icon engine plugin
+  libqt6svg6
   # fuzzing (libFuzzer ships with clang's runtime)
   clang libclang-rt-14-dev
   # tests: the corpus comparison, code-page locales, the window under a virtual display and a

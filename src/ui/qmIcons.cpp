@@ -1,6 +1,6 @@
-// The tool bar's pictures from the desktop's icon theme where it has them; the list's marks,
-// the product picture and every picture a theme lacks drawn with QPainter, at any size and
-// device pixel ratio, in an ink that stands out on light and dark palettes alike.
+// The tool bar's pictures from the desktop's icon theme where it has them; the list's marks and
+// every picture a theme lacks drawn with QPainter, at any size and device pixel ratio, in an ink
+// that stands out on light and dark palettes alike. The program's own picture is its SVG.
 #include "ui/qmIcons.h"
 
 #include <QCoreApplication>
@@ -11,6 +11,12 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
+
+// The resource lives in a static library for the tests: naming it keeps the linker from
+// leaving it out. Outside any namespace, as Qt's macro requires.
+static void InitProgramIcon() {
+    Q_INIT_RESOURCE(qmIcons);
+}
 
 namespace lc {
 namespace {
@@ -262,49 +268,9 @@ QIcon ImageListIcon(TqmImage image) {
                          name ? QIcon::fromTheme(QLatin1String(name), drawn) : drawn);
 }
 
-QPixmap ProductPicture(int size) {
-    // A rich document turning into a plain one: a coloured page, an arrow, a plain page.
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 128.0, size / 128.0);
-
-    auto page = [&p](const QRectF& r, const QColor& fill) {
-        p.setPen(QPen(QColor(0x1a, 0x2a, 0x4a), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(fill);
-        QPainterPath path;
-        const qreal fold = r.width() * 0.28;
-        path.moveTo(r.topLeft());
-        path.lineTo(r.right() - fold, r.top());
-        path.lineTo(r.right(), r.top() + fold);
-        path.lineTo(r.bottomRight());
-        path.lineTo(r.bottomLeft());
-        path.closeSubpath();
-        p.drawPath(path);
-    };
-
-    page(QRectF(6, 10, 62, 80), Qt::white);
-    const QColor lines[] = {QColor(0xd0, 0x30, 0x2c), QColor(0x20, 0x6c, 0xd0),
-                            QColor(0x2e, 0x9e, 0x3c), QColor(0xe8, 0xa0, 0x20)};
-    for (int i = 0; i < 4; ++i) {
-        p.setPen(QPen(lines[i], 5, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(16, 36 + i * 12), QPointF(i % 2 ? 44 : 56, 36 + i * 12));
-    }
-    p.setPen(QPen(QColor(0x1a, 0x2a, 0x4a), 4, Qt::SolidLine, Qt::RoundCap));
-    p.setFont(QFont(QStringLiteral("DejaVu Serif"), 14, QFont::Bold));
-    p.drawText(QRectF(14, 12, 30, 22), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Aa"));
-
-    page(QRectF(58, 38, 62, 80), QColor(0xf4, 0xf4, 0xf0));
-    p.setPen(QPen(QColor(0x55, 0x5a, 0x60), 4, Qt::SolidLine, Qt::RoundCap));
-    for (int i = 0; i < 5; ++i)
-        p.drawLine(QPointF(68, 62 + i * 11), QPointF(i == 4 ? 92 : 108, 62 + i * 11));
-
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xff, 0xd0, 0x30));
-    p.drawPolygon(
-        QPolygonF({{40, 100}, {62, 100}, {62, 92}, {80, 108}, {62, 124}, {62, 116}, {40, 116}}));
-    return pixmap;
+QIcon ProgramIcon() {
+    InitProgramIcon();
+    return QIcon(QStringLiteral(":/lumetra-converter.svg"));
 }
 
 } // namespace lc

@@ -1,4 +1,4 @@
-// The pictures of the tool bar and of the file list's status column.
+// The pictures of the tool bar, of the file list's status column and of the program.
 #pragma once
 
 #include <QIcon>
@@ -28,7 +28,8 @@ enum class TqmImage {
 // desktop's icon theme where it has them.
 QIcon ImageListIcon(TqmImage image);
 
-// The product picture of the about box, `size` pixels square, transparent background.
-QPixmap ProductPicture(int size);
+// The program's picture for its windows and about box: the SVG that the installation also lays
+// out for the desktop, so that both show one drawing. Needs Qt's SVG icon engine to show.
+QIcon ProgramIcon();
 
 } // namespace lc

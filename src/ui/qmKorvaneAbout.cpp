@@ -9,9 +9,10 @@ namespace lc {
 
 TqmFrmKorvaneAbout::TqmFrmKorvaneAbout(QWidget* mainForm) : TqmFrmAbout(mainForm) {
     setObjectName(QStringLiteral("frmKorvaneAbout"));
-    const QPixmap picture = ProductPicture(128);
-    img->setGeometry(16, 16, picture.width(), picture.height());
-    img->setPixmap(picture);
+    // At the screen's own pixels, so that the drawing stays sharp on a scaled screen.
+    const QSize size(128, 128);
+    img->setGeometry(QRect(QPoint(16, 16), size));
+    img->setPixmap(ProgramIcon().pixmap(size, img->devicePixelRatioF()));
 }
 
 } // namespace lc

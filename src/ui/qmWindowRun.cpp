@@ -22,11 +22,9 @@ int RunWindow(int argc, char** argv) {
     QApplication::setApplicationVersion(QString::fromStdString(Project->Version));
     // Before any window exists, so that every text is made in the user's language.
     InstallTranslations(application);
-    // The desktop entry's name lets the desktop match the windows to the entry and its icon;
-    // the window icon is the same picture as the installed one, drawn rather than read from
-    // the SVG, which would need Qt's SVG module.
+    // The desktop entry's name lets the desktop match the windows to the entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("lumetra-converter"));
-    QApplication::setWindowIcon(QIcon(ProductPicture(256)));
+    QApplication::setWindowIcon(ProgramIcon());
 
     // Declared first so that it outlives the window: converter threads may still be handing
     // their end over while the window goes.

@@ -1,4 +1,5 @@
-// The window's drawn pictures: sharp at any pixel ratio and readable on dark palettes.
+// The window's pictures: sharp at any pixel ratio, readable on dark palettes, and the program's
+// own from its SVG.
 #include "UiTestSupport.h"
 #include "ui/qmIcons.h"
 
@@ -19,6 +20,8 @@ private slots:
     void drawnAtDevicePixels();
     void outlineStandsOutOnEitherPalette_data();
     void outlineStandsOutOnEitherPalette();
+    void programIconFromItsSvg_data();
+    void programIconFromItsSvg();
 
 private:
     QPalette FPalette;
@@ -71,6 +74,32 @@ void IconsTest::outlineStandsOutOnEitherPalette() {
     QVERIFY2(outline.alpha() > 128, qPrintable(outline.name(QColor::HexArgb)));
     QVERIFY2(std::abs(outline.lightness() - window.lightness()) > 100,
              qPrintable(outline.name() + " on " + window.name()));
+}
+
+void IconsTest::programIconFromItsSvg_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("menu 16") << 16 << 1.0;
+    QTest::newRow("task bar 32 at 200 %") << 32 << 2.0;
+    QTest::newRow("about box 128 at 125 %") << 128 << 1.25;
+    QTest::newRow("large 256") << 256 << 1.0;
+}
+
+void IconsTest::programIconFromItsSvg() {
+    QFETCH(int, size);
+    QFETCH(double, ratio);
+    // Without Qt's SVG icon engine at run time the icon is null and the window shows none.
+    const QIcon icon = ProgramIcon();
+    QVERIFY(!icon.isNull());
+    const QImage image = icon.pixmap(QSize(size, size), ratio).toImage();
+    const int pixels = qRound(size * ratio);
+    QCOMPARE(image.size(), QSize(pixels, pixels));
+    // Rendered at that size from the drawing: the yellow arrow in the lower left, the corner
+    // above the second page left transparent.
+    const QColor arrow = image.pixelColor(pixels * 50 / 128, pixels * 108 / 128);
+    QVERIFY2(arrow.red() > 200 && arrow.green() > 150 && arrow.blue() < 120,
+             qPrintable(arrow.name(QColor::HexArgb)));
+    QCOMPARE(image.pixelColor(pixels - 1, 0).alpha(), 0);
 }
 
 } // namespace
