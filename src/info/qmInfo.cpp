@@ -181,7 +181,15 @@ std::string TqmInfo::HelpFilePath() const {
 
 void TqmInfo::OpenWebLink(const std::string& key, const std::string& query,
                           const std::string& extra) {
-    OpenWithShell(BuildWebLink(key, query, extra));
+    const std::string link = BuildWebLink(key, query, extra);
+    if (FLinkOpener)
+        FLinkOpener(link);
+    else
+        OpenWithShell(link);
+}
+
+void TqmInfo::SetLinkOpener(std::function<void(const std::string&)> opener) {
+    FLinkOpener = std::move(opener);
 }
 
 void TqmInfo::HandleException(const std::string& message) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,11 @@ public:
     // Value > 0 sets the counter, otherwise Delta is added; the store is written when the
     // counter's text changed. A store that cannot be written leaves the counters in memory.
     void AddCounter(const std::string& name, int value, int delta);
-    // Builds the link for key/query/extra and hands it to the desktop's opener.
+    // Builds the link for key/query/extra and hands it to the link opener.
     void OpenWebLink(const std::string& key, const std::string& query, const std::string& extra);
+    // Where links go (the web pages, the support mail, the help file's path): the system's
+    // opener (OpenWithShell) until a front end sets its own, and again once it sets none.
+    void SetLinkOpener(std::function<void(const std::string&)> opener);
     std::string BuildWebLink(const std::string& key, const std::string& query,
                              const std::string& extra) const;
     // The help file: the program's name with ".chm" beside it, else with ".pdf" beside it, else
@@ -72,6 +76,7 @@ private:
     // Why the store's folder is not used (SideFolderProblem); empty when it is.
     std::string FStoreProblem;
     std::vector<std::string> FLastErrors; // the previous run's messages, sorted
+    std::function<void(const std::string&)> FLinkOpener;
 };
 
 // The longest error-report link. The whole link is one argument of the opener, and the system

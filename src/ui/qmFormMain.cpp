@@ -6,6 +6,7 @@
 #include "project/qmProject.h"
 #include "ui/qmActionButton.h"
 #include "ui/qmBoundControl.h"
+#include "ui/qmDesktopLinks.h"
 #include "ui/qmFileListModel.h"
 #include "ui/qmFormAbout.h"
 #include "ui/qmFormCfg.h"
@@ -148,6 +149,9 @@ TqmFrmMain::TqmFrmMain(TqmGuiDispatcher& dispatcher)
 
     // Controls first, so that the default project fills them as it loads.
     RegisterControls();
+    // The product's pages, mail and error reports open as the window's files do.
+    if (ProductInfo)
+        ProductInfo->SetLinkOpener(OpenWithDesktop);
     Guarded([] { Project->LoadDefault(); });
     UpdateTitle();
     MarkOptionsStored();
@@ -165,6 +169,8 @@ TqmFrmMain::~TqmFrmMain() {
     setAcceptDrops(false);
     if (FWindowState)
         SetDialogMemory(nullptr);
+    if (ProductInfo)
+        ProductInfo->SetLinkOpener(nullptr);
 }
 
 void TqmFrmMain::Guarded(const std::function<void()>& handler) {

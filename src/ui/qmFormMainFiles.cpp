@@ -3,12 +3,12 @@
 #include "platform/qmCodePage.h"
 #include "platform/qmFileSystem.h"
 #include "platform/qmLineLog.h"
-#include "platform/qmOpener.h"
 #include "platform/qmTempFile.h"
 #include "platform/qmText.h"
 #include "project/qmProject.h"
 #include "project/qmSourcePath.h"
 #include "run/qmRunLog.h"
+#include "ui/qmDesktopLinks.h"
 #include "ui/qmFileListModel.h"
 #include "ui/qmFormMain.h"
 #include "ui/qmListFilter.h"
@@ -111,9 +111,9 @@ void TqmFrmMain::OpenRow(int row) {
         return;
     const TqmFileListModel::TqmRow& item = FList->Row(row);
     if (item.Status == 1 && !item.Result.isEmpty())
-        OpenWithShell(item.Result.toStdString());
+        OpenWithDesktop(item.Result.toStdString());
     else
-        OpenWithShell(ExtractFilePath(item.FileName.toStdString()));
+        OpenWithDesktop(ExtractFilePath(item.FileName.toStdString()));
 }
 
 void TqmFrmMain::OpenSelectedSource(bool folderOnly) {
@@ -129,7 +129,7 @@ void TqmFrmMain::OpenSelectedSource(bool folderOnly) {
     std::string path = FList->Row(first).FileName.toStdString();
     if (folderOnly)
         path = ExtractFilePath(path);
-    OpenWithShell(path);
+    OpenWithDesktop(path);
 }
 
 void TqmFrmMain::aViewExecute() {
@@ -137,7 +137,7 @@ void TqmFrmMain::aViewExecute() {
         eTarget->setFocus();
         return;
     }
-    OpenWithShell(Text(eTarget));
+    OpenWithDesktop(Text(eTarget));
 }
 
 void TqmFrmMain::bSourceClick() {

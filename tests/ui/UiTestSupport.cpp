@@ -27,7 +27,9 @@ std::mutex LinksLock;
 QtMessageHandler TestHandler = nullptr;
 
 void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QLatin1String("propagateSizeHints")))
+    // The offscreen platform has no desktop: the window's links go to the recorded opener.
+    if (message.contains(QLatin1String("propagateSizeHints")) ||
+        message.contains(QLatin1String("does not support QPlatformServices")))
         return;
     if (TestHandler)
         TestHandler(type, context, message);

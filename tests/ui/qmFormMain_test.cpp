@@ -1,4 +1,5 @@
-// The main window's caption, actions, help links, the options editor and the about box.
+// The main window's caption, actions, help links and what the desktop opens, the options editor
+// and the about box.
 #include "UiTestSupport.h"
 #include "platform/qmFileSystem.h"
 #include "project/qmOptionTable.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -21,9 +24,27 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 
 namespace lc {
 namespace {
+
+// Stands in for the desktop's program for one scheme while it lives.
+class TqmSchemeHandler : public QObject {
+    Q_OBJECT
+public:
+    explicit TqmSchemeHandler(QString scheme) : FScheme(std::move(scheme)) {
+        QDesktopServices::setUrlHandler(FScheme, this, "Open");
+    }
+    ~TqmSchemeHandler() override { QDesktopServices::unsetUrlHandler(FScheme); }
+    QList<QUrl> Opened;
+
+public slots:
+    void Open(const QUrl& url) { Opened << url; }
+
+private:
+    QString FScheme;
+};
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -36,6 +57,8 @@ private slots:
     void keyboardAndDesktop();
     void helpLinks_data();
     void helpLinks();
+    void desktopOpensWhatItCan_data();
+    void desktopOpensWhatItCan();
     void optionsEditorRoundTrip();
     void optionsEditorCancelWritesNothing();
     void optionsEditorHelpCountsNothing();
@@ -242,6 +265,45 @@ void MainWindowTest::helpLinks() {
     else
         QVERIFY2(QString::fromStdString(links[0]).startsWith(link), links[0].c_str());
     QCOMPARE(QString::fromStdString(world.Counter("H")), counter);
+}
+
+void MainWindowTest::desktopOpensWhatItCan_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("opened"); // a file's name in the world, else how the link begins
+
+    QTest::newRow("home page") << "aHomePage"
+                               << "http"
+                               << "http://www.example.com?p=korvane";
+    QTest::newRow("support mail") << "aSupports"
+                                  << "mailto"
+                                  << "mailto:support@example.com?subject=Support required";
+    QTest::newRow("help document") << "aHelp"
+                                   << "file"
+                                   << "lumetra-converter.pdf";
+    QTest::newRow("target folder") << "aView"
+                                   << "file"
+                                   << "out/";
+}
+
+// Where Qt's desktop services can open a link or file, the window leaves the system's opener
+// alone; helpLinks shows the opener taking what they cannot (the offscreen platform).
+void MainWindowTest::desktopOpensWhatItCan() {
+    QFETCH(QString, action);
+    QFETCH(QString, scheme);
+    QFETCH(QString, opened);
+    TqmUiWorld world;
+    world.WriteDefaultProject("Target=" + world.Path("out/"));
+    TqmSchemeHandler desktop(scheme);
+    Trigger(world.Form(), action.toLatin1().constData());
+    QCOMPARE(desktop.Opened.size(), 1);
+    const QUrl url = desktop.Opened[0];
+    if (scheme == QLatin1String("file"))
+        QCOMPARE(QDir::cleanPath(url.toLocalFile()),
+                 QDir::cleanPath(QString::fromStdString(world.Path(opened.toStdString()))));
+    else
+        QVERIFY2(url.toString().startsWith(opened), qPrintable(url.toString()));
+    QCOMPARE(world.Links(), std::vector<std::string>{});
 }
 
 void MainWindowTest::optionsEditorRoundTrip() {
