@@ -207,8 +207,14 @@ bool TqmTempFile::PlaceOver(const std::string& path, TqmFileId old) {
 
 void ReplaceFileWhole(const std::string& path, std::string_view bytes) {
     struct stat st {};
-    const mode_t mode =
-        FileOps().Lstat(path, st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : 0666;
+    const bool exists = FileOps().Lstat(path, st) == 0;
+    // A device, a pipe or a socket at the path would be swapped for a file, and the next
+    // program that opens it (as root, /dev/null itself) would find a file.
+    if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        const std::string why = "It is not a regular file.";
+        throw EFileError("Cannot create file \"" + path + "\". " + why, why);
+    }
+    const mode_t mode = exists && S_ISREG(st.st_mode) ? st.st_mode & 07777 : 0666;
     TqmTempFile file(ExtractFilePath(path), path, mode);
     file.Write(bytes);
     file.Close();

@@ -68,7 +68,8 @@ private:
 // Gives the file `path` the content `bytes`, whole: written to a private file in its folder
 // (which must exist) and put in its place, so that no reader sees half of it and a link at
 // `path` is replaced, never followed. The new file has the permission bits of the regular
-// file it replaces, else 0666 less the umask. Throws EFileError.
+// file it replaces, else 0666 less the umask. A device, pipe or socket at `path` is never
+// replaced: EFileError, as for every other failure.
 void ReplaceFileWhole(const std::string& path, std::string_view bytes);
 
 // Whether new files are made nameless where the file system allows it (on by default); the

@@ -33,14 +33,50 @@ void TqmRun::Convert(const TqmRunPlan& plan) {
         batch.AddSingleFile(file);
     if (!plan.Source.empty())
         batch.SetSource(plan.Source, plan.Target, plan.Subdirs, plan.MakeTarget);
+    TqmConvertorChain chain = StartChain(batch, plan.Target, {}, nullptr);
+    chain->WaitChain();
+    batch.WaitFor();
+    TakeFigures(batch);
+}
+
+void TqmRun::Begin(TqmBatch& batch, std::string_view target, TqmEvent memberEnded,
+                   IMainThreadDispatcher* dispatcher) {
+    FOwnChain = StartChain(batch, target, std::move(memberEnded), dispatcher);
+}
+
+void TqmRun::Ended() {
+    TqmBatch* batch = nullptr;
+    {
+        // A Stop from now on finds no chain to reach.
+        const std::lock_guard guard(FLock);
+        batch = FBatch;
+        FChain = nullptr;
+    }
+    // Every member has ended (or is returning from its last call): the chain can go.
+    FOwnChain.reset();
+    if (batch)
+        TakeFigures(*batch);
+}
+
+void TqmRun::Pause() {
+    const std::lock_guard guard(FLock);
+    if (FChain)
+        FChain->StopChain();
+}
+
+TqmConvertorChain TqmRun::StartChain(TqmBatch& batch, std::string_view target,
+                                     TqmEvent memberEnded, IMainThreadDispatcher* dispatcher) {
     TqmConvertorChain chain = CreateConvertors(
-        batch, plan.Target, [this](TqmBatch& b, TqmNode& node) { ItemDone(node, b.NodeCount()); });
+        batch, target, [this](TqmBatch& b, TqmNode& node) { ItemDone(node, b.NodeCount()); });
     chain->SetOnTextPlaced([this](TqmBatch&, TqmNode& node) { TextPlaced(node); });
+    if (memberEnded)
+        chain->SetOnFinish(std::move(memberEnded), dispatcher);
     {
         const std::lock_guard guard(FLock);
         FBatch = &batch;
     }
-    ConvertorsAlive = chain->ChainLength < 1 ? 1 : chain->ChainLength;
+    FChainLength = chain->ChainLength < 1 ? 1 : chain->ChainLength;
+    ConvertorsAlive = FChainLength;
     chain->ResumeChain();
     {
         // Stop may reach the chain only once every member's thread has started: a member that
@@ -53,8 +89,10 @@ void TqmRun::Convert(const TqmRunPlan& plan) {
             chain->StopChain();
         }
     }
-    chain->WaitChain();
-    batch.WaitFor();
+    return chain;
+}
+
+void TqmRun::TakeFigures(TqmBatch& batch) {
     const std::lock_guard guard(FLock);
     FBatch = nullptr;
     FChain = nullptr;
@@ -140,21 +178,25 @@ std::string TqmRun::LogFailure() const {
     return FLog ? FLog->Failure() : std::string();
 }
 
-void TqmRun::Report() {
-    std::vector<std::string> messages;
+std::vector<std::string> TqmRun::ReportMessages() const {
+    const std::lock_guard guard(FLock);
+    std::vector<std::string> messages = FErrors;
+    for (const std::string& kept : FKept)
+        messages.push_back("Source kept: " + kept);
+    return messages;
+}
+
+void TqmRun::Report(bool repeating, bool openPage) {
     int nodes = 0;
     int successes = 0;
     int errors = 0;
     {
         const std::lock_guard guard(FLock);
-        messages = FErrors;
-        for (const std::string& kept : FKept)
-            messages.push_back("Source kept: " + kept);
         nodes = FNodes;
         successes = FSuccesses;
         errors = FErrorCount;
     }
-    ProductInfo->ReportRun(nodes, successes, errors, messages);
+    ProductInfo->ReportRun(nodes, successes, errors, ReportMessages(), repeating, openPage);
 }
 
 } // namespace lc

@@ -7,11 +7,13 @@
 
 #include <atomic>
 #include <mutex>
+#include <string_view>
 #include <string>
 #include <vector>
 
 namespace lc {
 
+class IMainThreadDispatcher;
 class TqmRunLog;
 
 // What a front end is told of a run. Called on the converter thread that finished the item
@@ -48,6 +50,20 @@ public:
     // Converts the plan's items with the project's converter chain and waits until every
     // converter has ended. Does nothing once the run was stopped (Stop, or a failed log).
     void Convert(const TqmRunPlan& plan);
+    // Converts the items of the caller's `batch`, which outlives the run and may be searched
+    // meanwhile and converted further by a later run (a paused run goes on), and returns at
+    // once. `memberEnded` runs on the dispatcher's thread as each converter ends; once the
+    // last has, call Ended. Throws as CreateConvertors does. Once only, and not after Convert.
+    void Begin(TqmBatch& batch, std::string_view target, TqmEvent memberEnded,
+               IMainThreadDispatcher* dispatcher);
+    // Converters that Begin started, each ending with one `memberEnded`.
+    int ChainLength() const { return FChainLength; }
+    // Every converter Begin started has ended: the chain goes, and the batch's figures (all
+    // its runs so far) are the run's.
+    void Ended();
+    // The converters end after the items in hand, leaving the others in the batch for a later
+    // run. Unlike Stop, the batch's search goes on.
+    void Pause();
     // An item handled outside a batch (converted to standard output): logged, counted and told
     // like any other.
     void Record(const TqmNode& node, int found);
@@ -61,14 +77,22 @@ public:
     std::string LogFailure() const;
 
     // The end-of-run report for every plan converted: usage counters and, when there were
-    // failures or sources kept, the error report.
-    void Report();
+    // failures or sources kept, the error report (see TqmInfo::ReportRun for `repeating` and
+    // `openPage`).
+    void Report(bool repeating = false, bool openPage = true);
+    // What the error report holds: the failures' messages and the sources kept.
+    std::vector<std::string> ReportMessages() const;
 
 private:
     // Stop, and no source goes from now on, also none already converted.
     void StopForLog();
     void TextPlaced(TqmNode& node);
     void ItemDone(const TqmNode& node, int found);
+    // Makes the chain for `batch` with the run's own per-item calls and starts it.
+    TqmConvertorChain StartChain(TqmBatch& batch, std::string_view target, TqmEvent memberEnded,
+                                 IMainThreadDispatcher* dispatcher);
+    // The run's figures from a batch whose converters have all ended.
+    void TakeFigures(TqmBatch& batch);
 
     TqmRunLog* const FLog;
     IRunObserver* const FObserver;
@@ -76,6 +100,8 @@ private:
     mutable std::mutex FLock; // guards every field below
     TqmBatch* FBatch = nullptr;
     TqmConvertor* FChain = nullptr;
+    TqmConvertorChain FOwnChain; // Begin's, until Ended
+    int FChainLength = 0;
     TqmRunCounts FCounts;
     int FNodes = 0;
     int FSuccesses = 0;

@@ -104,7 +104,7 @@ TqmFrmMain::TqmFrmMain(TqmGuiDispatcher& dispatcher)
     CreateMenus();
     SetTabOrder();
 
-    FRun = std::make_unique<TqmRunControl>(*this, FDispatcher);
+    FRun = std::make_unique<TqmRunControl>(*this, *FList, FDispatcher);
     CreateStatusLine();
     // The summary's links ("N failed", the report) come between the list and the filter box.
     setTabOrder(lViewer, FStatusLine->Text);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/qmFormBase.h"
+#include "ui/qmRunForm.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -32,7 +33,7 @@ class TqmRunControl;
 class TqmStatusLine;
 class TqmWindowState;
 
-class TqmFrmMain final : public TqmFrmBase<QMainWindow> {
+class TqmFrmMain final : public TqmFrmBase<QMainWindow>, public IRunForm {
     Q_OBJECT
 public:
     // `dispatcher` carries the converter threads' end-of-thread calls to this thread; it must
@@ -62,15 +63,15 @@ public:
     void NewBatch();
     // Adds a file by hand to the current batch; its row comes back through the batch's
     // per-item event. The Target box, when empty, gets the file's folder.
-    void PutItem(const std::string& fileName);
+    void PutItem(const std::string& fileName) override;
     // A folder in the Source box becomes the folder and the product's mask, so that the box
     // shows what a search takes.
-    void ExpandSource();
+    void ExpandSource() override;
     // When the Target box is empty, puts `folder` into it.
-    void SuggestTarget(const std::string& folder);
+    void SuggestTarget(const std::string& folder) override;
     // Writes "[status] => file => result" lines (ListLine), CR LF, system code page, control
     // characters escaped; the file appears whole. Throws EFileError.
-    void ExportList(const std::string& fileName);
+    void ExportList(const std::string& fileName) override;
     // Opens a row's target with the desktop; for a row without one (failed, skipped, waiting)
     // the folder of its source.
     void OpenRow(int row);
@@ -85,6 +86,17 @@ public:
     // written (a project, the list), whose failure must not pass unnoticed.
     void GuardedWithMessage(const std::function<void()>& handler);
 
+    // What the run control reads and shows through the window.
+    std::string SourceText() const override;
+    std::string TargetText() const override;
+    bool SubfoldersChecked() const override;
+    void ShowTarget(const std::string& target) override;
+    void AskForSource() override;
+    void AskForTarget() override;
+    void ShowRunState(TqmRunState state) override;
+    void ShowRunProblem(const std::string& reason, bool inBox) override;
+    void CloseWindow() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -93,8 +105,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    friend class TqmRunControl;
-
     void CreateActions();
     void CreateToolBar();
     void CreateSourceTargetRows(QFrame* pAction);

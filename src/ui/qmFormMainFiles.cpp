@@ -91,6 +91,18 @@ void TqmFrmMain::SuggestTarget(const std::string& folder) {
 void TqmFrmMain::ExportList(const std::string& fileName) {
     // Rows still queued from the threads belong to the list the user sees a moment later.
     FList->Flush();
+    const TqmEntryKind kind = EntryKind(fileName);
+    if (kind.Error == 0 && !kind.Regular && !kind.Folder) {
+        // A device or a pipe named as the log (/dev/stdout) receives the lines; it is never
+        // replaced by a file.
+        TqmLineLog stream(fileName);
+        for (int row = 0; row < FList->rowCount(); ++row) {
+            const auto& item = FList->Row(row);
+            stream.Append(
+                ListLine(item.Status, item.FileName.toStdString(), item.Result.toStdString()));
+        }
+        return;
+    }
     std::string text;
     for (int row = 0; row < FList->rowCount(); ++row) {
         const auto& item = FList->Row(row);
@@ -99,11 +111,7 @@ void TqmFrmMain::ExportList(const std::string& fileName) {
                 "\r\n";
     }
     // Written aside and renamed, so that the streamed log of a run is never half replaced.
-    const std::string bytes = Utf8ToSystem(text);
-    TqmTempFile file(ExtractFilePath(fileName), fileName);
-    file.Write(bytes);
-    file.Close();
-    file.PlaceReplacing(fileName);
+    ReplaceFileWhole(fileName, Utf8ToSystem(text));
 }
 
 void TqmFrmMain::OpenRow(int row) {

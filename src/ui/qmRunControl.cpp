@@ -10,16 +10,10 @@
 #include "project/qmSourcePath.h"
 #include "run/qmLogPlacement.h"
 #include "run/qmRun.h"
-#include "ui/qmActionButton.h"
 #include "ui/qmFileListModel.h"
 #include "ui/qmFormMain.h"
 #include "ui/qmGuiDispatcher.h"
 
-#include <QAction>
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QStatusBar>
 #include <algorithm>
 #include <exception>
 
@@ -44,6 +38,21 @@ void PostRow(TqmFileListModel& list, uint64_t generation, TqmBatch& batch, const
     }
     list.Post(std::move(update));
 }
+
+// The rows of a run's items as they end, for the list of `generation`.
+class TqmRowPoster final : public IRunObserver {
+public:
+    TqmRowPoster(TqmFileListModel& list, uint64_t generation, TqmBatch& batch)
+        : FList(list), FGeneration(generation), FBatch(batch) {}
+    void ItemDone(const TqmNode& node, int) override {
+        PostRow(FList, FGeneration, FBatch, node, true);
+    }
+
+private:
+    TqmFileListModel& FList;
+    const uint64_t FGeneration;
+    TqmBatch& FBatch;
+};
 
 bool HasWildcard(const std::string& text) {
     return text.find_first_of("?*") != std::string::npos;
@@ -78,8 +87,9 @@ std::string FolderMissingFor(const std::string& source) {
 
 } // namespace
 
-TqmRunControl::TqmRunControl(TqmFrmMain& form, TqmGuiDispatcher& dispatcher)
-    : FForm(form), FDispatcher(dispatcher), FList(form.ListModel()),
+TqmRunControl::TqmRunControl(IRunForm& form, TqmFileListModel& list,
+                             TqmGuiDispatcher& dispatcher)
+    : FForm(form), FDispatcher(dispatcher), FList(list),
       FAlive(std::make_shared<TqmRunControl*>(this)) {
     FDaemonTimer.setSingleShot(true);
     connect(&FDaemonTimer, &QTimer::timeout, this,
@@ -90,10 +100,8 @@ TqmRunControl::~TqmRunControl() {
     FClosing = true;
     FDestroying = true;
     FDaemonTimer.stop();
-    if (FConvertor) {
-        if (FBatch)
-            FBatch->Terminate();
-        FConvertor->StopChain();
+    if (FRun) {
+        FRun->Stop();
         // Each member ends after its current item and hands its end over to this thread, which
         // serves each hand-over as it arrives until the last member has reported. A closed
         // dispatcher cancels the hand-overs: the members then end without reporting.
@@ -101,7 +109,7 @@ TqmRunControl::~TqmRunControl() {
         }
     }
     FAlive.reset();
-    FConvertor.reset();
+    FRun.reset();
     FBatch.reset();
     if (Project)
         Project->UnpinOptions();
@@ -109,6 +117,7 @@ TqmRunControl::~TqmRunControl() {
 
 void TqmRunControl::SetState(TqmRunState state) {
     FState = state;
+    FForm.ShowRunState(state);
     emit StateChanged();
 }
 
@@ -121,8 +130,8 @@ bool TqmRunControl::NewBatch() {
         // The old batch is gone either way; the new one is made all the same.
     }
     const uint64_t generation = FList.NewGeneration();
-    FOriginSource = FForm.eSource->text().toStdString();
-    FOriginSubdir = FForm.cSubdir->isChecked();
+    FOriginSource = FForm.SourceText();
+    FOriginSubdir = FForm.SubfoldersChecked();
     FOriginSearched = false;
     FPausedRun = false;
     FSearchDone = false;
@@ -175,9 +184,9 @@ double TqmRunControl::ListSeconds() const {
 
 void TqmRunControl::aSearchExecute() {
     FForm.ExpandSource();
-    const std::string source = FForm.eSource->text().toStdString();
+    const std::string source = FForm.SourceText();
     if (source.empty()) {
-        FForm.eSource->setFocus();
+        FForm.AskForSource();
         EndOfRun();
         return;
     }
@@ -192,12 +201,12 @@ void TqmRunControl::aSearchExecute() {
     // As the Folder button does: the texts go beside their sources unless told otherwise.
     FForm.SuggestTarget(ExtractFilePath(source));
     FMissingFolder = FolderMissingFor(source);
-    FBatch->SetSource(source, FForm.eTarget->text().toStdString(), FForm.cSubdir->isChecked());
+    FBatch->SetSource(source, FForm.TargetText(), FForm.SubfoldersChecked());
 }
 
 bool TqmRunControl::ListIsCurrent() const {
-    return FOriginSource == FForm.eSource->text().toStdString() &&
-           (!FOriginSearched || FOriginSubdir == FForm.cSubdir->isChecked());
+    return FOriginSource == FForm.SourceText() &&
+           (!FOriginSearched || FOriginSubdir == FForm.SubfoldersChecked());
 }
 
 TqmConvertPlan TqmRunControl::ConvertPlan() const {
@@ -211,14 +220,14 @@ int TqmRunControl::ItemsLeft() const {
 }
 
 bool TqmRunControl::PrepareTarget() {
-    std::string target = FForm.eTarget->text().toStdString();
+    std::string target = FForm.TargetText();
     while (!target.empty() && (HasWildcard(target) || ColonTestFails(target) ||
                                FileExists(WithoutTrailingDelimiter(target)))) {
         const std::string cut = ExtractFilePath(WithoutTrailingDelimiter(target));
         // A cut that changes nothing can never pass: treat it like an empty Target.
         target = cut == target ? std::string() : cut;
     }
-    FForm.eTarget->setText(QString::fromStdString(target));
+    FForm.ShowTarget(target);
     if (target.empty())
         return false;
     if (Project->PathDelimiter == kPathDelimiter) {
@@ -229,7 +238,7 @@ bool TqmRunControl::PrepareTarget() {
     }
     if (target.back() != Project->PathDelimiter) {
         target += Project->PathDelimiter;
-        FForm.eTarget->setText(QString::fromStdString(target));
+        FForm.ShowTarget(target);
     }
     return true;
 }
@@ -238,7 +247,7 @@ void TqmRunControl::aConvertExecute() {
     if (FState != TqmRunState::Idle)
         return;
     if (!PrepareTarget()) {
-        FForm.eTarget->setFocus();
+        FForm.AskForTarget();
         EndOfRun();
         return;
     }
@@ -255,9 +264,7 @@ void TqmRunControl::aConvertExecute() {
         // A filter that would let every file through, or a log that cannot be written: an
         // unattended run is not repeated and its window shows itself, so that someone reads
         // the reason before any source is touched.
-        FForm.setWindowOpacity(1.0);
-        QMessageBox::warning(&FForm, QString::fromStdString(Project->Title),
-                             QString::fromStdString(error));
+        FForm.ShowRunProblem(error, true);
         return;
     }
     if (!FBatch) {
@@ -283,10 +290,10 @@ std::string TqmRunControl::OpenRunLog() {
     if (!Project->IsRunAndClose() || logFile.empty())
         return {};
     try {
-        const std::string source = FForm.eSource->text().toStdString();
+        const std::string source = FForm.SourceText();
         CheckLogPlacement(logFile, {TqmRunPlan{SourceWithMask(source, Project->SourceMask),
                                                {},
-                                               FForm.eTarget->text().toStdString(),
+                                               FForm.TargetText(),
                                                Project->Subdir()}});
         FRunLog = std::make_shared<TqmRunLog>(logFile, TqmLogStyle::List);
     } catch (const std::exception& error) {
@@ -296,51 +303,37 @@ std::string TqmRunControl::OpenRunLog() {
 }
 
 void TqmRunControl::StartConverters() {
-    FForm.aConvert->setEnabled(false);
-    FForm.aSearchConvert->setEnabled(false);
-    FForm.aSearch->setEnabled(false);
-
-    const uint64_t generation = FList.Generation();
+    // Rows already finished are what the run found done at its start; its own come after.
+    FList.Flush();
+    FDoneAtStart = FList.CountOf(1) + FList.CountOf(2);
+    FRows = std::make_unique<TqmRowPoster>(FList, FList.Generation(), *FBatch);
+    FRun = std::make_unique<TqmRun>(FRunLog.get(), FRows.get());
+    FPausedRun = false;
+    FStopped = false;
+    FLastEnd = TqmRunEnd::None;
+    FRunClock.start();
+    // Pause and Stop are offered before the first item can end.
+    SetState(TqmRunState::Running);
     // From here until the run has ended, its converters read the options as they are now.
     Project->PinOptions();
     try {
-        FConvertor = CreateConvertors(
-            *FBatch, FForm.eTarget->text().toStdString(),
-            [list = &FList, generation, log = FRunLog](TqmBatch& batch, TqmNode& node) {
-                if (log)
-                    log->ItemDone(node);
-                PostRow(*list, generation, batch, node, true);
-            });
-        if (FRunLog)
-            FConvertor->SetOnTextPlaced(
-                [log = FRunLog](TqmBatch&, TqmNode& node) { log->TextPlaced(node); });
+        FRun->Begin(
+            *FBatch, FForm.TargetText(),
+            [alive = std::weak_ptr<TqmRunControl*>(FAlive)] {
+                // Runs on this thread; the run control may have gone while the call was queued.
+                if (const auto self = alive.lock())
+                    TqmFrmMain::Guarded([&self] { (*self)->OnFinish(); });
+            },
+            &FDispatcher);
     } catch (...) {
+        FRun.reset();
         Project->UnpinOptions();
+        SetState(TqmRunState::Idle);
         throw;
     }
-    FThreadsLeft = FConvertor->ChainLength;
-    FMembersLeft = std::max(FConvertor->ChainLength, 1);
-    FConvertor->SetOnFinish(
-        [alive = std::weak_ptr<TqmRunControl*>(FAlive)] {
-            // Runs on this thread; the run control may have gone while the call was queued.
-            if (const auto self = alive.lock())
-                TqmFrmMain::Guarded([&self] { (*self)->OnFinish(); });
-        },
-        &FDispatcher);
-
-    FForm.aStop->setEnabled(true);
-    FForm.aPause->setEnabled(true);
-    FForm.bCreate->SetAction(FForm.aPause);
-    FForm.bSearchConvert->SetAction(FForm.aStop);
-    SetState(TqmRunState::Running);
-    FPausedRun = false;
-    FLastEnd = TqmRunEnd::None;
-    FList.Flush();
-    FDoneAtStart = FList.CountOf(1) + FList.CountOf(2);
-    FRunClock.start();
-    FConvertor->ResumeChain();
+    FThreadsLeft = FRun->ChainLength();
+    FMembersLeft = FThreadsLeft;
     ProductInfo->AddCounter("C", 0, 1);
-    FStopped = false;
 }
 
 void TqmRunControl::aSearchConvertExecute() {
@@ -351,12 +344,9 @@ void TqmRunControl::aSearchConvertExecute() {
 void TqmRunControl::aPauseExecute() {
     if (FState != TqmRunState::Running)
         return;
-    FForm.aPause->setEnabled(false);
-    FForm.aStop->setEnabled(false);
     SetState(TqmRunState::Ending);
-    if (FConvertor)
-        FConvertor->StopChain();
-    FStopTag = 0;
+    if (FRun)
+        FRun->Pause();
     FPausedRun = true;
 }
 
@@ -364,14 +354,9 @@ void TqmRunControl::aStopExecute() {
     if (FState != TqmRunState::Running)
         return;
     FStopped = true;
-    FForm.aPause->setEnabled(false);
-    FForm.aStop->setEnabled(false);
     SetState(TqmRunState::Ending);
-    if (FBatch)
-        FBatch->Terminate();
-    if (FConvertor)
-        FConvertor->StopChain();
-    FStopTag = 1;
+    if (FRun)
+        FRun->Stop();
 }
 
 void TqmRunControl::OnFinish() {
@@ -380,36 +365,32 @@ void TqmRunControl::OnFinish() {
     if (FDestroying || --FThreadsLeft > 0)
         return;
     // Every member has ended (or is returning from this very call): the chain can go.
-    FConvertor.reset();
+    FRun->Ended();
     Project->UnpinOptions();
     // Results still queued belong to this run's list, its counts and its log.
     FList.Flush();
 
-    FForm.aConvert->setEnabled(true);
-    FForm.bCreate->SetAction(FForm.aConvert);
-    FForm.aSearchConvert->setEnabled(true);
-    FForm.bSearchConvert->SetAction(FForm.aSearchConvert);
-    FForm.aSearch->setEnabled(true);
     FPastSeconds += FRunClock.elapsed() / 1000.0;
+    // A run stopped by its failed log has ended like one the user stopped.
+    FStopped = FStopped || FRun->Stopped();
     // A paused run with nothing left to hand out has ended all the same.
-    const bool paused = FPausedRun && FBatch && (!FBatch->SearchDone() || ItemsLeft() > 0);
+    const bool paused =
+        !FStopped && FPausedRun && FBatch && (!FBatch->SearchDone() || ItemsLeft() > 0);
     FPausedRun = paused;
-    FLastEnd = FStopTag == 1 ? TqmRunEnd::Stopped : paused ? TqmRunEnd::Paused : TqmRunEnd::Done;
+    FLastEnd = FStopped ? TqmRunEnd::Stopped : paused ? TqmRunEnd::Paused : TqmRunEnd::Done;
 
     // Someone at the window is offered the report of the failures instead of having their
     // paths and messages sent unasked.
     const bool attended = !Project->IsRunAndClose();
+    FRun->Report(Project->Daemon() > 0, !attended);
     FReportErrors.clear();
-    if (FBatch) {
-        ProductInfo->ReportRun(FBatch->NodeCount(), FBatch->SuccessCount(), FBatch->ErrorCount(),
-                               FBatch->Errors(), Project->Daemon() > 0, !attended);
-        if (attended && FBatch->ErrorCount() > 0)
-            FReportErrors = FBatch->Errors();
-    }
-    if (FStopTag == 1) {
-        DropBatch();
-        FStopTag = 0;
-    }
+    if (attended && FBatch && FBatch->ErrorCount() > 0)
+        FReportErrors = FRun->ReportMessages();
+    FRun.reset();
+    FRows.reset();
+    // The search was asked to end with Stop; the batch waits for it as it goes.
+    if (FStopped)
+        FBatch.reset();
     SetState(TqmRunState::Idle);
     if (!FClosing)
         EndOfRun();
@@ -418,11 +399,6 @@ void TqmRunControl::OnFinish() {
 void TqmRunControl::ReportErrors() {
     if (!FReportErrors.empty())
         ProductInfo->OpenErrorReport(FReportErrors);
-}
-
-void TqmRunControl::DropBatch() {
-    // The search was asked to end with Stop; the batch waits for it as it goes.
-    FBatch.reset();
 }
 
 void TqmRunControl::AutoRun() {
@@ -442,13 +418,12 @@ void TqmRunControl::EndOfRun() {
         } catch (const std::exception& error) {
             // Nobody may be watching an unattended run: the window stays open and visible
             // with the reason, instead of closing or going on without its log.
-            FForm.setWindowOpacity(1.0);
-            FForm.statusBar()->showMessage(QString::fromStdString(error.what()));
+            FForm.ShowRunProblem(error.what(), false);
             return;
         }
     }
     if (Project->Daemon() <= 0) {
-        FForm.close();
+        FForm.CloseWindow();
         return;
     }
     // The window stays responsive between rounds; a stopped run ends the repetition.
@@ -461,12 +436,8 @@ void TqmRunControl::WindowClosing() {
     FDaemonTimer.stop();
     if (FState != TqmRunState::Running)
         return;
-    if (FBatch)
-        FBatch->Terminate();
-    if (FConvertor)
-        FConvertor->StopChain();
-    FForm.aPause->setEnabled(false);
-    FForm.aStop->setEnabled(false);
+    if (FRun)
+        FRun->Stop();
     SetState(TqmRunState::Ending);
 }
 

@@ -2,8 +2,9 @@
 // threads, the end-of-run report and the unattended run-and-close and daemon modes.
 #pragma once
 
-#include "batch/qmConvertor.h"
+#include "batch/qmBatch.h"
 #include "run/qmRunLog.h"
+#include "ui/qmRunForm.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -14,13 +15,10 @@
 
 namespace lc {
 
+class IRunObserver;
 class TqmFileListModel;
-class TqmFrmMain;
 class TqmGuiDispatcher;
-
-// Idle: Search and Convert offered. Running: Pause and Stop offered. Ending: Pause or Stop was
-// used, the converter threads are finishing their current items.
-enum class TqmRunState { Idle, Running, Ending };
+class TqmRun;
 
 // What Convert does when used now: search the Source afresh, go on with a paused run's items,
 // or convert the list as it stands.
@@ -32,7 +30,8 @@ enum class TqmRunEnd { None, Done, Paused, Stopped };
 class TqmRunControl final : public QObject {
     Q_OBJECT
 public:
-    TqmRunControl(TqmFrmMain& form, TqmGuiDispatcher& dispatcher);
+    // `form` and `list` must outlive the run control.
+    TqmRunControl(IRunForm& form, TqmFileListModel& list, TqmGuiDispatcher& dispatcher);
     // Stops a run in progress and waits for its converter threads, serving their hand-overs
     // meanwhile, before the batch goes.
     ~TqmRunControl() override;
@@ -99,30 +98,28 @@ private:
     void SetState(TqmRunState state);
     bool PrepareTarget();
     void StartConverters();
-    void DropBatch();
     // Whether the list still is what the Source and Subdir boxes ask for.
     bool ListIsCurrent() const;
     // Creates the log of an unattended run (RunAndClose with LogFile) before it starts;
     // the reason when it cannot be written, else empty.
     std::string OpenRunLog();
-    // An item's log line once it finished, unless its success was logged when its text was
-    // placed; then the source kept against the options.
     // The search of the list of `generation` has ended.
     void SearchEnded(uint64_t generation);
 
-    TqmFrmMain& FForm;
+    IRunForm& FForm;
     TqmGuiDispatcher& FDispatcher;
     TqmFileListModel& FList;
     std::unique_ptr<TqmBatch> FBatch;
-    TqmConvertorChain FConvertor;
+    // The run in progress, through the run core; its rows reach the list through FRows.
+    std::unique_ptr<IRunObserver> FRows;
+    std::unique_ptr<TqmRun> FRun;
     // An unattended run's log while it runs: each item's line as it finishes, so that a run
     // that is killed leaves them. Shared with the converter threads' calls.
     std::shared_ptr<TqmRunLog> FRunLog;
     int FThreadsLeft = 0;
     int FMembersLeft = 0; // converter threads that have not raised OnFinish yet
     bool FDestroying = false;
-    bool FStopped = false;
-    int FStopTag = 0; // 1 after Stop, 0 after Pause and once a stopped run has ended
+    bool FStopped = false; // the last run was stopped (by the user, or by its failed log)
     bool FClosing = false;
     TqmRunState FState = TqmRunState::Idle;
     // Where the list came from: the Source text and Subdir box when it was made, and whether

@@ -91,6 +91,16 @@ TEST_F(SideFileTest, ReplacingWholeReplacesALinkAndKeepsAFilesMode) {
     EXPECT_EQ(Read(Path("side")), "newer");
 }
 
+// A project saved, or a list exported, onto a pipe's or a device's name must not swap it for
+// a file.
+TEST_F(SideFileTest, ReplacingWholeNeverReplacesAPipe) {
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    EXPECT_THROW(ReplaceFileWhole(Path("pipe"), "new"), EFileError);
+    struct stat st {};
+    ASSERT_EQ(::lstat(Path("pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST_F(SideFileTest, TellsAFolderSomeoneElseControls) {
     EXPECT_EQ(SideFolderProblem(FDir.string() + "/"), "");
     EXPECT_EQ(SideFolderProblem(Path("missing/")), "");

@@ -46,6 +46,7 @@ private slots:
     void runAndCloseWritesLogAndCloses_data();
     void runAndCloseWritesLogAndCloses();
     void unwritableLogKeepsWindowOpen();
+    void logThatFailsDuringTheRunEndsIt();
     void daemonStoppedAfterSecondRound();
     void daemonReportsOnlyChangedFailures();
     void invalidRegExtIsShownAndNothingConverted();
@@ -363,6 +364,27 @@ void RunControlTest::unwritableLogKeepsWindowOpen() {
     QCOMPARE(world.Counter("C"), std::string());
     QVERIFY(FileExists(world.Path("in/doc0.rtf")));
     QVERIFY(!FileExists(world.Path("out/doc0.txt")));
+}
+
+void RunControlTest::logThatFailsDuringTheRunEndsIt() {
+    TqmUiWorld world;
+    WriteDocuments(world, 5);
+    world.WriteDefaultProject("RunAndClose=True\r\nDeleteSource=True\r\nThreadsCount=1\r\nSource=" +
+                              world.Path("in/*.rtf") + "\r\nTarget=" + world.Path("out/") +
+                              "\r\nLogFile=/dev/full");
+    TqmFrmMain& form = world.ShownForm();
+    QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().LastEnd() != TqmRunEnd::None, kRunTimeoutMs);
+    WaitIdle(form);
+    // The first text's line could not be written: that item keeps its source and fails, and
+    // the run ends as stopped (items a converter had in hand fail the same way).
+    QCOMPARE(form.RunControl().LastEnd(), TqmRunEnd::Stopped);
+    QCOMPARE(CountStatus(form, 1), 0);
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(FileExists(world.Path("in/doc" + std::to_string(i) + ".rtf")));
+    // Nor can the list be written at the end: the window stays open with the reason, and the
+    // device is still one.
+    QVERIFY(form.isVisible());
+    QVERIFY(!FileExists("/dev/full"));
 }
 
 void RunControlTest::daemonStoppedAfterSecondRound() {
