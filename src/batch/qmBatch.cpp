@@ -1,6 +1,7 @@
 // The batch queue: appending, handing out in list order, counting results, and the worker loop.
 #include "batch/qmBatch.h"
 
+#include "match/VBScriptRegex.h"
 #include "match/qmFileFilter.h"
 #include "match/qmMatchBase.h"
 #include "platform/qmFileSystem.h"
@@ -294,11 +295,11 @@ std::string TqmBatch::NormalizePath(std::string_view path) {
 }
 
 std::string NormalizePathFor(std::string_view path, char delimiter) {
-    constexpr std::string_view prefix = "file:";
-    if (!path.starts_with(prefix))
+    // The pattern is anchored and case-sensitive: only such a start can match.
+    if (!path.starts_with("file:"))
         return std::string(path);
-    std::string rest(
-        path.substr(std::min(path.find_first_not_of('/', prefix.size()), path.size())));
+    // The prefix goes with every "/" after it.
+    std::string rest = Regex::Replace("^file:/*", path, "");
     if (delimiter == '/')
         return '/' + rest;
     std::replace(rest.begin(), rest.end(), '/', delimiter);
