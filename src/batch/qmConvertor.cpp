@@ -1,6 +1,7 @@
 // The converter chain: building, starting, stopping and releasing its member threads.
 #include "batch/qmConvertor.h"
 
+#include "batch/qmSourceDisposal.h"
 #include "platform/qmDispatcher.h"
 #include "platform/qmFileOps.h"
 #include "platform/qmFileSystem.h"
@@ -8,7 +9,9 @@
 #include "project/qmProject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <stdexcept>
 #include <system_error>
 
@@ -102,6 +105,52 @@ namespace {
 constexpr size_t kGroupSize = 1000;
 constexpr auto kGroupAge = std::chrono::milliseconds(50);
 
+// Removing a file waits on the file system far longer than it works (ext4: a tenth of a
+// millisecond); so many at once hide most of that wait.
+constexpr size_t kDisposers = 8;
+// Fewer sources than this go one after the other: threads would cost more than they save.
+constexpr size_t kDisposeTogether = 16;
+
+// A source that goes, and where its outcome is written (why it stayed, or what failed).
+struct TqmDisposal {
+    std::string Path;
+    struct stat Converted;
+    std::string RenameTo;
+    std::string* Kept;
+    std::string* Failed;
+};
+
+void Dispose(TqmDisposal& item) {
+    try {
+        *item.Kept = DisposeSource(item.Path, item.Converted, item.RenameTo);
+    } catch (const std::exception& e) {
+        *item.Failed = e.what();
+    }
+}
+
+// Each source is moved aside, checked and removed on its own (DisposeSource), so the order
+// among them does not matter; each outcome has a place of its own.
+void DisposeSources(std::vector<TqmDisposal>& items) {
+    if (items.size() < kDisposeTogether) {
+        for (TqmDisposal& item : items)
+            Dispose(item);
+        return;
+    }
+    std::atomic<size_t> next{0};
+    const auto work = [&items, &next] {
+        for (size_t i = next++; i < items.size(); i = next++)
+            Dispose(items[i]);
+    };
+    std::vector<std::jthread> helpers;
+    try {
+        for (size_t n = 1; n < std::min(kDisposers, items.size()); ++n)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Without more threads, this one does the rest.
+    }
+    work();
+}
+
 } // namespace
 
 void TqmConvertor::TidyWithGroup(TqmNode& node, std::string target, std::string keep,
@@ -137,20 +186,44 @@ void TqmConvertor::SettleGroup(bool now) {
         flushed.emplace_back(item.Device, FileOps().SyncFs(ExtractFilePath(item.Target)));
         return flushed.back().second;
     };
-    for (TqmWaiting& item : group) {
-        TqmNode& node = *item.Node;
+    // First what becomes of each source, in order; then the sources that go, together; then
+    // each item is told, in order.
+    std::vector<TqmDisposal> disposals;
+    std::vector<std::string> kept(group.size());
+    std::vector<std::string> failed(group.size());
+    for (size_t i = 0; i < group.size(); ++i) {
+        TqmWaiting& item = group[i];
+        if (!item.Tidy)
+            continue;
         try {
             // A failed flush keeps every source of the group: none of their texts is sure.
             const int flushedAs = flush(item);
-            std::string kept =
-                !item.Tidy ? std::string()
-                : FGate->HoldSources.load()
-                    ? "the run ended before it could be deleted or renamed"
-                : flushedAs < 0
-                    ? "its text could not be made durable: " + SystemReason(-flushedAs)
-                    : TidySource(*Batch, node, item.Target, item.Keep, &item.Converted);
-            if (!kept.empty())
-                Batch->SetNodeResult(node, 1, item.Target, std::move(kept));
+            if (FGate->HoldSources.load()) {
+                kept[i] = "the run ended before it could be deleted or renamed";
+            } else if (flushedAs < 0) {
+                kept[i] = "its text could not be made durable: " + SystemReason(-flushedAs);
+            } else {
+                struct stat unused {};
+                TqmTidyPlan plan =
+                    PlanTidy(*Batch, *item.Node, item.Target, item.Keep, &item.Converted, unused);
+                if (plan.Dispose)
+                    disposals.push_back({item.Node->FileName, item.Converted,
+                                         std::move(plan.RenameTo), &kept[i], &failed[i]});
+                else
+                    kept[i] = std::move(plan.Kept);
+            }
+        } catch (const std::exception& e) {
+            failed[i] = e.what();
+        }
+    }
+    DisposeSources(disposals);
+    for (size_t i = 0; i < group.size(); ++i) {
+        TqmNode& node = *group[i].Node;
+        try {
+            if (!failed[i].empty())
+                Batch->SetNodeResult(node, node.Status, std::move(failed[i]));
+            else if (!kept[i].empty())
+                Batch->SetNodeResult(node, 1, group[i].Target, std::move(kept[i]));
             if (OnNodeDone)
                 OnNodeDone(*Batch, node);
         } catch (const std::exception& e) {

@@ -150,13 +150,34 @@ std::string TqmConvertor::PostProcess(TqmBatch& batch, const TqmNode& node,
 std::string TqmConvertor::TidySource(TqmBatch& batch, const TqmNode& node,
                                      const std::string& target, const std::string& keep,
                                      const struct stat* converted) {
+    struct stat now {};
+    const TqmTidyPlan plan = PlanTidy(batch, node, target, keep, converted, now);
+    if (!plan.Dispose)
+        return plan.Kept;
+    return DisposeSource(node.FileName, *plan.Converted, plan.RenameTo);
+}
+
+namespace {
+
+TqmConvertor::TqmTidyPlan KeptFor(std::string why) {
+    TqmConvertor::TqmTidyPlan plan;
+    plan.Kept = std::move(why);
+    return plan;
+}
+
+} // namespace
+
+TqmConvertor::TqmTidyPlan TqmConvertor::PlanTidy(TqmBatch& batch, const TqmNode& node,
+                                                 const std::string& target,
+                                                 const std::string& keep,
+                                                 const struct stat* converted,
+                                                 struct stat& now) {
     const TqmProject& project = *Project;
     if (!TidiesSources())
         return {};
-    struct stat now {};
     if (!converted) {
         if (const int err = FileOps().Stat(node.FileName, now); err < 0)
-            return "it could not be deleted: " + SystemReason(-err);
+            return KeptFor("it could not be deleted: " + SystemReason(-err));
         converted = &now;
     }
     // Never part with a source that has no separate target to show for it.
@@ -165,16 +186,17 @@ std::string TqmConvertor::TidySource(TqmBatch& batch, const TqmNode& node,
         IdOf(text) == IdOf(*converted))
         return {};
     if (!keep.empty())
-        return keep;
+        return KeptFor(keep);
     // A file reached through a link to elsewhere is not this run's to remove; a file given by
     // hand (not below the source folder) was named by the user and is.
     const std::string sourceFolder = batch.SourceFolder();
     if (!sourceFolder.empty() && node.FileName.starts_with(sourceFolder) &&
         !InsideSourceFolder(batch, node.FileName))
-        return "it lies outside the source folder (reached through a link)";
-    return DisposeSource(node.FileName, *converted,
-                         project.DeleteSource() ? std::string()
-                                                : node.FileName + project.RenameSource());
+        return KeptFor("it lies outside the source folder (reached through a link)");
+    return {{},
+            true,
+            project.DeleteSource() ? std::string() : node.FileName + project.RenameSource(),
+            converted};
 }
 
 bool TqmConvertor::InsideSourceFolder(TqmBatch& batch, const std::string& file) {

@@ -94,6 +94,33 @@ INSTANTIATE_TEST_SUITE_P(
                      true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// Sources that go many at once: every converted one goes, the one replaced meanwhile stays.
+TEST_F(SourceSafetyTest, ManySourcesGoTogetherAndAReplacedOneStays) {
+    FProject.Get().SetOption("DeleteSource", "True");
+    FProject.Get().SetOption("ThreadsCount", "1");
+    std::vector<std::string> files;
+    for (int i = 0; i < 40; ++i)
+        files.push_back(FDir.Write("in/doc" + std::to_string(i) + ".rtf",
+                                   "{\\rtf1 old" + std::to_string(i) + "}"));
+    Ops.Before(
+        TqmFsOp::RenameNoReplace, 1,
+        [&](const std::string&) {
+            FDir.Write("in/new.tmp", "{\\rtf1 new}");
+            fs::rename(FDir.Path("in/new.tmp"), files[17]);
+        },
+        "doc17.rtf");
+    const auto items = Convert(files);
+    for (size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(items[i].Status, 1) << items[i].Message;
+        EXPECT_EQ(ReadAll(FDir.Path("out/doc" + std::to_string(i) + ".txt")),
+                  "old" + std::to_string(i));
+        EXPECT_EQ(FileExists(files[i]), i == 17) << files[i];
+        EXPECT_EQ(items[i].Kept.empty(), i != 17) << items[i].Kept;
+    }
+    EXPECT_EQ(ReadAll(files[17]), "{\\rtf1 new}");
+    EXPECT_EQ(PrivateFiles("in"), 0u);
+}
+
 TEST_F(SourceSafetyTest, SourceRemovedMeanwhileIsReportedAsGone) {
     FProject.Get().SetOption("DeleteSource", "True");
     const std::string source = FDir.Write("in/doc.rtf", "{\\rtf1 old}");
