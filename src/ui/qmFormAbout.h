@@ -21,17 +21,20 @@ public:
     void ShowAbout();
     int ShowCount() const { return FShowCount; }
 
-    QLabel* img = nullptr;
-    QLabel* lblProduct = nullptr;
-    QLabel* lblVersion = nullptr;
-    QLabel* lblCopright = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
+    // The product's picture, which a product's box draws.
+    QLabel* img = nullptr;
+
 private:
+    // Named as their object names, by which the tests find them.
+    QLabel* lblProduct = nullptr;
+    QLabel* lblVersion = nullptr;
+    QLabel* lblCopright = nullptr;
+
     QWidget* FMainForm;
     int FShowCount = 0;
 };

@@ -23,13 +23,6 @@ public:
     explicit TqmFrmCfg(QWidget* parent = nullptr);
     ~TqmFrmCfg() override;
 
-    QPlainTextEdit* txtCfg = nullptr;
-    QPushButton* btnOk = nullptr;
-    QPushButton* btnCancel = nullptr;
-    QPushButton* btnHelp = nullptr;
-    QTreeWidget* lvOptions = nullptr;
-    QLabel* lblCheck = nullptr; // what the marked lines mean
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -38,6 +31,14 @@ private:
     void btnHelpClick();
     void CheckLines();
     void FillOptionList();
+
+    // Named as their object names, by which the tests find them.
+    QPlainTextEdit* txtCfg = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QPushButton* btnHelp = nullptr;
+    QTreeWidget* lvOptions = nullptr;
+    QLabel* lblCheck = nullptr; // what the marked lines mean
 };
 
 } // namespace lc

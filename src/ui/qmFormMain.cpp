@@ -107,8 +107,7 @@ TqmFrmMain::TqmFrmMain(TqmGuiDispatcher& dispatcher)
     FRun = std::make_unique<TqmRunControl>(*this, *FList, FDispatcher);
     CreateStatusLine();
     // The summary's links ("N failed", the report) come between the list and the filter box.
-    setTabOrder(lViewer, FStatusLine->Text);
-    setTabOrder(FStatusLine->Text, FStatusLine->FilterBox);
+    FStatusLine->FollowInTabOrder(lViewer);
     connect(FStatusLine, &TqmStatusLine::ReportRequested, this,
             [this] { Guarded([this] { FRun->ReportErrors(); }); });
     // Escape stops a run from wherever the focus is; elsewhere it does nothing.

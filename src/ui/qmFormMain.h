@@ -55,9 +55,8 @@ public:
     // The rows of the file list and the run control that drives the batch.
     TqmFileListModel& ListModel() const { return *FList; }
     TqmRunControl& RunControl() const { return *FRun; }
-    // The rows as the list view shows them (filtered, sorted) and the status line.
+    // The rows as the list view shows them (filtered, sorted).
     TqmListFilter& ListFilter() const { return *FFilter; }
-    TqmStatusLine& StatusLine() const { return *FStatusLine; }
 
     // Replaces the batch with a new one that is not searching yet and clears the list.
     void NewBatch();

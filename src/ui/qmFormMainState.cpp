@@ -5,12 +5,11 @@
 #include "platform/qmText.h"
 #include "project/qmProject.h"
 #include "ui/qmFormMain.h"
+#include "ui/qmListFilter.h"
 #include "ui/qmShellDialogs.h"
-#include "ui/qmStatusLine.h"
 #include "ui/qmWindowState.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTreeView>
@@ -65,8 +64,8 @@ void TqmFrmMain::RestoreWindowState() {
     if (const QByteArray columns = bytes("Columns"); !columns.isEmpty())
         lViewer->header()->restoreState(columns);
     const int filter = QString::fromStdString(FWindowState->Get("Filter")).toInt();
-    if (filter > 0 && filter < FStatusLine->FilterBox->count())
-        FStatusLine->FilterBox->setCurrentIndex(filter);
+    if (filter > 0 && filter <= static_cast<int>(TqmRowFilter::Waiting)) // the last kind
+        FFilter->SetFilter(static_cast<TqmRowFilter>(filter));
     // The remembered folders are a starting point, not a change the user made to the options.
     if (restored && !modified)
         MarkOptionsStored();
@@ -85,7 +84,7 @@ void TqmFrmMain::SaveWindowState() {
     FWindowState->Set("Target", TargetWorthKeeping(target) ? target : std::string());
     FWindowState->Set("Geometry", saveGeometry().toBase64().toStdString());
     FWindowState->Set("Columns", lViewer->header()->saveState().toBase64().toStdString());
-    FWindowState->Set("Filter", std::to_string(FStatusLine->FilterBox->currentIndex()));
+    FWindowState->Set("Filter", std::to_string(static_cast<int>(FFilter->Filter())));
     try {
         FWindowState->Save();
     } catch (const EFileError&) {

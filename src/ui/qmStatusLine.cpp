@@ -180,6 +180,11 @@ TqmStatusLine::TqmStatusLine(QStatusBar& bar, TqmFileListModel& rows, TqmListFil
     bar.addPermanentWidget(FilterBox);
 }
 
+void TqmStatusLine::FollowInTabOrder(QWidget* previous) {
+    QWidget::setTabOrder(previous, Text);
+    QWidget::setTabOrder(Text, FilterBox);
+}
+
 TqmStatusFigures TqmStatusLine::Figures() const {
     TqmStatusFigures f;
     f.Rows = FRows.rowCount();

@@ -8,6 +8,7 @@ class QComboBox;
 class QLabel;
 class QProgressBar;
 class QStatusBar;
+class QWidget;
 
 namespace lc {
 
@@ -53,19 +54,21 @@ public:
 
     // Takes the figures afresh; called whenever the rows or the run change.
     void Update();
+    // Tab goes from `previous` to the summary's links, then to the filter box.
+    void FollowInTabOrder(QWidget* previous);
 
 signals:
     // The user asked for the last run's failures to be reported.
     void ReportRequested();
 
-public:
+private:
+    TqmStatusFigures Figures() const;
+
+    // Named as their object names, by which the tests find them.
     QLabel* Text = nullptr;
     QLabel* Picture = nullptr;
     QProgressBar* Progress = nullptr;
     QComboBox* FilterBox = nullptr;
-
-private:
-    TqmStatusFigures Figures() const;
 
     TqmFileListModel& FRows;
     TqmListFilter& FFilter;

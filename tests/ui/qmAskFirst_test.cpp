@@ -6,7 +6,6 @@
 #include "ui/qmFileListModel.h"
 #include "ui/qmListFilter.h"
 #include "ui/qmRunControl.h"
-#include "ui/qmStatusLine.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -7,7 +7,6 @@
 #include "ui/qmFormCfg.h"
 #include "ui/qmKorvaneAbout.h"
 #include "ui/qmRunControl.h"
-#include "ui/qmStatusLine.h"
 
 #include <QAction>
 #include <QApplication>

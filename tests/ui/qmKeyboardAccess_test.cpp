@@ -4,7 +4,6 @@
 #include "platform/qmFileSystem.h"
 #include "ui/qmListFilter.h"
 #include "ui/qmRunControl.h"
-#include "ui/qmStatusLine.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -6,7 +6,6 @@
 #include "ui/qmFileListModel.h"
 #include "ui/qmFormCfg.h"
 #include "ui/qmRunControl.h"
-#include "ui/qmStatusLine.h"
 
 #include <QAbstractButton>
 #include <QAction>
