@@ -4,7 +4,8 @@
 # process) against unrtf, and whole console runs of small files in 1,000 folders against `cp -r`
 # (LC_BENCH_RUN_FILES lists the tree sizes, e.g. "2000" for a quick run), a run deleting its
 # sources against the same run without (LC_BENCH_DELETE_FILES files), and the hot folder
-# (lumetra-convert --watch: a burst of 10,000 documents moved in, a trickle of 100, idle cost).
+# (lumetra-convert --watch: a burst of 10,000 documents moved in, a trickle of 100, idle cost),
+# and the window's peak memory in an unattended run of 100,000 files.
 # Figures only; nothing asserts.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -32,3 +33,5 @@ echo "== a console run deleting its sources against the same run keeping them: 2
 bash bench/run/delete_run.sh "$root/build/bench" "${LC_BENCH_DELETE_FILES:-20000}" 3 2
 echo "== the hot folder: 10,000 documents moved in at once, 100 one every 10 ms, 10 s idle"
 python3 bench/watch/watch_bench.py build/bench/src/cli/lumetra-convert 10000 2
+echo "== the window: an unattended run of 100,000 small files in 1,000 folders, 2 threads, peak RSS"
+bash bench/run/window_memory.sh "$root/build/bench" 100000 3 2
