@@ -29,18 +29,38 @@ TqmImage StatusImage(const TqmFileListModel::TqmRow& row) {
 
 QString StatusDescription(const TqmFileListModel::TqmRow& row) {
     if (row.Status == 2)
-        return TqmFileListModel::tr("Failed: %1").arg(row.Result);
+        return TqmFileListModel::tr("Failed: %1").arg(RowText(row.Result()));
     if (row.Warned())
-        return TqmFileListModel::tr("Kept: %1").arg(row.Warning);
+        return TqmFileListModel::tr("Kept: %1").arg(RowText(row.Warning()));
     if (row.Skipped())
         return TqmFileListModel::tr("Skipped");
     return row.Status == 1 ? TqmFileListModel::tr("Converted")
                            : TqmFileListModel::tr("Not converted yet");
 }
 
-QString FirstLine(const std::string& message) {
-    const size_t end = message.find_first_of("\r\n");
-    return QString::fromStdString(end == std::string::npos ? message : message.substr(0, end));
+std::string_view FirstLine(std::string_view message) {
+    return message.substr(0, message.find_first_of("\r\n"));
+}
+
+QString RowText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void TqmFileListModel::TqmRow::SetTexts(std::string_view fileName, std::string_view result,
+                                        std::string_view warning) {
+    // Lengths are kept in 32 bits; a text past 1 GiB is cut rather than let their sum wrap.
+    const auto fit = [](std::string_view text) {
+        return static_cast<uint32_t>(std::min<size_t>(text.size(), uint32_t{1} << 30));
+    };
+    FFileNameSize = fit(fileName);
+    FResultSize = fit(result);
+    FWarningSize = fit(warning);
+    const size_t size = size_t{FFileNameSize} + FResultSize + FWarningSize;
+    FTexts.reset(size == 0 ? nullptr : new char[size]);
+    char* at = FTexts.get();
+    at = std::copy_n(fileName.data(), FFileNameSize, at);
+    at = std::copy_n(result.data(), FResultSize, at);
+    std::copy_n(warning.data(), FWarningSize, at);
 }
 
 TqmFileListModel::TqmFileListModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -70,12 +90,14 @@ QVariant TqmFileListModel::data(const QModelIndex& index, int role) const {
         break;
     case 1:
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-            return row.FileName;
+            return RowText(row.FileName());
         break;
     case 2:
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
             // A converted item whose source was kept shows why beside its target.
-            return row.Warned() ? tr("%1 (kept: %2)").arg(row.Result, row.Warning) : row.Result;
+            return row.Warned()
+                       ? tr("%1 (kept: %2)").arg(RowText(row.Result()), RowText(row.Warning()))
+                       : RowText(row.Result());
         break;
     }
     return {};
@@ -204,9 +226,7 @@ void TqmFileListModel::Apply(const TqmRowUpdate& update, std::vector<TqmRow>& ad
         FSkipped -= row.Skipped();
         FWarned -= row.Warned();
         row.Status = status;
-        row.FileName = QString::fromStdString(update.FileName);
-        row.Result = FirstLine(update.Message);
-        row.Warning = FirstLine(update.Kept);
+        row.SetTexts(update.FileName, FirstLine(update.Message), FirstLine(update.Kept));
         ++FCounts[row.Status];
         FSkipped += row.Skipped();
         FWarned += row.Warned();
@@ -219,11 +239,11 @@ void TqmFileListModel::Apply(const TqmRowUpdate& update, std::vector<TqmRow>& ad
     // Items are reported in index order, so a missing row is always the next one; a result
     // that overtook its item's own report creates the row here.
     TqmRow row;
-    row.FileName = QString::fromStdString(update.FileName);
     if (update.HasResult) {
         row.Status = status;
-        row.Result = FirstLine(update.Message);
-        row.Warning = FirstLine(update.Kept);
+        row.SetTexts(update.FileName, FirstLine(update.Message), FirstLine(update.Kept));
+    } else {
+        row.SetTexts(update.FileName, {}, {});
     }
     ++FCounts[row.Status];
     FSkipped += row.Skipped();

@@ -5,8 +5,10 @@
 #include <QTimer>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lc {
@@ -30,14 +32,29 @@ struct TqmRowUpdate {
 class TqmFileListModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    struct TqmRow {
+    // A row's texts are kept in UTF-8, in one block: held as three QStrings, the paths of a
+    // list of 100,000 rows took twice their bytes and three of the allocator's blocks a row,
+    // the largest part of a big run's memory.
+    class TqmRow {
+    public:
         int Status = 0;
-        QString FileName;
-        QString Result;  // first line of the message only
-        QString Warning; // first line of why its source was kept, for a converted item
+        std::string_view FileName() const { return {FTexts.get(), FFileNameSize}; }
+        // The first line of the message only.
+        std::string_view Result() const { return {FTexts.get() + FFileNameSize, FResultSize}; }
+        // The first line of why its source was kept, for a converted item.
+        std::string_view Warning() const {
+            return {FTexts.get() + FFileNameSize + FResultSize, FWarningSize};
+        }
+        void SetTexts(std::string_view fileName, std::string_view result, std::string_view warning);
         // A skipped item succeeds without a target to show for it.
-        bool Skipped() const { return Status == 1 && Result.isEmpty(); }
-        bool Warned() const { return Status == 1 && !Warning.isEmpty(); }
+        bool Skipped() const { return Status == 1 && FResultSize == 0; }
+        bool Warned() const { return Status == 1 && FWarningSize != 0; }
+
+    private:
+        std::unique_ptr<char[]> FTexts;
+        uint32_t FFileNameSize = 0;
+        uint32_t FResultSize = 0;
+        uint32_t FWarningSize = 0;
     };
 
     explicit TqmFileListModel(QObject* parent = nullptr);
@@ -91,7 +108,10 @@ private:
 constexpr int kSortRole = Qt::UserRole + 1;
 
 // The text a row shows in the Result column: the message up to its first line break.
-QString FirstLine(const std::string& message);
+std::string_view FirstLine(std::string_view message);
+
+// A row's text as the view shows it.
+QString RowText(std::string_view text);
 
 // What the status cell says to a screen reader and in its tool tip: "Converted", "Failed:
 // <reason>", "Kept: <reason>", "Skipped" or "Not converted yet".

@@ -99,15 +99,15 @@ void TqmFrmMain::ExportList(const std::string& fileName) {
         for (int row = 0; row < FList->rowCount(); ++row) {
             const auto& item = FList->Row(row);
             stream.Append(
-                ListLine(item.Status, item.FileName.toStdString(), item.Result.toStdString()));
+                ListLine(item.Status, std::string(item.FileName()), std::string(item.Result())));
         }
         return;
     }
     std::string text;
     for (int row = 0; row < FList->rowCount(); ++row) {
         const auto& item = FList->Row(row);
-        text += EscapeControls(
-                    ListLine(item.Status, item.FileName.toStdString(), item.Result.toStdString())) +
+        text += EscapeControls(ListLine(item.Status, std::string(item.FileName()),
+                                        std::string(item.Result()))) +
                 "\r\n";
     }
     // Written aside and renamed, so that the streamed log of a run is never half replaced.
@@ -118,10 +118,10 @@ void TqmFrmMain::OpenRow(int row) {
     if (row < 0 || row >= FList->rowCount())
         return;
     const TqmFileListModel::TqmRow& item = FList->Row(row);
-    if (item.Status == 1 && !item.Result.isEmpty())
-        OpenWithDesktop(item.Result.toStdString());
+    if (item.Status == 1 && !item.Result().empty())
+        OpenWithDesktop(std::string(item.Result()));
     else
-        OpenWithDesktop(ExtractFilePath(item.FileName.toStdString()));
+        OpenWithDesktop(ExtractFilePath(std::string(item.FileName())));
 }
 
 void TqmFrmMain::OpenSelectedSource(bool folderOnly) {
@@ -134,7 +134,7 @@ void TqmFrmMain::OpenSelectedSource(bool folderOnly) {
         first = std::min(first, FFilter->mapToSource(index).row());
     if (first < 0 || first >= FList->rowCount())
         return;
-    std::string path = FList->Row(first).FileName.toStdString();
+    std::string path(FList->Row(first).FileName());
     if (folderOnly)
         path = ExtractFilePath(path);
     OpenWithDesktop(path);

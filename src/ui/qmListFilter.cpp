@@ -4,6 +4,11 @@
 #include "ui/qmFileListModel.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <string_view>
 
 namespace lc {
 namespace {
@@ -17,6 +22,54 @@ int StatusRank(const TqmFileListModel::TqmRow& row) {
     if (row.Status == 1)
         return row.Skipped() ? 3 : 2;
     return 4;
+}
+
+// A row's text in UTF-16 for the collator. Sorting 100,000 rows compares about two million
+// pairs: a short text in ASCII, the usual name, is widened on the stack, without allocating.
+class TqmCollated {
+public:
+    explicit TqmCollated(std::string_view text) {
+        unsigned char high = 0;
+        for (const char c : text)
+            high |= static_cast<unsigned char>(c);
+        if (high < 0x80 && text.size() <= std::size(FAscii)) {
+            std::copy(text.begin(), text.end(), FAscii);
+            FView = QStringView(FAscii, static_cast<qsizetype>(text.size()));
+        } else {
+            FDecoded = RowText(text);
+            FView = FDecoded;
+        }
+    }
+    QStringView View() const { return FView; }
+
+private:
+    char16_t FAscii[120];
+    QString FDecoded;
+    QStringView FView;
+};
+
+// How many bytes two texts share from their start, eight at a time.
+size_t SharedLength(std::string_view a, std::string_view b) {
+    const size_t most = std::min(a.size(), b.size());
+    size_t i = 0;
+    for (uint64_t x, y; i + 8 <= most; i += 8) {
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            break;
+    }
+    while (i < most && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// Orders two texts as the collator orders them whole. What both share up to a '/' weighs the
+// same in both, and no contraction, accent or number reaches across a '/': only the rest is
+// compared, for names in one folder their last part.
+int Collate(const QCollator& collator, std::string_view a, std::string_view b) {
+    const size_t slash = a.substr(0, SharedLength(a, b)).rfind('/');
+    const size_t skip = slash == std::string_view::npos ? 0 : slash + 1;
+    return collator.compare(TqmCollated(a.substr(skip)).View(), TqmCollated(b.substr(skip)).View());
 }
 
 } // namespace
@@ -73,10 +126,10 @@ bool TqmListFilter::lessThan(const QModelIndex& left, const QModelIndex& right) 
         order = StatusRank(a) - StatusRank(b);
         break;
     case 1:
-        order = FCollator.compare(a.FileName, b.FileName);
+        order = Collate(FCollator, a.FileName(), b.FileName());
         break;
     default:
-        order = FCollator.compare(a.Result, b.Result);
+        order = Collate(FCollator, a.Result(), b.Result());
         break;
     }
     // Equal rows keep the batch's order.

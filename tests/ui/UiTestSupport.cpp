@@ -172,7 +172,9 @@ QStringList ListRows(TqmFrmMain& form) {
     QStringList rows;
     for (int i = 0; i < list.rowCount(); ++i) {
         const auto& row = list.Row(i);
-        rows << QStringLiteral("%1|%2|%3").arg(row.Status).arg(row.FileName, row.Result);
+        rows << QStringLiteral("%1|%2|%3")
+                    .arg(row.Status)
+                    .arg(RowText(row.FileName()), RowText(row.Result()));
     }
     return rows;
 }

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCollator>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -33,6 +34,8 @@ private slots:
     void resultOvertakingItsItem();
     void sortedListFollowsResults_data();
     void sortedListFollowsResults();
+    void namesSortAsTheirWholeTexts_data();
+    void namesSortAsTheirWholeTexts();
     void exportLines();
     void dropOneProjectFile_data();
     void dropOneProjectFile();
@@ -89,8 +92,9 @@ void FileListTest::burstFromSeveralThreads() {
     QCOMPARE(list.CountOf(2), (kItems + 6) / 7);
     QCOMPARE(list.CountOf(1), kItems - (kItems + 6) / 7);
     for (int i = 0; i < kItems; i += 997) {
-        QCOMPARE(list.Row(i).FileName, QStringLiteral("/in/%1.rtf").arg(i));
-        QCOMPARE(list.Row(i).Result, QStringLiteral("/out/%1.txt").arg(i)); // first line only
+        QCOMPARE(RowText(list.Row(i).FileName()), QStringLiteral("/in/%1.rtf").arg(i));
+        QCOMPARE(RowText(list.Row(i).Result()),
+                 QStringLiteral("/out/%1.txt").arg(i)); // first line only
     }
 }
 
@@ -103,7 +107,7 @@ void FileListTest::replacedBatchDropsItsUpdates() {
     list.Post(Update(fresh, 0, 0));
     list.Flush();
     QCOMPARE(list.rowCount(), 1);
-    QCOMPARE(list.Row(0).FileName, QStringLiteral("/in/0.rtf"));
+    QCOMPARE(RowText(list.Row(0).FileName()), QStringLiteral("/in/0.rtf"));
 }
 
 void FileListTest::resultOvertakingItsItem() {
@@ -115,7 +119,7 @@ void FileListTest::resultOvertakingItsItem() {
     list.Flush();
     QCOMPARE(list.rowCount(), 2);
     QCOMPARE(list.Row(1).Status, 2);
-    QCOMPARE(list.Row(1).Result, QStringLiteral("/out/1.txt"));
+    QCOMPARE(RowText(list.Row(1).Result()), QStringLiteral("/out/1.txt"));
 }
 
 void FileListTest::sortedListFollowsResults_data() {
@@ -143,6 +147,58 @@ void FileListTest::sortedListFollowsResults() {
     for (int row = 0; row < view.rowCount(); ++row)
         rows << QString::number(view.SourceRow(row));
     QCOMPARE(rows.join(' '), order);
+}
+
+void FileListTest::namesSortAsTheirWholeTexts_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("numbers in one folder")
+        << QStringList{"/d/file10.rtf", "/d/file2.rtf", "/d/File1.rtf", "/d/file1.rtf", "/d/b.rtf"};
+    QTest::newRow("numbers in folder names")
+        << QStringList{"/d10/a.rtf", "/d2/b.rtf", "/d2/a.rtf", "/d1/z.rtf", "/d/a.rtf"};
+    QTest::newRow("punctuation and folders beside a slash")
+        << QStringList{"/a/b.rtf", "/a-b/c.rtf", "/a/b/c.rtf", "/ab.rtf", "/a.rtf", "/a b/c.rtf"};
+    QTest::newRow("accents and case") << QStringList{"/x/\u00e9t\u00e9.rtf",
+                                                     "/x/ete.rtf",
+                                                     "/x/\u00c9t\u00e9.rtf",
+                                                     "/x/f.rtf",
+                                                     "/x/e\u0301t\u00e9a.rtf",
+                                                     "/\u00e9/a.rtf",
+                                                     "/e/a.rtf",
+                                                     "/f/a.rtf"};
+    const QString deep = QStringLiteral("/long").repeated(30);
+    QTest::newRow("longer than a short buffer")
+        << QStringList{deep + "/file10.rtf", deep + "/file9.rtf", deep + "/\u00fc.rtf",
+                       deep + "/u.rtf", deep + "x/a.rtf"};
+}
+
+// Names and results are collated from where they differ: the order must be the one of the
+// collator on the whole texts, for both columns.
+void FileListTest::namesSortAsTheirWholeTexts() {
+    QFETCH(QStringList, names);
+    TqmFileListModel list;
+    TqmListFilter view(list);
+    const uint64_t generation = list.NewGeneration();
+    for (int i = 0; i < names.size(); ++i) {
+        TqmRowUpdate update = Update(generation, i, 1, true);
+        update.FileName = update.Message = names[i].toStdString();
+        list.Post(update);
+    }
+    list.Flush();
+    QCollator whole;
+    if (QLocale().language() == QLocale::C)
+        whole.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    whole.setNumericMode(true);
+    whole.setCaseSensitivity(Qt::CaseInsensitive);
+    QStringList expected = names;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&whole](const QString& a, const QString& b) { return whole(a, b); });
+    for (int column : {1, 2}) {
+        view.sort(column, Qt::AscendingOrder);
+        QStringList shown;
+        for (int row = 0; row < view.rowCount(); ++row)
+            shown << view.index(row, column).data().toString();
+        QCOMPARE(shown, expected);
+    }
 }
 
 void FileListTest::exportLines() {
