@@ -5,7 +5,8 @@
 # (LC_BENCH_RUN_FILES lists the tree sizes, e.g. "2000" for a quick run), a run deleting its
 # sources against the same run without (LC_BENCH_DELETE_FILES files), and the hot folder
 # (lumetra-convert --watch: a burst of 10,000 documents moved in, a trickle of 100, idle cost),
-# and the window's peak memory in an unattended run of 100,000 files.
+# the window's file list of 100,000 rows (a click on a column header, a tick of results while
+# sorted) and the window's peak memory in an unattended run of 100,000 files.
 # Figures only; nothing asserts.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,9 +16,9 @@ cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLC_BUILD_BENCH=O
   -DLC_BUILD_TESTS=OFF -DLC_BUILD_GUI=ON >/dev/null
 # The window module is built too: start-up is measured with the program as it ships.
 cmake --build build/bench -j "${LC_JOBS:-$(nproc)}" --target match_bench batch_bench rtf_bench \
-  rtf2text lumetra-converter lumetra-convert
+  rtf2text lumetra-converter lumetra-convert ui_bench
 
-for b in match batch rtf; do
+for b in match batch rtf ui; do
   echo "== ${b}_bench"
   "build/bench/bench/$b/${b}_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 done
