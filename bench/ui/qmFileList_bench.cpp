@@ -41,7 +41,7 @@ void PostResult(TqmFileListModel& rows, int i, int status) {
     update.Message = status == 2
                          ? "Error in Line " + std::to_string(i % 97) + " of " + SourceName(i)
                          : PathOf("out", i, "txt");
-    rows.Post(std::move(update));
+    rows.Post(update);
 }
 
 // The rows of a run halfway done: all found, every other one converted.
@@ -62,7 +62,7 @@ struct TList {
             update.Generation = Rows.Generation();
             update.Index = i;
             update.FileName = SourceName(i);
-            Rows.Post(std::move(update));
+            Rows.Post(update);
         }
         Rows.Flush();
         QApplication::processEvents();

@@ -19,6 +19,11 @@ int ClampStatus(int status) {
     return status == 1 || status == 2 ? status : 0;
 }
 
+// Lengths are kept in 32 bits; a text past 1 GiB is cut rather than let a sum of them wrap.
+uint32_t TextSize(std::string_view text) {
+    return static_cast<uint32_t>(std::min<size_t>(text.size(), uint32_t{1} << 30));
+}
+
 TqmImage StatusImage(const TqmFileListModel::TqmRow& row) {
     if (row.Warned())
         return TqmImage::Warning;
@@ -48,13 +53,9 @@ QString RowText(std::string_view text) {
 
 void TqmFileListModel::TqmRow::SetTexts(std::string_view fileName, std::string_view result,
                                         std::string_view warning) {
-    // Lengths are kept in 32 bits; a text past 1 GiB is cut rather than let their sum wrap.
-    const auto fit = [](std::string_view text) {
-        return static_cast<uint32_t>(std::min<size_t>(text.size(), uint32_t{1} << 30));
-    };
-    FFileNameSize = fit(fileName);
-    FResultSize = fit(result);
-    FWarningSize = fit(warning);
+    FFileNameSize = TextSize(fileName);
+    FResultSize = TextSize(result);
+    FWarningSize = TextSize(warning);
     const size_t size = size_t{FFileNameSize} + FResultSize + FWarningSize;
     FTexts.reset(size == 0 ? nullptr : new char[size]);
     char* at = FTexts.get();
@@ -124,7 +125,7 @@ uint64_t TqmFileListModel::NewGeneration() {
     {
         std::lock_guard guard(FLock);
         generation = ++FGeneration;
-        FPending.clear();
+        FPending = {};
     }
     beginResetModel();
     FRows.clear();
@@ -141,14 +142,24 @@ uint64_t TqmFileListModel::Generation() const {
     return FGeneration;
 }
 
-void TqmFileListModel::Post(TqmRowUpdate update) {
+void TqmFileListModel::Post(const TqmRowUpdate& update) {
+    const std::string_view texts[3] = {update.FileName, FirstLine(update.Message),
+                                       FirstLine(update.Kept)};
     bool first;
     {
         std::lock_guard guard(FLock);
         if (update.Generation != FGeneration)
             return;
-        first = FPending.empty();
-        FPending.push_back(std::move(update));
+        first = FPending.Updates.empty();
+        TqmPending& pending = FPending.Updates.emplace_back();
+        pending.Generation = update.Generation;
+        pending.Index = update.Index;
+        pending.Status = update.Status;
+        pending.HasResult = update.HasResult;
+        for (size_t i = 0; i < std::size(texts); ++i) {
+            pending.Sizes[i] = TextSize(texts[i]);
+            FPending.Texts.append(texts[i].data(), pending.Sizes[i]);
+        }
     }
     // One wake-up per burst: the timer then takes everything that arrived meanwhile.
     if (first)
@@ -166,29 +177,38 @@ void TqmFileListModel::Flush() {
 }
 
 void TqmFileListModel::Apply(size_t limit) {
-    std::vector<TqmRowUpdate> updates;
+    TqmPendingQueue taken;
     uint64_t generation;
     {
         std::lock_guard guard(FLock);
-        updates.swap(FPending);
+        std::swap(taken, FPending);
         generation = FGeneration;
-        if (updates.size() > limit) {
+        if (taken.Updates.size() > limit) {
             // The rest waits for the next tick, ahead of anything posted since.
-            FPending.insert(FPending.begin(), std::make_move_iterator(updates.begin() + limit),
-                            std::make_move_iterator(updates.end()));
-            updates.resize(limit);
+            size_t bytes = 0;
+            for (size_t i = 0; i < limit; ++i)
+                bytes += size_t{taken.Updates[i].Sizes[0]} + taken.Updates[i].Sizes[1] +
+                         taken.Updates[i].Sizes[2];
+            FPending.Updates.assign(taken.Updates.begin() + static_cast<ptrdiff_t>(limit),
+                                    taken.Updates.end());
+            FPending.Texts.assign(taken.Texts, bytes);
+            taken.Updates.resize(limit);
+            taken.Texts.resize(bytes);
             FTimer.start();
         }
     }
-    if (updates.empty())
+    if (taken.Updates.empty())
         return;
     // New rows are gathered and inserted in one step; rows are only ever appended at the end.
     std::vector<TqmRow> added;
     int firstChanged = -1;
     int lastChanged = -1;
-    for (const TqmRowUpdate& update : updates)
+    const char* texts = taken.Texts.data();
+    for (const TqmPending& update : taken.Updates) {
         if (update.Generation == generation)
-            Apply(update, added, firstChanged, lastChanged);
+            Apply(update, texts, added, firstChanged, lastChanged);
+        texts += size_t{update.Sizes[0]} + update.Sizes[1] + update.Sizes[2];
+    }
     if (!added.empty()) {
         const int count = static_cast<int>(FRows.size());
         beginInsertRows({}, count, count + static_cast<int>(added.size()) - 1);
@@ -210,8 +230,11 @@ void TqmFileListModel::Apply(size_t limit) {
     emit RowsChanged();
 }
 
-void TqmFileListModel::Apply(const TqmRowUpdate& update, std::vector<TqmRow>& added,
-                             int& firstChanged, int& lastChanged) {
+void TqmFileListModel::Apply(const TqmPending& update, const char* texts,
+                             std::vector<TqmRow>& added, int& firstChanged, int& lastChanged) {
+    const std::string_view fileName(texts, update.Sizes[0]);
+    const std::string_view result(texts + update.Sizes[0], update.Sizes[1]);
+    const std::string_view warning(texts + update.Sizes[0] + update.Sizes[1], update.Sizes[2]);
     const int existing = static_cast<int>(FRows.size());
     const int known = existing + static_cast<int>(added.size());
     const int status = ClampStatus(update.Status);
@@ -226,7 +249,7 @@ void TqmFileListModel::Apply(const TqmRowUpdate& update, std::vector<TqmRow>& ad
         FSkipped -= row.Skipped();
         FWarned -= row.Warned();
         row.Status = status;
-        row.SetTexts(update.FileName, FirstLine(update.Message), FirstLine(update.Kept));
+        row.SetTexts(fileName, result, warning);
         ++FCounts[row.Status];
         FSkipped += row.Skipped();
         FWarned += row.Warned();
@@ -241,9 +264,9 @@ void TqmFileListModel::Apply(const TqmRowUpdate& update, std::vector<TqmRow>& ad
     TqmRow row;
     if (update.HasResult) {
         row.Status = status;
-        row.SetTexts(update.FileName, FirstLine(update.Message), FirstLine(update.Kept));
+        row.SetTexts(fileName, result, warning);
     } else {
-        row.SetTexts(update.FileName, {}, {});
+        row.SetTexts(fileName, {}, {});
     }
     ++FCounts[row.Status];
     FSkipped += row.Skipped();

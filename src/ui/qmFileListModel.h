@@ -68,7 +68,7 @@ public:
     uint64_t NewGeneration();
     uint64_t Generation() const;
     // Thread-safe.
-    void Post(TqmRowUpdate update);
+    void Post(const TqmRowUpdate& update);
     // Applies everything posted so far. GUI thread only.
     void Flush();
 
@@ -85,10 +85,26 @@ signals:
     void RowsChanged();
 
 private:
+    // An update waiting for the GUI thread, its texts (the file name and the first lines of the
+    // message and of why the source was kept) in the queue's one buffer. Each posted update
+    // lived in blocks of the posting thread until a tick took it, and the blocks freed between a
+    // search's items left that thread's heap full of holes for the rest of the run.
+    struct TqmPending {
+        uint64_t Generation = 0;
+        int Index = 0;
+        int Status = 0;
+        bool HasResult = false;
+        uint32_t Sizes[3] = {0, 0, 0};
+    };
+    struct TqmPendingQueue {
+        std::vector<TqmPending> Updates;
+        std::string Texts;
+    };
+
     // Applies up to `limit` of the posted updates, oldest first.
     void Apply(size_t limit);
-    void Apply(const TqmRowUpdate& update, std::vector<TqmRow>& added, int& firstChanged,
-               int& lastChanged);
+    void Apply(const TqmPending& update, const char* texts, std::vector<TqmRow>& added,
+               int& firstChanged, int& lastChanged);
 
     // In blocks that never move: growing a list of 100,000 rows in one block held the old and
     // the new block at once, the largest part of a big run's memory.
@@ -99,7 +115,7 @@ private:
     QTimer FTimer;
 
     mutable std::mutex FLock; // guards the two fields below
-    std::vector<TqmRowUpdate> FPending;
+    TqmPendingQueue FPending;
     uint64_t FGeneration = 1;
 };
 

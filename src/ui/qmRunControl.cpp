@@ -36,7 +36,7 @@ void PostRow(TqmFileListModel& list, uint64_t generation, TqmBatch& batch, const
         update.Message = node.Message;
         update.Kept = node.Kept;
     }
-    list.Post(std::move(update));
+    list.Post(update);
 }
 
 // The rows of a run's items as they end, for the list of `generation`.
