@@ -540,42 +540,6 @@ void TqmFrmMain::UpdateTitle() {
                    QStringLiteral("[*]"));
 }
 
-QString TqmFrmMain::ContinueCaption() {
-    return tr("&Continue");
-}
-
-void TqmFrmMain::aSearchClick() {
-    // A paused run's results and the items it has left are not so easily made again.
-    if (FRun->State() == TqmRunState::Idle && FRun->Paused() &&
-        AskUser(this,
-                tr("Replace the list and the results of its paused run by a new search? %Ln "
-                   "file(s) are left to convert.",
-                   nullptr, FRun->ItemsLeft()),
-                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-        return;
-    FRun->aSearchExecute();
-}
-
-void TqmFrmMain::UpdateStatusLine() {
-    FStatusLine->Update();
-    const bool running = FRun->State() != TqmRunState::Idle;
-    // A new batch would pull the items from under the converters, and another project would
-    // change the options under the user's eyes while the run goes on with the old ones:
-    // both are offered again when idle.
-    bSourceFile->setEnabled(!running);
-    FBrowseFiles->setEnabled(!running);
-    aNew->setEnabled(!running);
-    aOpen->setEnabled(!running);
-    // A paused run goes on where it stopped: the caption says so, the hint how much is left.
-    const bool paused = !running && FRun->Paused();
-    aConvert->setText(paused ? ContinueCaption() : tr("&Convert"));
-    const QString convertHint =
-        paused ? tr("Continue the paused run with the %Ln file(s) left", nullptr, FRun->ItemsLeft())
-               : tr("Convert the file(s) instantly");
-    aConvert->setToolTip(convertHint);
-    aConvert->setStatusTip(convertHint);
-}
-
 void TqmFrmMain::showEvent(QShowEvent* event) {
     // The remembered place is taken before the window is placed on its first show.
     if (!FShown)
@@ -600,42 +564,6 @@ void TqmFrmMain::closeEvent(QCloseEvent* event) {
     // A run in progress is stopped; its threads are waited for when the window is destroyed.
     FRun->WindowClosing();
     TqmFrmBase::closeEvent(event);
-}
-
-void TqmFrmMain::aOpenExecute() {
-    OpenProject({});
-}
-
-void TqmFrmMain::aNewExecute() {
-    if (FRun->State() != TqmRunState::Idle ||
-        !MayDiscardOptions(
-            tr("The options of %1 were changed. Save them before starting a new project?")))
-        return;
-    Project->NewProject();
-    UpdateTitle();
-    MarkOptionsStored();
-}
-
-void TqmFrmMain::aConfigExecute() {
-    if (!FFrmCfg)
-        FFrmCfg = new TqmFrmCfg(this);
-    FFrmCfg->exec();
-    UpdateTitle();
-    UpdateModified();
-}
-
-void TqmFrmMain::aSaveExecute() {
-    const bool saved = Project->SaveProject();
-    UpdateTitle();
-    if (saved)
-        MarkOptionsStored();
-}
-
-void TqmFrmMain::aSaveAsExecute() {
-    const bool saved = Project->SaveProjectAs();
-    UpdateTitle();
-    if (saved)
-        MarkOptionsStored();
 }
 
 void TqmFrmMain::aUpdateExecute() {

@@ -1,8 +1,10 @@
-// The main window's guard over unsaved options: the title's modified marker and the question
-// before New, Open, a recent project or closing discards them.
+// The main window's project actions (New, Open, Options, Save, Save As) and the guard over
+// unsaved options: the title's modified marker and the question before New, Open, a recent
+// project or closing discards them.
 #include "project/qmOptionList.h"
 #include "project/qmProject.h"
 #include "ui/qmFileListModel.h"
+#include "ui/qmFormCfg.h"
 #include "ui/qmFormMain.h"
 #include "ui/qmRunControl.h"
 #include "ui/qmShellDialogs.h"
@@ -98,6 +100,42 @@ void TqmFrmMain::OpenProject(const std::string& path) {
 void TqmFrmMain::CloseUnasked() {
     FCloseUnasked = true;
     close();
+}
+
+void TqmFrmMain::aOpenExecute() {
+    OpenProject({});
+}
+
+void TqmFrmMain::aNewExecute() {
+    if (FRun->State() != TqmRunState::Idle ||
+        !MayDiscardOptions(
+            tr("The options of %1 were changed. Save them before starting a new project?")))
+        return;
+    Project->NewProject();
+    UpdateTitle();
+    MarkOptionsStored();
+}
+
+void TqmFrmMain::aConfigExecute() {
+    if (!FFrmCfg)
+        FFrmCfg = new TqmFrmCfg(this);
+    FFrmCfg->exec();
+    UpdateTitle();
+    UpdateModified();
+}
+
+void TqmFrmMain::aSaveExecute() {
+    const bool saved = Project->SaveProject();
+    UpdateTitle();
+    if (saved)
+        MarkOptionsStored();
+}
+
+void TqmFrmMain::aSaveAsExecute() {
+    const bool saved = Project->SaveProjectAs();
+    UpdateTitle();
+    if (saved)
+        MarkOptionsStored();
 }
 
 } // namespace lc

@@ -1,8 +1,12 @@
-// The main window as its run control sees it: the boxes a run reads and the state it shows.
+// The main window as its run control sees it: the boxes a run reads and the state it shows,
+// and what the window offers around a run.
 #include "ui/qmFormMain.h"
 
 #include "project/qmProject.h"
 #include "ui/qmActionButton.h"
+#include "ui/qmRunControl.h"
+#include "ui/qmShellDialogs.h"
+#include "ui/qmStatusLine.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -62,6 +66,42 @@ void TqmFrmMain::ShowRunProblem(const std::string& reason, bool inBox) {
 
 void TqmFrmMain::CloseWindow() {
     close();
+}
+
+QString TqmFrmMain::ContinueCaption() {
+    return tr("&Continue");
+}
+
+void TqmFrmMain::aSearchClick() {
+    // A paused run's results and the items it has left are not so easily made again.
+    if (FRun->State() == TqmRunState::Idle && FRun->Paused() &&
+        AskUser(this,
+                tr("Replace the list and the results of its paused run by a new search? %Ln "
+                   "file(s) are left to convert.",
+                   nullptr, FRun->ItemsLeft()),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    FRun->aSearchExecute();
+}
+
+void TqmFrmMain::UpdateStatusLine() {
+    FStatusLine->Update();
+    const bool running = FRun->State() != TqmRunState::Idle;
+    // A new batch would pull the items from under the converters, and another project would
+    // change the options under the user's eyes while the run goes on with the old ones:
+    // both are offered again when idle.
+    bSourceFile->setEnabled(!running);
+    FBrowseFiles->setEnabled(!running);
+    aNew->setEnabled(!running);
+    aOpen->setEnabled(!running);
+    // A paused run goes on where it stopped: the caption says so, the hint how much is left.
+    const bool paused = !running && FRun->Paused();
+    aConvert->setText(paused ? ContinueCaption() : tr("&Convert"));
+    const QString convertHint =
+        paused ? tr("Continue the paused run with the %Ln file(s) left", nullptr, FRun->ItemsLeft())
+               : tr("Convert the file(s) instantly");
+    aConvert->setToolTip(convertHint);
+    aConvert->setStatusTip(convertHint);
 }
 
 } // namespace lc
