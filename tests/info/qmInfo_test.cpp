@@ -135,7 +135,7 @@ TEST_F(InfoTest, ReadOnlyStoreStaysAsItIs) {
 struct TStoreCase {
     const char* Name;
     void (*Make)(const fs::path& dir, const std::string& store);
-    bool Written; // the store holds R=1 afterwards
+    bool Written; // the store holds R=1 afterwards (a pipe stays a pipe, unwritten)
 };
 
 class StorePlaceTest : public InfoTest, public ::testing::WithParamInterface<TStoreCase> {};
@@ -144,6 +144,11 @@ class StorePlaceTest : public InfoTest, public ::testing::WithParamInterface<TSt
 TEST_P(StorePlaceTest, UsesOnlyAFolderOfItsOwnAndASmallRegularStore) {
     GetParam().Make(Dir, Store());
     { TqmInfo info(Exe, Settings()); }
+    // A pipe is neither read nor replaced by a file (and reading it here would wait forever).
+    if (fs::is_fifo(Store())) {
+        EXPECT_FALSE(GetParam().Written);
+        return;
+    }
     std::ifstream in(Store(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}) == Utf16Le("R=1\r\n"),
               GetParam().Written);
@@ -174,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const fs::path&, const std::string& store) {
                        ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0);
                    },
-                   true}),
+                   false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct LinkCase {
