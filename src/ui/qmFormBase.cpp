@@ -27,6 +27,12 @@ QRect AvailableArea(const QWidget& form) {
     return screen ? screen->availableGeometry() : QRect();
 }
 
+// Whether the window manager has told the frame: it encloses the window and is larger. Right
+// after the show Qt may report a frame of 1 x 0 pixels, which placed the window by nonsense.
+bool FrameKnown(const QWidget& form, const QRect& outer) {
+    return outer.size() != form.size() && outer.contains(form.geometry());
+}
+
 // Between two looks at the frame while the window manager has not told it yet.
 constexpr int kFrameWaitMs = 25;
 
@@ -48,7 +54,7 @@ bool CentreOnScreen(QWidget& form) {
     if (available.isEmpty())
         return true;
     QRect outer = form.frameGeometry();
-    if (outer.size() == form.size())
+    if (!FrameKnown(form, outer))
         return false;
     // A frame taller than the room left (a title bar larger than reserved) shrinks the window.
     const QSize frame = outer.size() - form.size();

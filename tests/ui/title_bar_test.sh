@@ -28,13 +28,16 @@ done
 app=$!
 name="Lumetra Converter - fit"
 frame() { # the frame's place and the title bar's height, once the window manager told them
-  local x y extents
-  x="$(xwininfo -name "$name" 2>/dev/null | sed -n 's/.*Absolute upper-left X: *//p')"
-  y="$(xwininfo -name "$name" 2>/dev/null | sed -n 's/.*Absolute upper-left Y: *//p')"
+  local info x y w h extents
+  info="$(xwininfo -name "$name" 2>/dev/null)"
+  x="$(sed -n 's/.*Absolute upper-left X: *//p' <<< "$info")"
+  y="$(sed -n 's/.*Absolute upper-left Y: *//p' <<< "$info")"
+  w="$(sed -n 's/.*Width: *//p' <<< "$info")"
+  h="$(sed -n 's/.*Height: *//p' <<< "$info")"
   extents="$(xprop -name "$name" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p')"
   [ -n "$x" ] && [ -n "$extents" ] || return 1
-  IFS=', ' read -r left _ top _ <<< "$extents"
-  echo "frame at $((x - left)),$((y - top)) (title bar $top)"
+  IFS=', ' read -r left right top bottom <<< "$extents"
+  echo "frame at $((x - left)),$((y - top)) (title bar $top) to $((x + w + right)),$((y + h + bottom))"
 }
 result="no window"
 # The window is placed once its frame is known; a place that never reaches the screen within
@@ -75,11 +78,13 @@ for screen in 1366x768:1.25 1024x600:1 1600x1000:2; do
     [[ "$result" == frame* ]] && break
   done
   echo "$size at $scale: $result"
-  if [[ "$result" =~ ^frame\ at\ (-?[0-9]+),(-?[0-9]+)\ \(title\ bar\ ([0-9]+)\) ]] &&
-     [ "${BASH_REMATCH[1]}" -ge 0 ] && [ "${BASH_REMATCH[2]}" -ge 0 ] && [ "${BASH_REMATCH[3]}" -gt 0 ]; then
+  # The title bar on the screen, and the whole window too: every size tried leaves it room.
+  if [[ "$result" =~ ^frame\ at\ (-?[0-9]+),(-?[0-9]+)\ \(title\ bar\ ([0-9]+)\)\ to\ ([0-9]+),([0-9]+) ]] &&
+     [ "${BASH_REMATCH[1]}" -ge 0 ] && [ "${BASH_REMATCH[2]}" -ge 0 ] && [ "${BASH_REMATCH[3]}" -gt 0 ] &&
+     [ "${BASH_REMATCH[4]}" -le "${size%x*}" ] && [ "${BASH_REMATCH[5]}" -le "${size#*x}" ]; then
     continue
   fi
-  echo "FAIL: the title bar is not on the ${size} screen at ${scale}" >&2
+  echo "FAIL: the window is not on the ${size} screen at ${scale}" >&2
   failed=1
 done
 exit "$failed"
