@@ -27,10 +27,12 @@ QRect AvailableArea(const QWidget& form) {
     return screen ? screen->availableGeometry() : QRect();
 }
 
-// Whether the window manager has told the frame: it encloses the window and is larger. Right
-// after the show Qt may report a frame of 1 x 0 pixels, which placed the window by nonsense.
+// Whether the window manager has told the frame: it encloses the window, title bar above.
+// Under load Qt may report for a while (or until the window moves) a frame of 1 x 0 pixels, or
+// the frame's size at the window's own place; placed by either, the window went off the screen.
 bool FrameKnown(const QWidget& form, const QRect& outer) {
-    return outer.size() != form.size() && outer.contains(form.geometry());
+    const QRect inner = form.geometry();
+    return outer.size() != inner.size() && outer.contains(inner) && outer.top() < inner.top();
 }
 
 // Between two looks at the frame while the window manager has not told it yet.
