@@ -203,9 +203,8 @@ void TqmConvertor::SettleGroup(bool now) {
             } else if (flushedAs < 0) {
                 kept[i] = "its text could not be made durable: " + SystemReason(-flushedAs);
             } else {
-                struct stat unused {};
                 TqmTidyPlan plan =
-                    PlanTidy(*Batch, *item.Node, item.Target, item.Keep, &item.Converted, unused);
+                    PlanTidy(*Batch, *item.Node, item.Target, item.Keep, item.Converted);
                 if (plan.Dispose)
                     disposals.push_back({item.Node->FileName, item.Converted,
                                          std::move(plan.RenameTo), &kept[i], &failed[i]});

@@ -117,18 +117,16 @@ public:
     // source is left alone unless `target` exists as a file other than the source itself.
     std::string TidySource(TqmBatch& batch, const TqmNode& node, const std::string& target,
                            const std::string& keep = {}, const struct stat* converted = nullptr);
-    // TidySource's decision without the deletion or rename itself: why the source stays, or
-    // (when that is empty and Dispose is set) that it goes, renamed to RenameTo when that is
-    // not empty. `converted` as for TidySource; `now` holds the file there now when it is null.
+    // TidySource's decision without the deletion or rename itself, for the file `converted`
+    // describes: why the source stays, or (when that is empty and Dispose is set) that it goes,
+    // renamed to RenameTo when that is not empty.
     struct TqmTidyPlan {
         std::string Kept;
         bool Dispose = false;
         std::string RenameTo;
-        const struct stat* Converted = nullptr;
     };
     TqmTidyPlan PlanTidy(TqmBatch& batch, const TqmNode& node, const std::string& target,
-                         const std::string& keep, const struct stat* converted,
-                         struct stat& now);
+                         const std::string& keep, const struct stat& converted);
     // Whether the options ask to delete or rename sources after their conversion.
     static bool TidiesSources();
 

@@ -150,11 +150,16 @@ std::string TqmConvertor::PostProcess(TqmBatch& batch, const TqmNode& node,
 std::string TqmConvertor::TidySource(TqmBatch& batch, const TqmNode& node,
                                      const std::string& target, const std::string& keep,
                                      const struct stat* converted) {
+    if (!TidiesSources())
+        return {};
     struct stat now {};
-    const TqmTidyPlan plan = PlanTidy(batch, node, target, keep, converted, now);
-    if (!plan.Dispose)
-        return plan.Kept;
-    return DisposeSource(node.FileName, *plan.Converted, plan.RenameTo);
+    if (!converted) {
+        if (const int err = FileOps().Stat(node.FileName, now); err < 0)
+            return "it could not be deleted: " + SystemReason(-err);
+        converted = &now;
+    }
+    const TqmTidyPlan plan = PlanTidy(batch, node, target, keep, *converted);
+    return plan.Dispose ? DisposeSource(node.FileName, *converted, plan.RenameTo) : plan.Kept;
 }
 
 namespace {
@@ -170,20 +175,14 @@ TqmConvertor::TqmTidyPlan KeptFor(std::string why) {
 TqmConvertor::TqmTidyPlan TqmConvertor::PlanTidy(TqmBatch& batch, const TqmNode& node,
                                                  const std::string& target,
                                                  const std::string& keep,
-                                                 const struct stat* converted,
-                                                 struct stat& now) {
+                                                 const struct stat& converted) {
     const TqmProject& project = *Project;
     if (!TidiesSources())
         return {};
-    if (!converted) {
-        if (const int err = FileOps().Stat(node.FileName, now); err < 0)
-            return KeptFor("it could not be deleted: " + SystemReason(-err));
-        converted = &now;
-    }
     // Never part with a source that has no separate target to show for it.
     struct stat text {};
     if (FileOps().Stat(target, text) != 0 || !S_ISREG(text.st_mode) ||
-        IdOf(text) == IdOf(*converted))
+        IdOf(text) == IdOf(converted))
         return {};
     if (!keep.empty())
         return KeptFor(keep);
@@ -193,10 +192,8 @@ TqmConvertor::TqmTidyPlan TqmConvertor::PlanTidy(TqmBatch& batch, const TqmNode&
     if (!sourceFolder.empty() && node.FileName.starts_with(sourceFolder) &&
         !InsideSourceFolder(batch, node.FileName))
         return KeptFor("it lies outside the source folder (reached through a link)");
-    return {{},
-            true,
-            project.DeleteSource() ? std::string() : node.FileName + project.RenameSource(),
-            converted};
+    return {{}, true,
+            project.DeleteSource() ? std::string() : node.FileName + project.RenameSource()};
 }
 
 bool TqmConvertor::InsideSourceFolder(TqmBatch& batch, const std::string& file) {

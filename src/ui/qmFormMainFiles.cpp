@@ -91,25 +91,22 @@ void TqmFrmMain::SuggestTarget(const std::string& folder) {
 void TqmFrmMain::ExportList(const std::string& fileName) {
     // Rows still queued from the threads belong to the list the user sees a moment later.
     FList->Flush();
+    const auto line = [this](int row) {
+        const auto& item = FList->Row(row);
+        return ListLine(item.Status, std::string(item.FileName()), std::string(item.Result()));
+    };
     const TqmEntryKind kind = EntryKind(fileName);
     if (kind.Error == 0 && !kind.Regular && !kind.Folder) {
         // A device or a pipe named as the log (/dev/stdout) receives the lines; it is never
         // replaced by a file.
         TqmLineLog stream(fileName);
-        for (int row = 0; row < FList->rowCount(); ++row) {
-            const auto& item = FList->Row(row);
-            stream.Append(
-                ListLine(item.Status, std::string(item.FileName()), std::string(item.Result())));
-        }
+        for (int row = 0; row < FList->rowCount(); ++row)
+            stream.Append(line(row));
         return;
     }
     std::string text;
-    for (int row = 0; row < FList->rowCount(); ++row) {
-        const auto& item = FList->Row(row);
-        text += EscapeControls(ListLine(item.Status, std::string(item.FileName()),
-                                        std::string(item.Result()))) +
-                "\r\n";
-    }
+    for (int row = 0; row < FList->rowCount(); ++row)
+        text += EscapeControls(line(row)) + "\r\n";
     // Written aside and renamed, so that the streamed log of a run is never half replaced.
     ReplaceFileWhole(fileName, Utf8ToSystem(text));
 }

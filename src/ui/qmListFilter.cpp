@@ -5,8 +5,6 @@
 
 #include <QLocale>
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <string_view>
 
@@ -48,26 +46,15 @@ private:
     QStringView FView;
 };
 
-// How many bytes two texts share from their start, eight at a time.
-size_t SharedLength(std::string_view a, std::string_view b) {
-    const size_t most = std::min(a.size(), b.size());
-    size_t i = 0;
-    for (uint64_t x, y; i + 8 <= most; i += 8) {
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y)
-            break;
-    }
-    while (i < most && a[i] == b[i])
-        ++i;
-    return i;
-}
-
 // Orders two texts as the collator orders them whole. What both share up to a '/' weighs the
 // same in both, and no contraction, accent or number reaches across a '/': only the rest is
 // compared, for names in one folder their last part.
 int Collate(const QCollator& collator, std::string_view a, std::string_view b) {
-    const size_t slash = a.substr(0, SharedLength(a, b)).rfind('/');
+    const size_t most = std::min(a.size(), b.size());
+    size_t shared = 0;
+    while (shared < most && a[shared] == b[shared])
+        ++shared;
+    const size_t slash = a.substr(0, shared).rfind('/');
     const size_t skip = slash == std::string_view::npos ? 0 : slash + 1;
     return collator.compare(TqmCollated(a.substr(skip)).View(), TqmCollated(b.substr(skip)).View());
 }

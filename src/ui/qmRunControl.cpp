@@ -331,8 +331,7 @@ void TqmRunControl::StartConverters() {
         SetState(TqmRunState::Idle);
         throw;
     }
-    FThreadsLeft = FRun->ChainLength();
-    FMembersLeft = FThreadsLeft;
+    FMembersLeft = FRun->ChainLength();
     ProductInfo->AddCounter("C", 0, 1);
 }
 
@@ -360,9 +359,8 @@ void TqmRunControl::aStopExecute() {
 }
 
 void TqmRunControl::OnFinish() {
-    --FMembersLeft;
     // While the window goes, only the count matters.
-    if (FDestroying || --FThreadsLeft > 0)
+    if (--FMembersLeft > 0 || FDestroying)
         return;
     // Every member has ended (or is returning from this very call): the chain can go.
     FRun->Ended();

@@ -38,8 +38,6 @@ public:
 
     TqmRunState State() const { return FState; }
     TqmBatch* Batch() const { return FBatch.get(); }
-    // Converter threads of the current run that have not reported their end yet.
-    int ThreadsLeft() const { return FThreadsLeft; }
     bool Stopped() const { return FStopped; }
     // The last run ended by Pause, and Convert would go on with its batch.
     bool Paused() const { return ConvertPlan() == TqmConvertPlan::Resume; }
@@ -116,7 +114,6 @@ private:
     // An unattended run's log while it runs: each item's line as it finishes, so that a run
     // that is killed leaves them. Shared with the converter threads' calls.
     std::shared_ptr<TqmRunLog> FRunLog;
-    int FThreadsLeft = 0;
     int FMembersLeft = 0; // converter threads that have not raised OnFinish yet
     bool FDestroying = false;
     bool FStopped = false; // the last run was stopped (by the user, or by its failed log)
