@@ -1,7 +1,7 @@
 // The converter chain: building, starting, stopping and releasing its member threads.
 #include "batch/qmConvertor.h"
 
-#include "batch/qmSourceDisposal.h"
+#include "batch/qmSettler.h"
 #include "platform/qmDispatcher.h"
 #include "platform/qmFileOps.h"
 #include "platform/qmFileSystem.h"
@@ -26,6 +26,14 @@ struct TqmChainGate {
     bool Releasing = false;
     std::stop_source GiveUp; // the release: members waiting for items stop waiting
     std::atomic<bool> HoldSources{false};
+
+    // Made by the first member with a source to tidy up; it outlives every member.
+    TqmSettler& Settler() {
+        std::call_once(SettlerMade, [this] { Made = std::make_unique<TqmSettler>(HoldSources); });
+        return *Made;
+    }
+    std::once_flag SettlerMade;
+    std::unique_ptr<TqmSettler> Made;
 };
 
 namespace {
@@ -57,7 +65,11 @@ void HandOver(const std::shared_ptr<TqmChainGate>& gate, const TqmEvent& finish,
 
 TqmConvertor::TqmConvertor() : FGate(std::make_shared<TqmChainGate>()) {}
 
-TqmConvertor::~TqmConvertor() = default;
+TqmConvertor::~TqmConvertor() {
+    // Its items' tellings use this member.
+    if (FSettler)
+        FSettler->Drain(FSettling);
+}
 
 void TqmConvertor::ConvertNode(TqmBatch&, TqmNode&) {}
 
@@ -87,148 +99,85 @@ void TqmConvertor::ProcessNode() {
             Batch->AddError(unexpected);
         }
     }
-    if (!FGroup.empty()) {
-        // Told when its group is settled, after the items before it, so that each member
-        // tells of its items in the order it converted them.
-        if (FGroup.back().Node != Node)
-            FGroup.push_back({Node, {}, {}, {}, 0, false});
+    if (FTold == Node) {
+        FTold = nullptr; // its settling tells of it
+        return;
+    }
+    if (FSettler && !FSettler->Idle(FSettling)) {
+        // Told after the items this member converted before it.
+        TqmSettling item;
+        item.Told = [this, node = Node](const std::string&, const std::string&) {
+            Told(*node, {}, {}, {});
+        };
+        FSettler->Add(FSettling, std::move(item));
         return;
     }
     if (OnNodeDone)
         OnNodeDone(*Batch, *Node);
 }
 
-namespace {
-
-// A flush of a whole file system costs about as much as that of one file and its folder, so
-// sources wait for one until this many have gathered or the oldest has waited this long.
-constexpr size_t kGroupSize = 1000;
-constexpr auto kGroupAge = std::chrono::milliseconds(50);
-
-// Removing a file waits on the file system far longer than it works (ext4: a tenth of a
-// millisecond); so many at once hide most of that wait.
-constexpr size_t kDisposers = 8;
-// Fewer sources than this go one after the other: threads would cost more than they save.
-constexpr size_t kDisposeTogether = 16;
-
-// A source that goes, and where its outcome is written (why it stayed, or what failed).
-struct TqmDisposal {
-    std::string Path;
-    struct stat Converted;
-    std::string RenameTo;
-    std::string* Kept;
-    std::string* Failed;
-};
-
-void Dispose(TqmDisposal& item) {
+void TqmConvertor::TidyWithGroup(TqmNode& node, const std::string& target,
+                                 const std::string& keep, const struct stat& converted,
+                                 dev_t device) {
+    TqmSettling item;
+    std::string kept;
+    std::string failed;
     try {
-        *item.Kept = DisposeSource(item.Path, item.Converted, item.RenameTo);
+        TqmTidyPlan plan = PlanTidy(*Batch, node, target, keep, converted);
+        kept = std::move(plan.Kept);
+        if (plan.Dispose) {
+            item.Dispose = true;
+            item.Source = node.FileName;
+            item.SourceFolder = ExtractFilePath(node.FileName);
+            item.Converted = converted;
+            item.RenameTo = std::move(plan.RenameTo);
+            item.TextFolder = ExtractFilePath(target);
+            item.Device = device;
+        }
     } catch (const std::exception& e) {
-        *item.Failed = e.what();
+        failed = e.what();
     }
-}
-
-// Each source is moved aside, checked and removed on its own (DisposeSource), so the order
-// among them does not matter; each outcome has a place of its own.
-void DisposeSources(std::vector<TqmDisposal>& items) {
-    if (items.size() < kDisposeTogether) {
-        for (TqmDisposal& item : items)
-            Dispose(item);
+    item.Told = [this, &node, target, kept, failed](const std::string& keptLater,
+                                                    const std::string& failedLater) {
+        Told(node, target, keptLater.empty() ? kept : keptLater,
+             failedLater.empty() ? failed : failedLater);
+    };
+    try {
+        if (!FSettler)
+            FSettler = &FGate->Settler();
+    } catch (const std::system_error& e) {
+        Told(node, target, "it could not be deleted or renamed: " + std::string(e.what()), {});
+        FTold = &node;
         return;
     }
-    std::atomic<size_t> next{0};
-    const auto work = [&items, &next] {
-        for (size_t i = next++; i < items.size(); i = next++)
-            Dispose(items[i]);
-    };
-    std::vector<std::jthread> helpers;
-    try {
-        for (size_t n = 1; n < std::min(kDisposers, items.size()); ++n)
-            helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Without more threads, this one does the rest.
-    }
-    work();
+    FSettler->Add(FSettling, std::move(item));
+    FTold = &node;
 }
 
-} // namespace
-
-void TqmConvertor::TidyWithGroup(TqmNode& node, std::string target, std::string keep,
-                                 const struct stat& converted, dev_t device) {
-    if (FGroup.empty())
-        FGroupSince = std::chrono::steady_clock::now();
-    FGroup.push_back({&node, std::move(target), std::move(keep), converted, device, true});
+void TqmConvertor::Told(TqmNode& node, const std::string& target, const std::string& kept,
+                        const std::string& failed) {
+    try {
+        if (!failed.empty())
+            Batch->SetNodeResult(node, node.Status, failed);
+        else if (!kept.empty())
+            Batch->SetNodeResult(node, 1, target, kept);
+        if (OnNodeDone)
+            OnNodeDone(*Batch, node);
+    } catch (const std::exception& e) {
+        Batch->SetNodeResult(node, node.Status, e.what());
+    }
 }
 
 void TqmConvertor::BeforeNextNode() {
-    // A member about to wait for work settles first, so no source waits on a slow search.
-    if (!FGroup.empty())
-        SettleGroup(!Batch->ItemReady());
+    // A member about to wait for work has its items settled first, so that no source waits
+    // on a slow search.
+    if (FSettler && !Batch->ItemReady())
+        FSettler->Hurry();
 }
 
 void TqmConvertor::AfterLastNode() {
-    SettleGroup(true);
-}
-
-void TqmConvertor::SettleGroup(bool now) {
-    if (FGroup.empty() || (!now && FGroup.size() < kGroupSize &&
-                           std::chrono::steady_clock::now() - FGroupSince < kGroupAge))
-        return;
-    std::vector<TqmWaiting> group;
-    group.swap(FGroup);
-    std::vector<std::pair<dev_t, int>> flushed; // each file system once, with its outcome
-    const auto flush = [&flushed](const TqmWaiting& item) {
-        if (!item.Tidy)
-            return 0;
-        for (const auto& [device, result] : flushed)
-            if (device == item.Device)
-                return result;
-        flushed.emplace_back(item.Device, FileOps().SyncFs(ExtractFilePath(item.Target)));
-        return flushed.back().second;
-    };
-    // First what becomes of each source, in order; then the sources that go, together; then
-    // each item is told, in order.
-    std::vector<TqmDisposal> disposals;
-    std::vector<std::string> kept(group.size());
-    std::vector<std::string> failed(group.size());
-    for (size_t i = 0; i < group.size(); ++i) {
-        TqmWaiting& item = group[i];
-        if (!item.Tidy)
-            continue;
-        try {
-            // A failed flush keeps every source of the group: none of their texts is sure.
-            const int flushedAs = flush(item);
-            if (FGate->HoldSources.load()) {
-                kept[i] = "the run ended before it could be deleted or renamed";
-            } else if (flushedAs < 0) {
-                kept[i] = "its text could not be made durable: " + SystemReason(-flushedAs);
-            } else {
-                TqmTidyPlan plan =
-                    PlanTidy(*Batch, *item.Node, item.Target, item.Keep, item.Converted);
-                if (plan.Dispose)
-                    disposals.push_back({item.Node->FileName, item.Converted,
-                                         std::move(plan.RenameTo), &kept[i], &failed[i]});
-                else
-                    kept[i] = std::move(plan.Kept);
-            }
-        } catch (const std::exception& e) {
-            failed[i] = e.what();
-        }
-    }
-    DisposeSources(disposals);
-    for (size_t i = 0; i < group.size(); ++i) {
-        TqmNode& node = *group[i].Node;
-        try {
-            if (!failed[i].empty())
-                Batch->SetNodeResult(node, node.Status, std::move(failed[i]));
-            else if (!kept[i].empty())
-                Batch->SetNodeResult(node, 1, group[i].Target, std::move(kept[i]));
-            if (OnNodeDone)
-                OnNodeDone(*Batch, node);
-        } catch (const std::exception& e) {
-            Batch->SetNodeResult(node, node.Status, e.what());
-        }
-    }
+    if (FSettler)
+        FSettler->Drain(FSettling);
 }
 
 void TqmConvertor::ResumeChain() {

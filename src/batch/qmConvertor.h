@@ -2,9 +2,9 @@
 #pragma once
 
 #include "batch/qmBatch.h"
+#include "batch/qmSettler.h"
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -59,7 +59,9 @@ public:
     TqmConvertor(const TqmConvertor&) = delete;
     TqmConvertor& operator=(const TqmConvertor&) = delete;
 
-    // Raised on this member's thread after each item, with no lock held.
+    // Raised after each item, with no lock held, in the order this member converted them: on
+    // its thread, or, while items of its whose sources go are waiting for their group, on the
+    // chain's settling thread.
     TqmNodeEvent OnNodeDone;
     // Raised on this member's thread when an item's text is in place (Status 1, Message the
     // target) and before its source is deleted or renamed, so that a record can be made
@@ -140,10 +142,10 @@ protected:
     void ProcessNode() override;
     void BeforeNextNode() override;
     void AfterLastNode() override;
-    // Leaves the tidying up of an item's source (TidySource) and its OnNodeDone to the end of
-    // the current group: the texts of a group are made durable together, with one flush of
-    // each file system they are on (`device`), before any of the group's sources goes.
-    void TidyWithGroup(TqmNode& node, std::string target, std::string keep,
+    // Leaves the tidying up of an item's source (TidySource) and its OnNodeDone to the chain's
+    // settler: the texts of a group are made durable together, with one flush of each file
+    // system they are on (`device`), before any of the group's sources goes.
+    void TidyWithGroup(TqmNode& node, const std::string& target, const std::string& keep,
                        const struct stat& converted, dev_t device);
 
 private:
@@ -165,22 +167,15 @@ private:
                  const std::function<bool(const std::string& name, bool replace)>& place);
     // Whether the file, links followed, lies in the batch's source folder.
     bool InsideSourceFolder(TqmBatch& batch, const std::string& file);
-    // Makes the group's texts durable and tidies up its sources: at once when `now`, else
-    // only once the group is full or old enough.
-    void SettleGroup(bool now);
+    // Records what became of an item's source (`failed`, else `kept`) and raises OnNodeDone.
+    void Told(TqmNode& node, const std::string& target, const std::string& kept,
+              const std::string& failed);
 
-    struct TqmWaiting {
-        TqmNode* Node;
-        std::string Target;
-        std::string Keep;
-        struct stat Converted;
-        dev_t Device;
-        bool Tidy; // false: only to be told, after the items before it
-    };
-    std::vector<TqmWaiting> FGroup;
+    TqmSettler* FSettler = nullptr; // the chain's, once this member has queued an item
+    TqmSettlingOwner FSettling;
+    TqmNode* FTold = nullptr; // the item in hand, when its settling tells of it
     std::string FCheckedFolder; // the folder InsideSourceFolder resolved last, and its answer
     bool FFolderInside = false;
-    std::chrono::steady_clock::time_point FGroupSince;
 
     std::shared_ptr<TqmChainGate> FGate; // shared by the members of one chain
     bool FStarted = false;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <mutex>
+#include <numeric>
 
 namespace lc::test {
 namespace {
@@ -20,12 +22,13 @@ protected:
     }
 
     // Converts the files, given by hand, into out/ with the fault-injecting operations.
-    std::vector<TItem> Convert(const std::vector<std::string>& files) {
+    std::vector<TItem> Convert(const std::vector<std::string>& files,
+                               const TqmNodeEvent& onNodeDone = {}) {
         const TqmFileOpsScope scope(Ops);
         for (const std::string& file : files)
             FBatch.AddFile(file);
         FBatch.AddSingleFile(FDir.Write("zz-last.rtf", "{\\rtf1 last}"));
-        RunChain(FBatch, FDir.Path("out/"));
+        RunChain(FBatch, FDir.Path("out/"), onNodeDone);
         return Items(FBatch);
     }
 
@@ -119,6 +122,34 @@ TEST_F(SourceSafetyTest, ManySourcesGoTogetherAndAReplacedOneStays) {
     }
     EXPECT_EQ(ReadAll(files[17]), "{\\rtf1 new}");
     EXPECT_EQ(PrivateFiles("in"), 0u);
+}
+
+// Items whose sources wait for their group and items that failed meanwhile are each told
+// once, in the order the converter took them.
+TEST_F(SourceSafetyTest, EachItemIsToldOnceInTheOrderItWasTaken) {
+    FProject.Get().SetOption("DeleteSource", "True");
+    FProject.Get().SetOption("ThreadsCount", "1");
+    std::vector<std::string> files;
+    for (int i = 0; i < 40; ++i)
+        files.push_back(FDir.Write("in/d" + std::to_string(i / 10) + "/doc" + std::to_string(i) +
+                                       ".rtf",
+                                   "{\\rtf1 x}"));
+    Ops.Fail(TqmFsOp::OpenRead, EACCES, 1, 1, "/doc7.rtf");
+    Ops.Fail(TqmFsOp::OpenRead, EACCES, 1, 1, "/doc23.rtf");
+    std::mutex lock;
+    std::vector<int> told;
+    const auto items = Convert(files, [&](TqmBatch&, TqmNode& node) {
+        const std::lock_guard guard(lock);
+        told.push_back(node.Index);
+    });
+    std::vector<int> taken(items.size());
+    std::iota(taken.begin(), taken.end(), 0);
+    EXPECT_EQ(told, taken);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const bool failed = i == 7 || i == 23;
+        EXPECT_EQ(items[i].Status, failed ? 2 : 1) << files[i];
+        EXPECT_EQ(FileExists(files[i]), failed) << files[i];
+    }
 }
 
 TEST_F(SourceSafetyTest, SourceRemovedMeanwhileIsReportedAsGone) {
