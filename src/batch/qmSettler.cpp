@@ -38,25 +38,29 @@ TqmSettler::~TqmSettler() {
 }
 
 void TqmSettler::Add(TqmSettlingOwner& owner, TqmSettling item) {
+    bool wake = false;
     {
         const std::lock_guard guard(FLock);
         if (FQueue.empty())
             FOldest = std::chrono::steady_clock::now();
         FQueue.push_back({&owner, std::move(item), {}, {}});
-        ++owner.Pending;
+        owner.Pending.fetch_add(1, std::memory_order_relaxed);
+        // The settling thread waits for the first item, then for a full group or its time.
+        wake = FQueue.size() == 1 || FQueue.size() == kGroupSize;
     }
-    FChanged.notify_all();
+    if (wake)
+        FChanged.notify_all();
 }
 
 bool TqmSettler::Idle(const TqmSettlingOwner& owner) {
-    const std::lock_guard guard(FLock);
-    return owner.Pending == 0;
+    // Only the owner adds, so once this is 0 each of its items has been told.
+    return owner.Pending.load(std::memory_order_acquire) == 0;
 }
 
 void TqmSettler::Hurry() {
     {
         const std::lock_guard guard(FLock);
-        if (FQueue.empty())
+        if (FQueue.empty() || FHurried)
             return;
         FHurried = true;
     }
@@ -65,11 +69,11 @@ void TqmSettler::Hurry() {
 
 void TqmSettler::Drain(TqmSettlingOwner& owner) {
     std::unique_lock lock(FLock);
-    if (owner.Pending == 0)
+    if (Idle(owner))
         return;
     FHurried = true;
     FChanged.notify_all();
-    FChanged.wait(lock, [&owner] { return owner.Pending == 0; });
+    FChanged.wait(lock, [this, &owner] { return Idle(owner); });
 }
 
 void TqmSettler::Settle(std::stop_token stop) {
@@ -89,7 +93,7 @@ void TqmSettler::Settle(std::stop_token stop) {
         SettleGroup(group);
         lock.lock();
         for (const TqmQueued& queued : group)
-            --queued.Owner->Pending;
+            queued.Owner->Pending.fetch_sub(1, std::memory_order_release);
         FChanged.notify_all();
     }
 }

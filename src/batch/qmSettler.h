@@ -32,7 +32,7 @@ struct TqmSettling {
 
 // The items one queuer has queued and that were not told yet.
 struct TqmSettlingOwner {
-    int Pending = 0; // guarded by the settler
+    std::atomic<int> Pending{0}; // lowered by the settler under its lock
 };
 
 // One per converter chain. A flush of a whole file system costs about as much as that of one
