@@ -5,11 +5,11 @@
 #include "platform/qmFileOps.h"
 #include "platform/qmFileSystem.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
-#include <unordered_map>
-#include <algorithm>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 namespace lc {
@@ -25,6 +25,10 @@ constexpr auto kGroupAge = std::chrono::milliseconds(50);
 constexpr size_t kDisposers = 32;
 // Fewer sources than this go one after the other on the settling thread.
 constexpr size_t kDisposeTogether = 16;
+// Groups whose sources are going at once: the next ones are flushed meanwhile.
+constexpr size_t kGroupsGoing = 4;
+
+const char* const kHeld = "the run ended before it could be deleted or renamed";
 
 } // namespace
 
@@ -78,27 +82,47 @@ void TqmSettler::Drain(TqmSettlingOwner& owner) {
 
 void TqmSettler::Settle(std::stop_token stop) {
     std::unique_lock lock(FLock);
+    const auto frontDone = [this] { return !FGoing.empty() && FGoing.front()->RunsLeft == 0; };
     for (;;) {
+        if (frontDone()) {
+            std::unique_ptr<TqmGroup> group = std::move(FGoing.front());
+            FGoing.pop_front();
+            lock.unlock();
+            Tell(*group);
+            lock.lock();
+            for (const TqmQueued& queued : group->Items)
+                queued.Owner->Pending.fetch_sub(1, std::memory_order_release);
+            FChanged.notify_all();
+            continue;
+        }
+        const bool room = FGoing.size() < kGroupsGoing;
         // A stop ends the waiting, not the work: whatever is queued is settled first.
-        FChanged.wait(lock, stop, [this] { return !FQueue.empty(); });
-        if (FQueue.empty())
+        if (room && !FQueue.empty() &&
+            (FHurried || FQueue.size() >= kGroupSize || stop.stop_requested() ||
+             std::chrono::steady_clock::now() >= FOldest + kGroupAge)) {
+            auto group = std::make_unique<TqmGroup>();
+            group->Items.assign(std::make_move_iterator(FQueue.begin()),
+                                std::make_move_iterator(FQueue.end()));
+            FQueue.clear();
+            FHurried = false;
+            lock.unlock();
+            Start(*group);
+            lock.lock();
+            FGoing.push_back(std::move(group));
+            continue;
+        }
+        if (room && !FQueue.empty())
+            FChanged.wait_until(lock, stop, FOldest + kGroupAge, [&] {
+                return frontDone() || FHurried || FQueue.size() >= kGroupSize;
+            });
+        else if (!FGoing.empty()) // its disposers end it, stop or not
+            FChanged.wait(lock, [&] { return frontDone() || (room && !FQueue.empty()); });
+        else if (!FChanged.wait(lock, stop, [this] { return !FQueue.empty(); }))
             return;
-        FChanged.wait_until(lock, stop, FOldest + kGroupAge,
-                            [this] { return FHurried || FQueue.size() >= kGroupSize; });
-        FHurried = false;
-        std::vector<TqmQueued> group(std::make_move_iterator(FQueue.begin()),
-                                     std::make_move_iterator(FQueue.end()));
-        FQueue.clear();
-        lock.unlock();
-        SettleGroup(group);
-        lock.lock();
-        for (const TqmQueued& queued : group)
-            queued.Owner->Pending.fetch_sub(1, std::memory_order_release);
-        FChanged.notify_all();
     }
 }
 
-void TqmSettler::SettleGroup(std::vector<TqmQueued>& group) {
+void TqmSettler::Start(TqmGroup& group) {
     std::vector<std::pair<dev_t, int>> flushed; // each file system once, with its outcome
     const auto flush = [&flushed](const TqmSettling& item) {
         for (const auto& [device, result] : flushed)
@@ -107,13 +131,13 @@ void TqmSettler::SettleGroup(std::vector<TqmQueued>& group) {
         flushed.emplace_back(item.Device, FileOps().SyncFs(item.TextFolder));
         return flushed.back().second;
     };
-    std::vector<TqmQueued*> going;
-    for (TqmQueued& queued : group) {
+    std::vector<TqmQueued*>& going = group.Going;
+    for (TqmQueued& queued : group.Items) {
         if (!queued.Item.Dispose)
             continue;
         try {
             if (FHold.load()) {
-                queued.Kept = "the run ended before it could be deleted or renamed";
+                queued.Kept = kHeld;
             } else if (const int flushedAs = flush(queued.Item); flushedAs < 0) {
                 // A failed flush keeps every source of the group: none of their texts is sure.
                 queued.Kept = "its text could not be made durable: " + SystemReason(-flushedAs);
@@ -124,8 +148,46 @@ void TqmSettler::SettleGroup(std::vector<TqmQueued>& group) {
             queued.Failed = e.what();
         }
     }
-    DisposeAll(going);
-    for (TqmQueued& queued : group) {
+    // Each source is moved aside, checked and removed on its own (DisposeSource), so the
+    // order among them does not matter. Threads changing one folder at once only wait for
+    // each other, so each folder's sources go on one thread, folders in the order they came.
+    std::unordered_map<std::string_view, size_t> firstSeen;
+    for (size_t i = 0; i < going.size(); ++i)
+        firstSeen.try_emplace(going[i]->Item.SourceFolder, i);
+    std::stable_sort(going.begin(), going.end(),
+                     [&firstSeen](const TqmQueued* a, const TqmQueued* b) {
+                         return firstSeen[a->Item.SourceFolder] < firstSeen[b->Item.SourceFolder];
+                     });
+    for (size_t i = 0; i < going.size(); ++i)
+        if (i == 0 || going[i]->Item.SourceFolder != going[i - 1]->Item.SourceFolder)
+            group.Starts.push_back(i);
+    group.Starts.push_back(going.size());
+    const size_t runs = group.Starts.size() - 1;
+    group.RunsLeft = runs;
+
+    if (going.size() >= kDisposeTogether && FDisposers.empty()) {
+        try {
+            for (size_t n = 0; n < kDisposers; ++n)
+                FDisposers.emplace_back([this](std::stop_token stop) { Dispose(stop); });
+        } catch (const std::system_error&) {
+            // Fewer disposers, or none: this thread does the rest.
+        }
+    }
+    if (going.size() < kDisposeTogether || FDisposers.empty()) {
+        for (size_t run = 0; run < runs; ++run)
+            DisposeRun({&group, run});
+        return;
+    }
+    {
+        const std::lock_guard guard(FRunsLock);
+        for (size_t run = 0; run < runs; ++run)
+            FRuns.push_back({&group, run});
+    }
+    FRunsChanged.notify_all();
+}
+
+void TqmSettler::Tell(TqmGroup& group) {
+    for (TqmQueued& queued : group.Items) {
         try {
             queued.Item.Told(queued.Kept, queued.Failed);
         } catch (...) {
@@ -134,76 +196,36 @@ void TqmSettler::SettleGroup(std::vector<TqmQueued>& group) {
     }
 }
 
-void TqmSettler::TakeTurns(const TqmRound& round) {
-    for (size_t run = FNext++; run + 1 < round.Starts.size(); run = FNext++) {
-        for (size_t i = round.Starts[run]; i < round.Starts[run + 1]; ++i) {
-            TqmQueued& queued = *round.Items[i];
-            try {
-                queued.Kept = DisposeSource(queued.Item.Source, queued.Item.Converted,
-                                            queued.Item.RenameTo);
-            } catch (const std::exception& e) {
-                queued.Failed = e.what();
-            }
-        }
-    }
-}
-
-// Each source is moved aside, checked and removed on its own (DisposeSource), so the order
-// among them does not matter; each outcome has a place of its own. Each folder's sources go
-// on one thread: threads changing one folder at once only wait for each other.
-void TqmSettler::DisposeAll(std::vector<TqmQueued*>& items) {
-    // Folders keep the order in which they came.
-    std::unordered_map<std::string_view, size_t> firstSeen;
-    for (size_t i = 0; i < items.size(); ++i)
-        firstSeen.try_emplace(items[i]->Item.SourceFolder, i);
-    std::stable_sort(items.begin(), items.end(),
-                     [&firstSeen](const TqmQueued* a, const TqmQueued* b) {
-                         return firstSeen[a->Item.SourceFolder] < firstSeen[b->Item.SourceFolder];
-                     });
-    TqmRound round{items, {}};
-    for (size_t i = 0; i < items.size(); ++i)
-        if (i == 0 || items[i]->Item.SourceFolder != items[i - 1]->Item.SourceFolder)
-            round.Starts.push_back(i);
-    round.Starts.push_back(items.size());
-    if (items.size() >= kDisposeTogether && FDisposers.empty()) {
+void TqmSettler::DisposeRun(const TqmFolderRun& run) {
+    TqmGroup& group = *run.Group;
+    for (size_t i = group.Starts[run.Index]; i < group.Starts[run.Index + 1]; ++i) {
+        TqmQueued& queued = *group.Going[i];
         try {
-            for (size_t n = 1; n < kDisposers; ++n)
-                FDisposers.emplace_back([this](std::stop_token stop) { Dispose(stop); });
-        } catch (const std::system_error&) {
-            // Fewer helpers, or none: the settling thread does the rest.
+            // A hold stops what has not gone yet, also within a group.
+            queued.Kept = FHold.load() ? kHeld
+                                       : DisposeSource(queued.Item.Source, queued.Item.Converted,
+                                                       queued.Item.RenameTo);
+        } catch (const std::exception& e) {
+            queued.Failed = e.what();
         }
     }
-    std::unique_lock lock(FRoundLock);
-    FNext = 0;
-    if (items.size() < kDisposeTogether || FDisposers.empty()) {
-        lock.unlock();
-        TakeTurns(round);
-        return;
+    if (--group.RunsLeft == 0) {
+        const std::lock_guard guard(FLock);
+        FChanged.notify_all();
     }
-    FRound = &round;
-    FBusy = FDisposers.size();
-    ++FRoundNumber;
-    lock.unlock();
-    FRoundChanged.notify_all();
-    TakeTurns(round);
-    lock.lock();
-    FRoundChanged.wait(lock, [this] { return FBusy == 0; });
-    FRound = nullptr;
 }
 
 void TqmSettler::Dispose(std::stop_token stop) {
-    unsigned seen = 0;
-    std::unique_lock lock(FRoundLock);
+    std::unique_lock lock(FRunsLock);
     for (;;) {
-        if (!FRoundChanged.wait(lock, stop, [this, &seen] { return FRoundNumber != seen; }))
+        // Runs are only handed out before a stop, and the settling thread waits for each.
+        if (!FRunsChanged.wait(lock, stop, [this] { return !FRuns.empty(); }))
             return;
-        seen = FRoundNumber;
-        const TqmRound& round = *FRound;
+        const TqmFolderRun run = FRuns.front();
+        FRuns.pop_front();
         lock.unlock();
-        TakeTurns(round);
+        DisposeRun(run);
         lock.lock();
-        if (--FBusy == 0)
-            FRoundChanged.notify_all();
     }
 }
 

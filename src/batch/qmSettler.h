@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -38,7 +39,8 @@ struct TqmSettlingOwner {
 // One per converter chain. A flush of a whole file system costs about as much as that of one
 // file and its folder, so queued items wait for one flush of each file system they are on
 // until a group has gathered, has waited long enough or is hurried; then the group's sources
-// go, many at once, and each item is told.
+// go, each folder's on one of many threads, while the next group gathers and is flushed; the
+// items of each group are told once all of its sources have gone, group after group.
 class TqmSettler {
 public:
     // `hold`: once set, no source goes any more; each is kept, saying so.
@@ -63,34 +65,37 @@ private:
         std::string Kept;
         std::string Failed;
     };
+    // A flushed group whose sources are going: Going in folder order, Starts where each
+    // folder's run begins in it (and Going.size() last).
+    struct TqmGroup {
+        std::vector<TqmQueued> Items;
+        std::vector<TqmQueued*> Going;
+        std::vector<size_t> Starts;
+        std::atomic<size_t> RunsLeft{0};
+    };
+    struct TqmFolderRun {
+        TqmGroup* Group;
+        size_t Index;
+    };
 
     void Settle(std::stop_token stop);
-    void SettleGroup(std::vector<TqmQueued>& group);
-    // The sources that go together, folder by folder: Starts holds where each folder's run
-    // begins in Items, and Items.size() last.
-    struct TqmRound {
-        const std::vector<TqmQueued*>& Items;
-        std::vector<size_t> Starts;
-    };
-    void DisposeAll(std::vector<TqmQueued*>& items);
+    // Flushes the group and hands its sources to the disposers (or disposes of them itself).
+    void Start(TqmGroup& group);
+    void Tell(TqmGroup& group);
+    void DisposeRun(const TqmFolderRun& run);
     void Dispose(std::stop_token stop);
-    // Takes one folder's run of the round after another until none is left.
-    void TakeTurns(const TqmRound& round);
 
     const std::atomic<bool>& FHold;
     std::mutex FLock;
-    std::condition_variable_any FChanged; // the queue, a hurry, an owner's count
+    std::condition_variable_any FChanged; // the queue, a hurry, an owner's count, a group done
     std::deque<TqmQueued> FQueue;
     std::chrono::steady_clock::time_point FOldest;
     bool FHurried = false;
+    std::deque<std::unique_ptr<TqmGroup>> FGoing; // the settling thread's own, oldest first
 
-    // The disposers take the items of one round at a time, by index.
-    std::mutex FRoundLock;
-    std::condition_variable_any FRoundChanged;
-    const TqmRound* FRound = nullptr;
-    unsigned FRoundNumber = 0;
-    size_t FBusy = 0;
-    std::atomic<size_t> FNext{0};
+    std::mutex FRunsLock;
+    std::condition_variable_any FRunsChanged;
+    std::deque<TqmFolderRun> FRuns;
     std::vector<std::jthread> FDisposers;
 
     std::jthread FThread; // last: it ends first
