@@ -3,17 +3,15 @@
 
 #include "batch/qmSettler.h"
 #include "platform/qmDispatcher.h"
-#include "platform/qmFileOps.h"
-#include "platform/qmFileSystem.h"
 #include "platform/qmText.h"
 #include "project/qmProject.h"
 
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <thread>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 namespace lc {
 
@@ -106,9 +104,7 @@ void TqmConvertor::ProcessNode() {
     if (FSettler && !FSettler->Idle(FSettling)) {
         // Told after the items this member converted before it.
         TqmSettling item;
-        item.Told = [this, node = Node](const std::string&, const std::string&) {
-            Told(*node, {}, {}, {});
-        };
+        item.Told = [this, node = Node](const TqmSettling&) { Told(*node, {}, {}, {}); };
         FSettler->Add(FSettling, std::move(item));
         return;
     }
@@ -116,31 +112,26 @@ void TqmConvertor::ProcessNode() {
         OnNodeDone(*Batch, *Node);
 }
 
-void TqmConvertor::TidyWithGroup(TqmNode& node, const std::string& target,
-                                 const std::string& keep, const struct stat& converted,
-                                 dev_t device) {
+void TqmConvertor::TidyWithGroup(TqmNode& node, const std::string& target, const std::string& keep,
+                                 const struct stat& converted, dev_t device) {
     TqmSettling item;
-    std::string kept;
-    std::string failed;
+    item.Text = target;
     try {
         TqmTidyPlan plan = PlanTidy(*Batch, node, target, keep, converted);
-        kept = std::move(plan.Kept);
+        item.Kept = std::move(plan.Kept);
         if (plan.Dispose) {
             item.Dispose = true;
             item.Source = node.FileName;
             item.SourceFolder = ExtractFilePath(node.FileName);
             item.Converted = converted;
             item.RenameTo = std::move(plan.RenameTo);
-            item.TextFolder = ExtractFilePath(target);
             item.Device = device;
         }
     } catch (const std::exception& e) {
-        failed = e.what();
+        item.Failed = e.what();
     }
-    item.Told = [this, &node, target, kept, failed](const std::string& keptLater,
-                                                    const std::string& failedLater) {
-        Told(node, target, keptLater.empty() ? kept : keptLater,
-             failedLater.empty() ? failed : failedLater);
+    item.Told = [this, &node](const TqmSettling& settled) {
+        Told(node, settled.Text, settled.Kept, settled.Failed);
     };
     try {
         if (!FSettler)

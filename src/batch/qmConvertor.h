@@ -173,7 +173,7 @@ private:
 
     TqmSettler* FSettler = nullptr; // the chain's, once this member has queued an item
     TqmSettlingOwner FSettling;
-    TqmNode* FTold = nullptr; // the item in hand, when its settling tells of it
+    TqmNode* FTold = nullptr;   // the item in hand, when its settling tells of it
     std::string FCheckedFolder; // the folder InsideSourceFolder resolved last, and its answer
     bool FFolderInside = false;
 

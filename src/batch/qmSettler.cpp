@@ -4,6 +4,7 @@
 #include "batch/qmSourceDisposal.h"
 #include "platform/qmFileOps.h"
 #include "platform/qmFileSystem.h"
+#include "platform/qmText.h"
 
 #include <algorithm>
 #include <iterator>
@@ -47,7 +48,7 @@ void TqmSettler::Add(TqmSettlingOwner& owner, TqmSettling item) {
         const std::lock_guard guard(FLock);
         if (FQueue.empty())
             FOldest = std::chrono::steady_clock::now();
-        FQueue.push_back({&owner, std::move(item), {}, {}});
+        FQueue.push_back({&owner, std::move(item)});
         owner.Pending.fetch_add(1, std::memory_order_relaxed);
         // The settling thread waits for the first item, then for a full group or its time.
         wake = FQueue.size() == 1 || FQueue.size() == kGroupSize;
@@ -128,7 +129,7 @@ void TqmSettler::Start(TqmGroup& group) {
         for (const auto& [device, result] : flushed)
             if (device == item.Device)
                 return result;
-        flushed.emplace_back(item.Device, FileOps().SyncFs(item.TextFolder));
+        flushed.emplace_back(item.Device, FileOps().SyncFs(ExtractFilePath(item.Text)));
         return flushed.back().second;
     };
     std::vector<TqmQueued*>& going = group.Going;
@@ -137,15 +138,16 @@ void TqmSettler::Start(TqmGroup& group) {
             continue;
         try {
             if (FHold.load()) {
-                queued.Kept = kHeld;
+                queued.Item.Kept = kHeld;
             } else if (const int flushedAs = flush(queued.Item); flushedAs < 0) {
                 // A failed flush keeps every source of the group: none of their texts is sure.
-                queued.Kept = "its text could not be made durable: " + SystemReason(-flushedAs);
+                queued.Item.Kept =
+                    "its text could not be made durable: " + SystemReason(-flushedAs);
             } else {
                 going.push_back(&queued);
             }
         } catch (const std::exception& e) {
-            queued.Failed = e.what();
+            queued.Item.Failed = e.what();
         }
     }
     // Each source is moved aside, checked and removed on its own (DisposeSource), so the
@@ -189,7 +191,7 @@ void TqmSettler::Start(TqmGroup& group) {
 void TqmSettler::Tell(TqmGroup& group) {
     for (TqmQueued& queued : group.Items) {
         try {
-            queued.Item.Told(queued.Kept, queued.Failed);
+            queued.Item.Told(queued.Item);
         } catch (...) {
             // Whoever is told reports its own troubles; the other items are still told.
         }
@@ -202,11 +204,12 @@ void TqmSettler::DisposeRun(const TqmFolderRun& run) {
         TqmQueued& queued = *group.Going[i];
         try {
             // A hold stops what has not gone yet, also within a group.
-            queued.Kept = FHold.load() ? kHeld
-                                       : DisposeSource(queued.Item.Source, queued.Item.Converted,
-                                                       queued.Item.RenameTo);
+            queued.Item.Kept = FHold.load()
+                                   ? kHeld
+                                   : DisposeSource(queued.Item.Source, queued.Item.Converted,
+                                                   queued.Item.RenameTo);
         } catch (const std::exception& e) {
-            queued.Failed = e.what();
+            queued.Item.Failed = e.what();
         }
     }
     if (--group.RunsLeft == 0) {

@@ -16,19 +16,22 @@
 
 namespace lc {
 
-// A converted item whose source is to go once its text is on the disk; or (Dispose false)
-// one that is only to be told in its turn, after the items queued before it.
+// A converted item whose source is to go once its text is on the disk; or (Dispose false) one
+// whose source stays or that is only to be told, in its turn after the items queued before it.
 struct TqmSettling {
     bool Dispose = false;
     std::string Source;
     std::string SourceFolder;
     struct stat Converted {}; // the source as it was read: only that file may go
     std::string RenameTo;     // empty: the source is deleted
-    std::string TextFolder;   // where its text lies, on the file system `Device`
+    std::string Text;         // its text, on the file system `Device`
     dev_t Device = 0;
-    // Called on the settling thread, in queue order, with why the source was kept or what
-    // failed (both empty when it went, and always for an item only told).
-    std::function<void(const std::string& kept, const std::string& failed)> Told;
+    // Why the source stays, or what failed; the settler fills them in for a source that was
+    // to go (both stay empty when it went).
+    std::string Kept;
+    std::string Failed;
+    // Called on the settling thread, in queue order, once the item is settled.
+    std::function<void(const TqmSettling& settled)> Told;
 };
 
 // The items one queuer has queued and that were not told yet.
@@ -62,8 +65,6 @@ private:
     struct TqmQueued {
         TqmSettlingOwner* Owner;
         TqmSettling Item;
-        std::string Kept;
-        std::string Failed;
     };
     // A flushed group whose sources are going: Going in folder order, Starts where each
     // folder's run begins in it (and Going.size() last).
