@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/qmFileOps.h"
+#include "platform/qmSnapshot.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -165,7 +166,7 @@ public:
     std::string TargetFolder() const;
     void SetTargetFolder(std::string folder);
     // Everything above at once, in one read without a lock.
-    std::shared_ptr<const TqmBatchPaths> Paths() const { return FPaths.load(); }
+    std::shared_ptr<const TqmBatchPaths> Paths() const { return FPaths.Load(); }
 
     // Asks the search to end after the directory entry at hand; does not wait.
     void Terminate();
@@ -190,14 +191,13 @@ private:
     // Publishes a changed copy of the paths; writers take turns.
     template <class TChange> void ChangePaths(TChange change) {
         const std::lock_guard guard(FPathsLock);
-        auto paths = std::make_shared<TqmBatchPaths>(*FPaths.load());
+        auto paths = std::make_shared<TqmBatchPaths>(*FPaths.Load());
         change(*paths);
-        FPaths.store(std::move(paths));
+        FPaths.Store(std::move(paths));
     }
 
     std::mutex FPathsLock;
-    std::atomic<std::shared_ptr<const TqmBatchPaths>> FPaths{
-        std::make_shared<const TqmBatchPaths>()};
+    TqmSnapshot<TqmBatchPaths> FPaths{std::make_shared<const TqmBatchPaths>()};
     // Guards the claims of target names, the target folders known and the resolved source
     // folder: asked by converters for every item, apart from the queue's hand-out.
     mutable std::mutex FTargetLock;

@@ -52,15 +52,15 @@ void TqmProject::PinOptions() {
         const std::unique_lock guard(FOptionsLock);
         FPinned = std::make_unique<const TqmOptionList>(FOptions);
     }
-    FPinnedReads.store(nullptr);
+    FPinnedReads.Store(nullptr);
     // Read through the pinned list, before any converter of the run starts.
-    FPinnedReads.store(std::make_shared<const TqmPinnedReads>(
+    FPinnedReads.Store(std::make_shared<const TqmPinnedReads>(
         TqmPinnedReads{DeleteSource(), KeepFileTime(), KeepTargetSubdirs(), MacroEnabled(),
                        IsOverwrite(), RenameSource()}));
 }
 
 void TqmProject::UnpinOptions() {
-    FPinnedReads.store(nullptr);
+    FPinnedReads.Store(nullptr);
     const std::unique_lock guard(FOptionsLock);
     FPinned.reset();
 }

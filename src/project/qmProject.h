@@ -2,10 +2,10 @@
 #pragma once
 
 #include "platform/qmPaths.h"
+#include "platform/qmSnapshot.h"
 #include "project/qmBinding.h"
 #include "project/qmOptionList.h"
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -157,8 +157,8 @@ private:
         int IsOverwrite;
         std::string RenameSource;
     };
-    std::atomic<std::shared_ptr<const TqmPinnedReads>> FPinnedReads;
-    std::shared_ptr<const TqmPinnedReads> PinnedReads() const { return FPinnedReads.load(); }
+    TqmSnapshot<TqmPinnedReads> FPinnedReads;
+    std::shared_ptr<const TqmPinnedReads> PinnedReads() const { return FPinnedReads.Load(); }
     std::vector<IBoundControl*> FBoundControls;
     IProjectDialogs* FDialogs = nullptr;
     std::vector<std::string> FStoredRecent; // the list as read from its file
