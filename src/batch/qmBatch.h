@@ -165,7 +165,7 @@ public:
     std::string SourceFolder() const;
     std::string TargetFolder() const;
     void SetTargetFolder(std::string folder);
-    // Everything above at once, in one read without a lock.
+    // Everything above at once, as one consistent copy the caller holds.
     std::shared_ptr<const TqmBatchPaths> Paths() const { return FPaths.Load(); }
 
     // Asks the search to end after the directory entry at hand; does not wait.
