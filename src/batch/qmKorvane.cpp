@@ -20,8 +20,8 @@ const char* const kUnterminated = "the document ends before its last closing bra
 // Why a converted source must stay although the options ask to delete or rename it: its text
 // does not hold all it had.
 const char* KeepReason(const rtf::TqmConvertResult& result) {
-    return result.NotAllCarried  ? kNotText
-           : result.Unterminated ? kUnterminated
+    return result.NotAllCarried     ? kNotText
+           : result.Unterminated    ? kUnterminated
            : result.TrailingContent ? kTrailingContent
                                     : "";
 }

@@ -71,8 +71,8 @@ std::string DisposeSource(const std::string& path, const struct stat& converted,
         return {};
     // Whatever was moved aside goes back where it was found.
     if (const int err = FileOps().RenameNoReplace(aside, path); err < 0)
-        why += "; it is kept as \"" + aside + "\" since its name could not be given back: " +
-               SystemReason(-err);
+        why += "; it is kept as \"" + aside +
+               "\" since its name could not be given back: " + SystemReason(-err);
     return why;
 }
 

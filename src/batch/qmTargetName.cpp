@@ -173,8 +173,7 @@ TqmConvertor::TqmTidyPlan KeptFor(std::string why) {
 } // namespace
 
 TqmConvertor::TqmTidyPlan TqmConvertor::PlanTidy(TqmBatch& batch, const TqmNode& node,
-                                                 const std::string& target,
-                                                 const std::string& keep,
+                                                 const std::string& target, const std::string& keep,
                                                  const struct stat& converted) {
     const TqmProject& project = *Project;
     if (!TidiesSources())
@@ -192,8 +191,8 @@ TqmConvertor::TqmTidyPlan TqmConvertor::PlanTidy(TqmBatch& batch, const TqmNode&
     if (!sourceFolder.empty() && node.FileName.starts_with(sourceFolder) &&
         !InsideSourceFolder(batch, node.FileName))
         return KeptFor("it lies outside the source folder (reached through a link)");
-    return {{}, true,
-            project.DeleteSource() ? std::string() : node.FileName + project.RenameSource()};
+    return {
+        {}, true, project.DeleteSource() ? std::string() : node.FileName + project.RenameSource()};
 }
 
 bool TqmConvertor::InsideSourceFolder(TqmBatch& batch, const std::string& file) {

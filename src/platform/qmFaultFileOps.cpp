@@ -104,8 +104,6 @@ int TqmFaultFileOps::Fstat(int fd, struct stat& st) {
     return fail ? fail : FSystem.Fstat(fd, st);
 }
 
-
-
 int TqmFaultFileOps::SyncFs(const std::string& path) {
     const int fail = Enter(TqmFsOp::SyncFs, path);
     return fail ? fail : FSystem.SyncFs(path);

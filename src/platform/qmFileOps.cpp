@@ -95,8 +95,6 @@ int TqmSystemFileOps::Fstat(int fd, struct stat& st) {
     return Result(::fstat(fd, &st));
 }
 
-
-
 int TqmSystemFileOps::SyncFs(const std::string& path) {
     const int fd = ::open(FolderOrHere(path), O_RDONLY | O_CLOEXEC);
     if (fd < 0)

@@ -139,8 +139,7 @@ std::string ReadStandardInput() {
             return data;
         } else if (errno != EINTR) {
             const int err = errno;
-            throw EFileError("Cannot read standard input. " + SystemReason(err),
-                             SystemReason(err));
+            throw EFileError("Cannot read standard input. " + SystemReason(err), SystemReason(err));
         }
     }
 }

@@ -1,8 +1,8 @@
 // File-system helpers: existence tests, folder creation, whole-file reading and writing.
 #pragma once
 
-#include <optional>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>

@@ -24,8 +24,7 @@ TqmIconv::~TqmIconv() {
         iconv_close(Cd(FCd));
 }
 
-TqmIconv::TResult TqmIconv::Convert(const char*& in, size_t& inLeft, char*& out,
-                                    size_t& outLeft) {
+TqmIconv::TResult TqmIconv::Convert(const char*& in, size_t& inLeft, char*& out, size_t& outLeft) {
     if (!FValid)
         return TResult::Invalid;
     // iconv's prototype is not const-correct; it never writes the input.

@@ -8,9 +8,10 @@
 namespace lc {
 
 // Opened when constructed, so that a log that cannot be written is known before any work is
-// done; an existing log is appended to, never emptied, since it may be somebody's document; every line is written at once, so a run that is killed leaves each line
-// it had logged. Lines are written in the system code page, each ending with CR LF. Safe to
-// use from several threads: lines never mix.
+// done; an existing log is appended to, never emptied, since it may be somebody's document; every
+// line is written at once, so a run that is killed leaves each line it had logged. Lines are
+// written in the system code page, each ending with CR LF. Safe to use from several threads: lines
+// never mix.
 class TqmLineLog {
 public:
     // Throws EFileError("Cannot create file ...") with the system's reason.

@@ -67,9 +67,9 @@ std::string SideFolderProblem(const std::string& folder) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0)
         return {};
-    const char* why = S_ISLNK(st.st_mode)      ? "is a symbolic link"
-                      : !S_ISDIR(st.st_mode)   ? "is not a folder"
-                      : st.st_uid != ::geteuid() ? "belongs to another user"
+    const char* why = S_ISLNK(st.st_mode)           ? "is a symbolic link"
+                      : !S_ISDIR(st.st_mode)        ? "is not a folder"
+                      : st.st_uid != ::geteuid()    ? "belongs to another user"
                       : (st.st_mode & S_IWOTH) != 0 ? "may be written by other users"
                                                     : nullptr;
     return why ? "the folder \"" + path + "\" " + why : std::string();

@@ -65,8 +65,7 @@ TqmTempFile::~TqmTempFile() {
 }
 
 void TqmTempFile::Fail(const std::string& what, int err, const std::string& path) const {
-    throw EFileError(what + " \"" + (path.empty() ? FFinalPath : path) + "\". " +
-                         SystemReason(err),
+    throw EFileError(what + " \"" + (path.empty() ? FFinalPath : path) + "\". " + SystemReason(err),
                      SystemReason(err));
 }
 

@@ -1,4 +1,5 @@
-// Text helpers shared by every subsystem: case-insensitive comparison, line splitting, UTF-8/UTF-16.
+// Text helpers shared by every subsystem: case-insensitive comparison, line splitting,
+// UTF-8/UTF-16.
 #pragma once
 
 #include <string>

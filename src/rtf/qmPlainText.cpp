@@ -6,7 +6,6 @@
 #include "platform/qmText.h"
 #include "rtf/qmUtf8Tail.h"
 
-
 namespace lc::rtf {
 
 namespace {

@@ -64,8 +64,8 @@ void TqmRun::Pause() {
         FChain->StopChain();
 }
 
-TqmConvertorChain TqmRun::StartChain(TqmBatch& batch, std::string_view target,
-                                     TqmEvent memberEnded, IMainThreadDispatcher* dispatcher) {
+TqmConvertorChain TqmRun::StartChain(TqmBatch& batch, std::string_view target, TqmEvent memberEnded,
+                                     IMainThreadDispatcher* dispatcher) {
     TqmConvertorChain chain = CreateConvertors(
         batch, target, [this](TqmBatch& b, TqmNode& node) { ItemDone(node, b.NodeCount()); });
     chain->SetOnTextPlaced([this](TqmBatch&, TqmNode& node) { TextPlaced(node); });

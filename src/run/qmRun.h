@@ -7,8 +7,8 @@
 
 #include <atomic>
 #include <mutex>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lc {

@@ -1,9 +1,8 @@
 // The main window as its run control sees it: the boxes a run reads and the state it shows,
 // and what the window offers around a run.
-#include "ui/qmFormMain.h"
-
 #include "project/qmProject.h"
 #include "ui/qmActionButton.h"
+#include "ui/qmFormMain.h"
 #include "ui/qmRunControl.h"
 #include "ui/qmShellDialogs.h"
 #include "ui/qmStatusLine.h"

@@ -87,8 +87,7 @@ std::string FolderMissingFor(const std::string& source) {
 
 } // namespace
 
-TqmRunControl::TqmRunControl(IRunForm& form, TqmFileListModel& list,
-                             TqmGuiDispatcher& dispatcher)
+TqmRunControl::TqmRunControl(IRunForm& form, TqmFileListModel& list, TqmGuiDispatcher& dispatcher)
     : FForm(form), FDispatcher(dispatcher), FList(list),
       FAlive(std::make_shared<TqmRunControl*>(this)) {
     FDaemonTimer.setSingleShot(true);

@@ -25,8 +25,8 @@ public:
 
     // `env` entries ("NAME=value") replace the variables of the same name; "NAME=" removes one.
     // `exe` runs another program in the same surroundings (lumetra-convert).
-    TqmRunResult Run(const std::vector<std::string>& args,
-                     const std::vector<std::string>& env = {}, const std::string& exe = {}) const;
+    TqmRunResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                     const std::string& exe = {}) const;
     // Run in two steps, for tests that act on the running program (signals).
     pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                 const std::string& exe = {}) const;

@@ -41,7 +41,8 @@ TEST(StartupTest, HelpAndVersionPrintAndEnd) {
     const TqmRunResult version = box.Run({"--version"});
     EXPECT_EQ(version.ExitCode, 0);
     EXPECT_EQ(version.Out, std::string("lumetra-converter (") + lc::kLcProductName + ") " +
-                               lc::kLcVersion + "\n"
+                               lc::kLcVersion +
+                               "\n"
                                "Copyright (C) 2020-2026 The Lumetra Converter authors\n"
                                "License MIT: <https://opensource.org/licenses/MIT>.\n");
 }

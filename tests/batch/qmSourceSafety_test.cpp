@@ -86,15 +86,15 @@ TEST_P(ReplacedSourceTest, NewFileUnderTheSourceNameStays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ReplacedSourceTest,
-    testing::Values(
-        TReplaceCase{"DeleteBeforeMovingAside", "", TqmFsOp::RenameNoReplace, 1, "doc.rtf", false},
-        TReplaceCase{"DeleteBeforeTheCheck", "", TqmFsOp::Stat, 1, ".src", true},
-        TReplaceCase{"DeleteBeforeTheUnlink", "", TqmFsOp::Unlink, 1, ".src", true},
-        TReplaceCase{"RenameBeforeMovingAside", ".done", TqmFsOp::RenameNoReplace, 1, "doc.rtf",
-                     false},
-        TReplaceCase{"RenameBeforeTheCheck", ".done", TqmFsOp::Stat, 1, ".src", true},
-        TReplaceCase{"RenameBeforeTheFinalName", ".done", TqmFsOp::RenameNoReplace, 2, ".src",
-                     true}),
+    testing::Values(TReplaceCase{"DeleteBeforeMovingAside", "", TqmFsOp::RenameNoReplace, 1,
+                                 "doc.rtf", false},
+                    TReplaceCase{"DeleteBeforeTheCheck", "", TqmFsOp::Stat, 1, ".src", true},
+                    TReplaceCase{"DeleteBeforeTheUnlink", "", TqmFsOp::Unlink, 1, ".src", true},
+                    TReplaceCase{"RenameBeforeMovingAside", ".done", TqmFsOp::RenameNoReplace, 1,
+                                 "doc.rtf", false},
+                    TReplaceCase{"RenameBeforeTheCheck", ".done", TqmFsOp::Stat, 1, ".src", true},
+                    TReplaceCase{"RenameBeforeTheFinalName", ".done", TqmFsOp::RenameNoReplace, 2,
+                                 ".src", true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Sources that go many at once: every converted one goes, the one replaced meanwhile stays.
@@ -131,9 +131,8 @@ TEST_F(SourceSafetyTest, EachItemIsToldOnceInTheOrderItWasTaken) {
     FProject.Get().SetOption("ThreadsCount", "1");
     std::vector<std::string> files;
     for (int i = 0; i < 40; ++i)
-        files.push_back(FDir.Write("in/d" + std::to_string(i / 10) + "/doc" + std::to_string(i) +
-                                       ".rtf",
-                                   "{\\rtf1 x}"));
+        files.push_back(FDir.Write(
+            "in/d" + std::to_string(i / 10) + "/doc" + std::to_string(i) + ".rtf", "{\\rtf1 x}"));
     Ops.Fail(TqmFsOp::OpenRead, EACCES, 1, 1, "/doc7.rtf");
     Ops.Fail(TqmFsOp::OpenRead, EACCES, 1, 1, "/doc23.rtf");
     std::mutex lock;
@@ -155,8 +154,8 @@ TEST_F(SourceSafetyTest, EachItemIsToldOnceInTheOrderItWasTaken) {
 TEST_F(SourceSafetyTest, SourceRemovedMeanwhileIsReportedAsGone) {
     FProject.Get().SetOption("DeleteSource", "True");
     const std::string source = FDir.Write("in/doc.rtf", "{\\rtf1 old}");
-    Ops.Before(TqmFsOp::RenameNoReplace, 1, [&](const std::string&) { fs::remove(source); },
-               "doc.rtf");
+    Ops.Before(
+        TqmFsOp::RenameNoReplace, 1, [&](const std::string&) { fs::remove(source); }, "doc.rtf");
     const auto items = Convert({source});
     EXPECT_EQ(items[0].Kept, "it was removed by another program before this run removed it");
 }
@@ -251,13 +250,13 @@ TEST_P(NoLinkTest, EveryModeWorksWithoutLinks) {
     EXPECT_EQ(PrivateFiles("in"), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, NoLinkTest,
-    testing::Values(TNoLinkCase{"IntoAnEmptyFolder", "false", "", "new", nullptr},
-                    TNoLinkCase{"Beside", "false", "old", "old", "new"},
-                    TNoLinkCase{"Skip", "skip", "old", "old", nullptr},
-                    TNoLinkCase{"Replace", "true", "old", "new", nullptr}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Modes, NoLinkTest,
+                         testing::Values(TNoLinkCase{"IntoAnEmptyFolder", "false", "", "new",
+                                                     nullptr},
+                                         TNoLinkCase{"Beside", "false", "old", "old", "new"},
+                                         TNoLinkCase{"Skip", "skip", "old", "old", nullptr},
+                                         TNoLinkCase{"Replace", "true", "old", "new", nullptr}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // A name beside a long one may be too long itself: the message names the name that failed.
 TEST_F(SourceSafetyTest, NameTooLongNamesTheNameThatFailed) {
@@ -274,8 +273,9 @@ TEST_F(SourceSafetyTest, TextWrittenDuringTheRunIsNotReplaced) {
     FProject.Get().SetOption("IsOverwrite", "true");
     FDir.MakeDir("out");
     const std::string source = FDir.Write("in/a.rtf", "{\\rtf1 mine}");
-    Ops.Before(TqmFsOp::OpenRead, 1,
-               [&](const std::string&) { FDir.Write("out/a.txt", "another run's"); }, "a.rtf");
+    Ops.Before(
+        TqmFsOp::OpenRead, 1, [&](const std::string&) { FDir.Write("out/a.txt", "another run's"); },
+        "a.rtf");
     const auto items = Convert({source});
     EXPECT_EQ(ReadAll(FDir.Path("out/a.txt")), "another run's");
     EXPECT_EQ(items[0].Message, FDir.Path("out/-korvane-a.txt"));
@@ -287,8 +287,8 @@ TEST_F(SourceSafetyTest, FailedFlushKeepsEverySourceOfTheGroup) {
     FProject.Get().SetOption("DeleteSource", "True");
     FProject.Get().SetOption("ThreadsCount", "1");
     Ops.Fail(TqmFsOp::SyncFs, EIO);
-    const auto items = Convert({FDir.Write("in/a.rtf", "{\\rtf1 a}"),
-                                FDir.Write("in/b.rtf", "{\\rtf1 b}")});
+    const auto items =
+        Convert({FDir.Write("in/a.rtf", "{\\rtf1 a}"), FDir.Write("in/b.rtf", "{\\rtf1 b}")});
     for (const TItem& item : items) {
         EXPECT_EQ(item.Status, 1);
         EXPECT_EQ(item.Kept, "its text could not be made durable: " + SystemReason(EIO));

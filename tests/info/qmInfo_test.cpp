@@ -1,6 +1,5 @@
 // Usage counters in their store, the links built for every caller, and the end-of-run report.
 #include "info/qmInfo.h"
-
 #include "platform/qmFileSystem.h"
 #include "platform/qmOpener.h"
 #include "platform/qmText.h"
@@ -109,9 +108,7 @@ TEST_F(InfoTest, UnwritableStoreKeepsCountersInMemory) {
 // A link at the store's path is replaced by the store; the file it pointed to is left alone.
 TEST_F(InfoTest, StoreIsNeverWrittenThroughALink) {
     const fs::path victim = Dir / "victim";
-    {
-        std::ofstream(victim) << "keep";
-    }
+    { std::ofstream(victim) << "keep"; }
     fs::permissions(victim, fs::perms::owner_read);
     fs::create_symlink(victim, Store());
     { TqmInfo info(Exe, Settings()); }
@@ -122,9 +119,7 @@ TEST_F(InfoTest, StoreIsNeverWrittenThroughALink) {
 }
 
 TEST_F(InfoTest, ReadOnlyStoreStaysAsItIs) {
-    {
-        std::ofstream(Store(), std::ios::binary) << Utf16Le("R=5\r\n");
-    }
+    { std::ofstream(Store(), std::ios::binary) << Utf16Le("R=5\r\n"); }
     fs::permissions(Store(), fs::perms::owner_read);
     { TqmInfo info(Exe, Settings()); }
     std::ifstream in(Store(), std::ios::binary);
@@ -156,30 +151,29 @@ TEST_P(StorePlaceTest, UsesOnlyAFolderOfItsOwnAndASmallRegularStore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StorePlaceTest,
-    ::testing::Values(
-        TStoreCase{"FolderOthersMayWrite",
-                   [](const fs::path& dir, const std::string&) {
-                       fs::permissions(dir / "prog", fs::perms::others_write,
-                                       fs::perm_options::add);
-                   },
-                   false},
-        TStoreCase{"FolderIsALink",
-                   [](const fs::path& dir, const std::string&) {
-                       fs::rename(dir / "prog", dir / "real");
-                       fs::create_directory_symlink(dir / "real", dir / "prog");
-                   },
-                   false},
-        TStoreCase{"HugeStoreIsIgnored",
-                   [](const fs::path&, const std::string& store) {
-                       std::ofstream(store, std::ios::binary)
-                           << Utf16Le("R=7\r\n") << std::string(100 * 1024, 'x');
-                   },
-                   true},
-        TStoreCase{"PipeIsIgnored",
-                   [](const fs::path&, const std::string& store) {
-                       ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0);
-                   },
-                   false}),
+    ::testing::Values(TStoreCase{"FolderOthersMayWrite",
+                                 [](const fs::path& dir, const std::string&) {
+                                     fs::permissions(dir / "prog", fs::perms::others_write,
+                                                     fs::perm_options::add);
+                                 },
+                                 false},
+                      TStoreCase{"FolderIsALink",
+                                 [](const fs::path& dir, const std::string&) {
+                                     fs::rename(dir / "prog", dir / "real");
+                                     fs::create_directory_symlink(dir / "real", dir / "prog");
+                                 },
+                                 false},
+                      TStoreCase{"HugeStoreIsIgnored",
+                                 [](const fs::path&, const std::string& store) {
+                                     std::ofstream(store, std::ios::binary)
+                                         << Utf16Le("R=7\r\n") << std::string(100 * 1024, 'x');
+                                 },
+                                 true},
+                      TStoreCase{"PipeIsIgnored",
+                                 [](const fs::path&, const std::string& store) {
+                                     ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0);
+                                 },
+                                 false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct LinkCase {

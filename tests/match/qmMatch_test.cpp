@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A pattern of megabytes must not make a message of megabytes, nor be cut inside a character.
 TEST(PatternMessageTest, ALongPatternIsCutToItsStartAndLength) {
-    const std::string pattern = "(" + std::string(58, 'a') + "\xC3\xA9" + std::string(1'000'000, 'b');
+    const std::string pattern =
+        "(" + std::string(58, 'a') + "\xC3\xA9" + std::string(1'000'000, 'b');
     const std::string error = ExtraPatternError(&kRegexMatcher, pattern);
     EXPECT_EQ(error.rfind("The RegExt pattern \"(" + std::string(58, 'a') +
                               "... (1000061 bytes)\" is not valid: ",

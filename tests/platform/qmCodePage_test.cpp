@@ -6,7 +6,10 @@
 using namespace lc;
 
 TEST(CodePageTest, DecodesByByteOrderMark) {
-    EXPECT_EQ(DecodeTextFile(std::string("\xFF\xFE" "A\0\xE9\0", 6)), "A\xC3\xA9");
+    EXPECT_EQ(DecodeTextFile(std::string("\xFF\xFE"
+                                         "A\0\xE9\0",
+                                         6)),
+              "A\xC3\xA9");
     EXPECT_EQ(DecodeTextFile(std::string("\xFE\xFF\0A\0\xE9", 6)), "A\xC3\xA9");
     EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBFx=1"), "x=1");
 }

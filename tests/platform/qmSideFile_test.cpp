@@ -51,27 +51,26 @@ TEST_P(LimitedReadTest, ReadsOnlySmallRegularFiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LimitedReadTest,
-    testing::Values(
-        TReadCase{"Small",
-                  [](const std::string& dir) {
-                      std::ofstream(dir + "f") << "small";
-                      return dir + "f";
-                  },
-                  true},
-        TReadCase{"TooLarge",
-                  [](const std::string& dir) {
-                      std::ofstream(dir + "f") << std::string(101, 'x');
-                      return dir + "f";
-                  },
-                  false},
-        TReadCase{"EndlessDevice", [](const std::string&) { return std::string("/dev/zero"); },
-                  false},
-        TReadCase{"Pipe",
-                  [](const std::string& dir) {
-                      ::mkfifo((dir + "p").c_str(), 0600);
-                      return dir + "p";
-                  },
-                  false}),
+    testing::Values(TReadCase{"Small",
+                              [](const std::string& dir) {
+                                  std::ofstream(dir + "f") << "small";
+                                  return dir + "f";
+                              },
+                              true},
+                    TReadCase{"TooLarge",
+                              [](const std::string& dir) {
+                                  std::ofstream(dir + "f") << std::string(101, 'x');
+                                  return dir + "f";
+                              },
+                              false},
+                    TReadCase{"EndlessDevice",
+                              [](const std::string&) { return std::string("/dev/zero"); }, false},
+                    TReadCase{"Pipe",
+                              [](const std::string& dir) {
+                                  ::mkfifo((dir + "p").c_str(), 0600);
+                                  return dir + "p";
+                              },
+                              false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(SideFileTest, ReplacingWholeReplacesALinkAndKeepsAFilesMode) {

@@ -20,8 +20,7 @@ TEST_P(SplitLinesTest, SplitsAsOptionTextRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, SplitLinesTest,
-    ::testing::Values(LinesCase{"Empty", "", {}},
-                      LinesCase{"FinalBreakAddsNoLine", "a\r\n", {"a"}},
+    ::testing::Values(LinesCase{"Empty", "", {}}, LinesCase{"FinalBreakAddsNoLine", "a\r\n", {"a"}},
                       LinesCase{"CrLfIsOneBreak", "a\r\nb", {"a", "b"}},
                       LinesCase{"LoneCrAndLf", "a\rb\nc", {"a", "b", "c"}},
                       LinesCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},

@@ -254,13 +254,13 @@ TEST_P(RenameSourceSuffixTest, RefusesWhatWouldLeaveTheFolder) {
 }
 
 using namespace std::string_view_literals;
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RenameSourceSuffixTest,
-    testing::Values(TSuffixCase{"Done", ".done", false}, TSuffixCase{"Dots", "..", false},
-                    TSuffixCase{"Separator", "/moved", true},
-                    TSuffixCase{"Parent", "/../../elsewhere", true},
-                    TSuffixCase{"Nul", ".a\0b"sv, true}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RenameSourceSuffixTest,
+                         testing::Values(TSuffixCase{"Done", ".done", false},
+                                         TSuffixCase{"Dots", "..", false},
+                                         TSuffixCase{"Separator", "/moved", true},
+                                         TSuffixCase{"Parent", "/../../elsewhere", true},
+                                         TSuffixCase{"Nul", ".a\0b"sv, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace lc::test
