@@ -7,6 +7,7 @@
 #include "platform/qmText.h"
 
 #include <cerrno>
+#include <fcntl.h>
 
 namespace lc {
 
@@ -14,6 +15,7 @@ namespace {
 
 const char* const kChangedLater = "it changed after it was converted";
 const char* const kReplacedLater = "another file took its name after it was converted";
+const char* const kStillWritten = "it was still open for writing by another program";
 
 std::string Failed(const std::string& renameTo, int err) {
     return (renameTo.empty() ? "it could not be deleted: "
@@ -44,10 +46,8 @@ std::string DisposeWithoutMovingAside(const std::string& path, const struct stat
     return err < 0 ? Failed(renameTo, -err) : std::string();
 }
 
-} // namespace
-
-std::string DisposeSource(const std::string& path, const struct stat& converted,
-                          const std::string& renameTo) {
+std::string DisposeHeld(const std::string& path, const struct stat& converted,
+                        const std::string& renameTo) {
     const std::string aside = PrivateName(ExtractFilePath(path), ".src");
     const int moved = FileOps().RenameNoReplace(path, aside);
     if (moved == -ENOENT)
@@ -73,6 +73,24 @@ std::string DisposeSource(const std::string& path, const struct stat& converted,
     if (const int err = FileOps().RenameNoReplace(aside, path); err < 0)
         why += "; it is kept as \"" + aside +
                "\" since its name could not be given back: " + SystemReason(-err);
+    return why;
+}
+
+} // namespace
+
+std::string DisposeSource(const std::string& path, const struct stat& converted,
+                          const std::string& renameTo) {
+    // A writer still at work would lose what it writes next; one that opens the file while it
+    // is held waits until it has gone. Where no hold can be taken, the checks below still
+    // tell a changed file.
+    const int held = FileOps().OpenRead(path, O_NONBLOCK);
+    if (held >= 0 && HoldAgainstWriters(held) == -EAGAIN) {
+        FileOps().Close(held);
+        return kStillWritten;
+    }
+    std::string why = DisposeHeld(path, converted, renameTo);
+    if (held >= 0)
+        FileOps().Close(held);
     return why;
 }
 

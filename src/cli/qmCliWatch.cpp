@@ -7,6 +7,7 @@
 #include "match/qmFileFilter.h"
 #include "match/qmMatchBase.h"
 #include "match/qmWildcard.h"
+#include "platform/qmFileOps.h"
 #include "platform/qmFileSystem.h"
 #include "platform/qmFolderWatch.h"
 #include "platform/qmText.h"
@@ -21,6 +22,7 @@
 #include <deque>
 #include <exception>
 #include <optional>
+#include <sys/stat.h>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -45,12 +47,14 @@ struct TqmWatched {
     std::optional<TqmFileIdentity> Id;
 };
 
-// A file waiting for its writer to be done: it is converted once no event has come for the
-// settle time. Scanned files (Update) are converted only when their text is missing or older.
+// A file waiting for its writer to be done: it is converted once it was closed after writing
+// (or moved in) and no event has come for the settle time. Scanned files (Update) are
+// converted only when their text is missing or older.
 struct TqmSettling {
     TClock::time_point Last;
     size_t Root = 0;
     bool Update = false;
+    bool Writing = false; // written to since it was last closed: waits for that close
 };
 
 class TqmHotFolder {
@@ -69,6 +73,8 @@ private:
     void Handle(const TqmWatchEvent& event, std::vector<std::string>& gone);
     void FolderGone(int watch, std::vector<std::string>& gone);
     void Settle(const std::string& path, size_t root, bool update);
+    // Holds the file back until its writer closes it.
+    void Postpone(const std::string& path, size_t root);
     bool Takes(const std::string& path, const std::string& name, size_t root) const;
     // Whether the file may be one the watch made itself: a text, or a source renamed after its
     // conversion. Taken again, it would be converted over and over.
@@ -179,10 +185,28 @@ void TqmHotFolder::Settle(const std::string& path, size_t root, bool update) {
     const auto [at, fresh] = FSettling.try_emplace(path, TqmSettling{now, root, update});
     if (!fresh) {
         at->second.Last = now;
+        at->second.Writing = false;
         // Written to after it was found: it is new work whatever its text's time says.
         at->second.Update = at->second.Update && update;
     }
     FOrder.emplace_back(path, now);
+}
+
+void TqmHotFolder::Postpone(const std::string& path, size_t root) {
+    // A new last time makes its place in the order stale: only a close puts it back.
+    const TClock::time_point now = TClock::now();
+    const auto [at, fresh] = FSettling.try_emplace(path, TqmSettling{now, root, false, true});
+    if (!fresh) {
+        at->second.Last = now;
+        at->second.Writing = true;
+        at->second.Update = false;
+    }
+}
+
+// A link, soft or hard, is made whole: no close after writing follows it.
+bool MadeWhole(const std::string& path) {
+    struct stat st {};
+    return FileOps().Lstat(path, st) == 0 && (S_ISLNK(st.st_mode) || st.st_nlink > 1);
 }
 
 void TqmHotFolder::FolderGone(int watch, std::vector<std::string>& gone) {
@@ -246,7 +270,12 @@ void TqmHotFolder::Handle(const TqmWatchEvent& event, std::vector<std::string>& 
         Scan(path + kPathDelimiter, root);
         return;
     }
-    if (Takes(path, event.Name, folder.Root))
+    if (!Takes(path, event.Name, folder.Root))
+        return;
+    // A writer that pauses longer than the settle time is not done yet: only its close is.
+    if (event.Kind == K::FileChanging || (event.Kind == K::FileMade && !MadeWhole(path)))
+        Postpone(path, folder.Root);
+    else
         Settle(path, folder.Root, false);
 }
 
@@ -276,6 +305,13 @@ void TqmHotFolder::StartSettled() {
         if (found != FSettling.end() && found->second.Last == when) {
             if (when + FSettle > now)
                 break;
+            // Found by a search, moved in while open, or opened again by a second writer:
+            // its close after writing brings it back.
+            if (OpenForWriting(path)) {
+                found->second.Writing = true;
+                FOrder.pop_front();
+                continue;
+            }
             const TqmSettling file = found->second;
             const auto [slot, fresh] =
                 planOf.try_emplace(file.Root * 2 + file.Update, plans.size());

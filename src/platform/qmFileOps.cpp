@@ -152,6 +152,23 @@ timespec FileSystemNow(const std::string& folder) {
     return now;
 }
 
+int HoldAgainstWriters(int fd) {
+    // A read lease is refused while the file is open for writing anywhere and breaks on a
+    // later open for writing, which then waits until this descriptor is closed. With no owner
+    // set for the descriptor, a break sends this process no signal.
+    return Result(::fcntl(fd, F_SETLEASE, F_RDLCK));
+}
+
+bool OpenForWriting(const std::string& path) {
+    IFileOps& ops = FileOps();
+    const int fd = ops.OpenRead(path, O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool writing = HoldAgainstWriters(fd) == -EAGAIN;
+    ops.Close(fd);
+    return writing;
+}
+
 IFileOps& FileOps() {
     return *gOps.load(std::memory_order_acquire);
 }

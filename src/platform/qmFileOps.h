@@ -110,6 +110,16 @@ public:
 // cannot be done, the coarse clock's time.
 timespec FileSystemNow(const std::string& folder);
 
+// Holds the open file `fd` (opened for reading only) against writers until it is closed: fails
+// with -EAGAIN while any process has the file open for writing, and a writer that opens it
+// meanwhile waits for the close. Another negated errno where no hold can be taken (a file of
+// another user, a file system without leases): nothing can be told then.
+int HoldAgainstWriters(int fd);
+
+// Whether some process has the file at `path` open for writing, as far as a hold can tell
+// (false where none can be taken).
+bool OpenForWriting(const std::string& path);
+
 // The operations in use: the system's, unless a test installed others.
 IFileOps& FileOps();
 

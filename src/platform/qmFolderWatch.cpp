@@ -17,8 +17,8 @@ namespace lc {
 
 namespace {
 
-// A file is taken up again whenever it is written to, so that settling restarts with each
-// write; folders made inside are reported too, and the folder's own end.
+// Writes are reported apart from the close after writing, so that a file is taken only once
+// its writer is done; folders made inside are reported too, and the folder's own end.
 constexpr uint32_t kWatchMask = IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE | IN_MOVED_TO |
                                 IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
@@ -46,7 +46,11 @@ TqmWatchEvent::TKind KindOf(uint32_t mask) {
         return K::FolderAdded;
     if (mask & IN_MOVED_TO)
         return K::FileMovedIn;
-    return K::FileWritten;
+    if (mask & IN_CLOSE_WRITE)
+        return K::FileClosed;
+    if (mask & IN_CREATE)
+        return K::FileMade;
+    return K::FileChanging;
 }
 
 } // namespace

@@ -11,12 +11,14 @@ namespace lc {
 // What happened in or to a watched folder.
 struct TqmWatchEvent {
     enum class TKind {
-        FileWritten, // a file was written to, closed after writing, or made (a link)
-        FileMovedIn, // a file was moved into the folder
-        FolderAdded, // a subfolder was made or moved into the folder
-        FolderGone,  // the watched folder itself was deleted, moved, or its file system unmounted
-        WatchEnded,  // the watch is over (removed, or its folder gone); its number may come again
-        Overflow,    // the kernel's queue ran over: events were lost
+        FileClosed,   // a file open for writing was closed
+        FileChanging, // a file was written to: its writer may not be done yet
+        FileMade,     // a file (or a link) was made: a writer may follow
+        FileMovedIn,  // a file was moved into the folder
+        FolderAdded,  // a subfolder was made or moved into the folder
+        FolderGone,   // the watched folder itself was deleted, moved, or its file system unmounted
+        WatchEnded,   // the watch is over (removed, or its folder gone); its number may come again
+        Overflow,     // the kernel's queue ran over: events were lost
     };
     TKind Kind = TKind::Overflow;
     int Watch = -1;   // the watch it came from; -1 for Overflow

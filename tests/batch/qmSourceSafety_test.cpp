@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <fcntl.h>
 #include <mutex>
 #include <numeric>
+#include <unistd.h>
 
 namespace lc::test {
 namespace {
@@ -158,6 +160,21 @@ TEST_F(SourceSafetyTest, SourceRemovedMeanwhileIsReportedAsGone) {
         TqmFsOp::RenameNoReplace, 1, [&](const std::string&) { fs::remove(source); }, "doc.rtf");
     const auto items = Convert({source});
     EXPECT_EQ(items[0].Kept, "it was removed by another program before this run removed it");
+}
+
+// A writer that still holds the source open would lose what it writes next.
+TEST_F(SourceSafetyTest, SourceStillOpenForWritingStays) {
+    FProject.Get().SetOption("DeleteSource", "True");
+    const std::string source = FDir.Write("in/doc.rtf", "{\\rtf1 old}");
+    const int writer = ::open(source.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(writer, 0);
+    const auto items = Convert({source});
+    ::close(writer);
+    EXPECT_EQ(items[0].Status, 1) << items[0].Message;
+    EXPECT_EQ(items[0].Kept, "it was still open for writing by another program");
+    EXPECT_TRUE(FileExists(source));
+    EXPECT_FALSE(FileExists(FDir.Path("zz-last.rtf"))); // a closed one goes as before
+    EXPECT_EQ(PrivateFiles("in"), 0u);
 }
 
 // A path given twice, or once more through a link, is one document: one item, one text.

@@ -125,7 +125,8 @@ void Append(const fs::path& path, const std::string& bytes) {
     ::close(fd);
 }
 
-const auto kPause = std::chrono::milliseconds(60); // well below the settle time
+const auto kPause = std::chrono::milliseconds(60);        // well below the settle time
+const auto kWriterPause = std::chrono::milliseconds(400); // well above a settle of 100
 
 // More events than the kernel queues for a reader (fs.inotify.max_queued_events, 16384 by
 // default), each unlike the one before so that none are merged, then a document whose own
@@ -174,6 +175,46 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {{"in/a.txt", "Part one, part two, part three\n"}},
                   {{"Success => {root}/in/a.rtf", 1}}},
+        // Chunks further apart than the settle time: only the close tells that it is whole.
+        WatchCase{"WriterPausingLongerThanTheSettleTime",
+                  {"--delete-source", "--settle=100"},
+                  {},
+                  [](const TqmCliSandbox& box, TqmWatcher&) {
+                      const int fd = ::open((box.Root / "in" / "slow.rtf").c_str(),
+                                            O_WRONLY | O_CREAT | O_EXCL, 0644);
+                      ASSERT_GE(fd, 0);
+                      for (const std::string chunk :
+                           {"{\\rtf1\\ansi One, ", "two, ", "three, ", "four, ", "five}"}) {
+                          ASSERT_EQ(::write(fd, chunk.data(), chunk.size()),
+                                    static_cast<ssize_t>(chunk.size()));
+                          std::this_thread::sleep_for(kWriterPause);
+                      }
+                      ::close(fd);
+                  },
+                  {{"in/slow.txt", "One, two, three, four, five\n"}, {"in/slow.rtf", ""}},
+                  {{"Success => {root}/in/slow.rtf", 1}, {"Kept =>", 0}}},
+        // Moved in by a writer that still holds it open: it waits for that writer's close.
+        WatchCase{
+            "MovedInWhileStillOpenForWriting",
+            {"--delete-source", "-o", "{root}/out"},
+            {},
+            [](const TqmCliSandbox& box, TqmWatcher&) {
+                fs::create_directories(box.Root / "stage");
+                const int fd = ::open((box.Root / "stage" / "m.rtf").c_str(),
+                                      O_WRONLY | O_CREAT | O_EXCL, 0644);
+                ASSERT_GE(fd, 0);
+                const std::string head = "{\\rtf1\\ansi Head ";
+                ASSERT_EQ(::write(fd, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+                fs::rename(box.Root / "stage" / "m.rtf", box.Root / "in" / "m.rtf");
+                // Arrived after it: once its text is there, m.rtf had its turn.
+                WriteFile(box.Root / "in" / "b.rtf", Doc("B"));
+                EXPECT_TRUE(WaitUntil([&] { return fs::exists(box.Root / "out" / "b.txt"); }));
+                EXPECT_TRUE(fs::exists(box.Root / "in" / "m.rtf"));
+                ASSERT_EQ(::write(fd, "tail}", 5), 5);
+                ::close(fd);
+            },
+            {{"out/m.txt", "Head tail\n"}, {"out/b.txt", "B\n"}, {"in/m.rtf", ""}},
+            {{"Success => {root}/in/m.rtf", 1}, {"Kept =>", 0}}},
         WatchCase{"MovedInFromAnotherFolder",
                   {"-o", "{root}/out"},
                   {{"stage/m.rtf", Doc("Moved")}},
