@@ -38,7 +38,8 @@ void TqmMain::Run() {
         Log = std::make_unique<TqmRunLog>(logFile, TqmLogStyle::Console);
     }
     Core = std::make_unique<TqmRun>(Log.get(), nullptr);
-    ProductInfo->AddCounter("C", 0, 1);
+    // Written with the run's own figures by the report, so the store is written once.
+    ProductInfo->SetCounter("C", 0, 1);
     Core->Convert(plan);
     Report();
     if (const std::string failure = Core->LogFailure(); !failure.empty())

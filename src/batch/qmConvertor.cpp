@@ -268,12 +268,14 @@ void TqmChainRelease::operator()(TqmConvertor* head) const {
 }
 
 TqmConvertorChain CreateConvertors(TqmBatch& batch, std::string_view target,
-                                   TqmNodeEvent onNodeDone) {
+                                   TqmNodeEvent onNodeDone, int mostMembers) {
     if (!Project || !Project->ConverterClass)
         throw std::logic_error("No converter class");
     batch.SetTargetFolder(TqmBatch::NormalizePath(target));
     batch.MarkRunStart();
-    const int threads = Project->ThreadsCount();
+    int threads = Project->ThreadsCount();
+    if (mostMembers > 0)
+        threads = std::min(threads, mostMembers);
     const int members = std::max(threads, 1);
     auto gate = std::make_shared<TqmChainGate>();
 

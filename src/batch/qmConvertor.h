@@ -42,10 +42,12 @@ struct TqmChainRelease {
 using TqmConvertorChain = std::unique_ptr<TqmConvertor, TqmChainRelease>;
 
 // Builds the chain for a run: sets the batch's target folder, then makes ThreadsCount members
-// (at least one) through Project->ConverterClass. No thread runs yet. Throws std::logic_error
-// when there is no project or no converter class.
+// (at least one) through Project->ConverterClass, but no more than `mostMembers` when that is
+// above 0 (the items of a batch that is complete before it starts: a thread for one file costs
+// more than it gives). No thread runs yet. Throws std::logic_error when there is no project or
+// no converter class.
 TqmConvertorChain CreateConvertors(TqmBatch& batch, std::string_view target,
-                                   TqmNodeEvent onNodeDone);
+                                   TqmNodeEvent onNodeDone, int mostMembers = 0);
 
 // Gives `target` the access and modification times of `source`, to the nanosecond. Linux
 // cannot set a file's creation (birth) time, so that one stays. False when nothing was set.
@@ -149,7 +151,7 @@ protected:
                        const struct stat& converted, dev_t device);
 
 private:
-    friend TqmConvertorChain CreateConvertors(TqmBatch&, std::string_view, TqmNodeEvent);
+    friend TqmConvertorChain CreateConvertors(TqmBatch&, std::string_view, TqmNodeEvent, int);
     friend struct TqmChainRelease;
 
     void Resume();

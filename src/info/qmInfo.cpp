@@ -50,7 +50,7 @@ TqmInfo::TqmInfo(std::string exePath, TqmInfoSettings settings)
         std::fprintf(stderr, "lumetra-converter: usage counters are not kept, since %s.\n",
                      EscapeControls(FStoreProblem).c_str());
     LoadCounters();
-    AddCounter("R", 0, 1);
+    SetCounter("R", 0, 1);
 }
 
 TqmInfo::~TqmInfo() {

@@ -21,7 +21,8 @@ struct TqmInfoSettings {
 
 class TqmInfo {
 public:
-    // Reads the counters from the store beside `exePath` and counts one program start.
+    // Reads the counters from the store beside `exePath` and counts one program start, which
+    // the next write of the store (or the end) takes along.
     TqmInfo(std::string exePath, TqmInfoSettings settings = TqmInfoSettings::FromEnvironment());
     // Writes the store once more, when it does not already hold the counters.
     ~TqmInfo();
@@ -31,6 +32,8 @@ public:
     // Value > 0 sets the counter, otherwise Delta is added; the store is written when the
     // counter's text changed. A store that cannot be written leaves the counters in memory.
     void AddCounter(const std::string& name, int value, int delta);
+    // AddCounter without writing the store: a run that ends with ReportRun writes it once.
+    void SetCounter(const std::string& name, int value, int delta);
     // Builds the link for key/query/extra and hands it to the link opener.
     void OpenWebLink(const std::string& key, const std::string& query, const std::string& extra);
     // Where links go (the web pages, the support mail, the help file's path): the system's
@@ -61,8 +64,6 @@ public:
 
 private:
     void LoadCounters();
-    // AddCounter without writing the store.
-    void SetCounter(const std::string& name, int value, int delta);
     void SaveCounters();
 
     std::string FExePath;

@@ -8,6 +8,8 @@
 #include "run/qmLogPlacement.h"
 #include "run/qmRunLog.h"
 
+#include <algorithm>
+
 namespace lc {
 
 void CheckRunOptions() {
@@ -33,7 +35,10 @@ void TqmRun::Convert(const TqmRunPlan& plan) {
         batch.AddSingleFile(file);
     if (!plan.Source.empty())
         batch.SetSource(plan.Source, plan.Target, plan.Subdirs, plan.MakeTarget);
-    TqmConvertorChain chain = StartChain(batch, plan.Target, {}, nullptr);
+    // Files given by name are all the work there is: no more converters than they are.
+    const bool searched = plan.Files.empty() && !plan.Source.empty();
+    const int most = searched ? 0 : std::max(batch.NodeCount(), 1);
+    TqmConvertorChain chain = StartChain(batch, plan.Target, {}, nullptr, most);
     chain->WaitChain();
     batch.WaitFor();
     TakeFigures(batch);
@@ -41,7 +46,7 @@ void TqmRun::Convert(const TqmRunPlan& plan) {
 
 void TqmRun::Begin(TqmBatch& batch, std::string_view target, TqmEvent memberEnded,
                    IMainThreadDispatcher* dispatcher) {
-    FOwnChain = StartChain(batch, target, std::move(memberEnded), dispatcher);
+    FOwnChain = StartChain(batch, target, std::move(memberEnded), dispatcher, 0);
 }
 
 void TqmRun::Ended() {
@@ -65,9 +70,10 @@ void TqmRun::Pause() {
 }
 
 TqmConvertorChain TqmRun::StartChain(TqmBatch& batch, std::string_view target, TqmEvent memberEnded,
-                                     IMainThreadDispatcher* dispatcher) {
+                                     IMainThreadDispatcher* dispatcher, int mostMembers) {
     TqmConvertorChain chain = CreateConvertors(
-        batch, target, [this](TqmBatch& b, TqmNode& node) { ItemDone(node, b.NodeCount()); });
+        batch, target, [this](TqmBatch& b, TqmNode& node) { ItemDone(node, b.NodeCount()); },
+        mostMembers);
     chain->SetOnTextPlaced([this](TqmBatch&, TqmNode& node) { TextPlaced(node); });
     if (memberEnded)
         chain->SetOnFinish(std::move(memberEnded), dispatcher);

@@ -88,9 +88,10 @@ private:
     void StopForLog();
     void TextPlaced(TqmNode& node);
     void ItemDone(const TqmNode& node, int found);
-    // Makes the chain for `batch` with the run's own per-item calls and starts it.
+    // Makes the chain for `batch` with the run's own per-item calls and starts it; no more
+    // than `mostMembers` converters when that is above 0.
     TqmConvertorChain StartChain(TqmBatch& batch, std::string_view target, TqmEvent memberEnded,
-                                 IMainThreadDispatcher* dispatcher);
+                                 IMainThreadDispatcher* dispatcher, int mostMembers);
     // The run's figures from a batch whose converters have all ended.
     void TakeFigures(TqmBatch& batch);
 

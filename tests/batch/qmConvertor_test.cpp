@@ -70,6 +70,7 @@ struct TChainCase {
     const char* Name;
     const char* ThreadsCount;
     std::vector<int> Lengths;
+    int MostMembers = 0; // the items of a complete batch; 0: not known
 };
 
 class ChainShapeTest : public testing::TestWithParam<TChainCase> {};
@@ -78,7 +79,8 @@ TEST_P(ChainShapeTest, HasAtLeastOneMember) {
     TProjectScope project;
     project.Get().SetOption("ThreadsCount", GetParam().ThreadsCount);
     TqmBatch batch;
-    const TqmConvertorChain chain = CreateConvertors(batch, "file:///out/", {});
+    const TqmConvertorChain chain =
+        CreateConvertors(batch, "file:///out/", {}, GetParam().MostMembers);
     std::vector<int> lengths;
     for (TqmConvertor* member = chain.get(); member; member = member->NextConvertor) {
         lengths.push_back(member->ChainLength);
@@ -88,12 +90,13 @@ TEST_P(ChainShapeTest, HasAtLeastOneMember) {
     EXPECT_EQ(batch.TargetFolder(), "/out/");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChainShapeTest,
-                         testing::Values(TChainCase{"Three", "3", {3, 2, 1}},
-                                         TChainCase{"Default", "", {1}},
-                                         TChainCase{"Zero", "0", {0}},
-                                         TChainCase{"Negative", "-2", {-2}}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChainShapeTest,
+    testing::Values(TChainCase{"Three", "3", {3, 2, 1}}, TChainCase{"Default", "", {1}},
+                    TChainCase{"Zero", "0", {0}}, TChainCase{"Negative", "-2", {-2}},
+                    TChainCase{"FewerItems", "8", {2, 1}, 2},
+                    TChainCase{"MoreItems", "2", {2, 1}, 5}, TChainCase{"OneItem", "0", {0}, 1}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ChainTest, ThreeThreadsConvertTenItemsOnceAndFinishLast) {
     TProjectScope project;

@@ -77,6 +77,25 @@ TEST_F(InfoTest, CountsStartsInRawUtf16Store) {
     EXPECT_EQ(ReadFileBytes(Store()), Utf16Le("R=2\r\nC=1\r\n"));
 }
 
+// A console run counts its start, the run and its figures, and writes the store only at its
+// end: each write is a temporary file and a rename, so the store's file shows how many there were.
+TEST_F(InfoTest, RunWritesTheStoreOnceAtItsEnd) {
+    ino_t written = 0;
+    {
+        TqmInfo info(Exe, Settings());
+        info.SetCounter("C", 0, 1);
+        EXPECT_FALSE(fs::exists(Store()));
+        info.ReportRun(3, 3, 0, {});
+        struct stat st {};
+        ASSERT_EQ(::stat(Store().c_str(), &st), 0);
+        written = st.st_ino;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(Store().c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, written);
+    EXPECT_EQ(ReadFileBytes(Store()), Utf16Le("R=1\r\nC=1\r\nA=3\r\nS=3\r\nF=0\r\n"));
+}
+
 TEST_F(InfoTest, AddCounterRules) {
     TqmInfo info(Exe, Settings());
     info.AddCounter("F", 0, 0);
