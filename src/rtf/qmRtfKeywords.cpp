@@ -21,6 +21,7 @@ constexpr uint32_t Prop(EqmListProp p) {
 // Words not listed here are ignored (their group's text is kept unless \* made it optional).
 constexpr TqmKeyword kKeywords[] = {
     {"NeXTGraphic", EqmAction::Destination, Dest(EqmDestination::Attachment)},
+    {"af", EqmAction::AssocFont, 0},
     {"aftncn", EqmAction::Destination, Dest(EqmDestination::Skip)},
     {"aftnsep", EqmAction::Destination, Dest(EqmDestination::Skip)},
     {"aftnsepc", EqmAction::Destination, Dest(EqmDestination::Skip)},

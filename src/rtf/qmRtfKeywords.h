@@ -57,6 +57,7 @@ enum class EqmAction : uint8_t {
     NoteMark, // \chftn: an automatic note number
     EndNote,  // \ftnalt: the note is an endnote
     Font,
+    AssocFont, // \afN: the font of the script that \loch, \hich, \dbch or \rtlch name
     Uc,
     Unicode,
     Ansi,

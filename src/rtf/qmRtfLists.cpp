@@ -244,6 +244,17 @@ std::string TqmRtfLists::ListNumber(int32_t ls, int32_t ilvl, IListTextDecoder& 
     return out;
 }
 
+int32_t TqmRtfLists::LevelFont(int32_t ls, int32_t ilvl, int32_t none) const {
+    const auto override = FOverrides.find(ls);
+    if (override == FOverrides.end())
+        return none;
+    const auto found = FLists.find(override->second);
+    if (found == FLists.end() || ilvl < 0 || static_cast<size_t>(ilvl) >= found->second.LevelCount)
+        return none;
+    const int32_t font = found->second.Levels[static_cast<size_t>(ilvl)].Font;
+    return font < 0 ? none : font;
+}
+
 std::string TqmRtfLists::PnNumber(IListTextDecoder& decoder) {
     if (FPn.Level == 0)
         return {};

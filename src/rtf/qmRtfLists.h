@@ -75,6 +75,8 @@ public:
     // The number or bullet and what follows it for a paragraph of list `ls` at level `ilvl`,
     // advancing the counters; empty when the list is unknown or has no number there.
     std::string ListNumber(int32_t ls, int32_t ilvl, IListTextDecoder& decoder);
+    // The font of level `ilvl` of list `ls`, or `none` when it has none or is unknown.
+    int32_t LevelFont(int32_t ls, int32_t ilvl, int32_t none) const;
     // The same for the paragraph numbering of the last \pn group.
     std::string PnNumber(IListTextDecoder& decoder);
 

@@ -414,6 +414,10 @@ void TqmRtfReader::Unicode(int32_t param) {
         }
         cp = 0x10000 + ((static_cast<char32_t>(FHighSurrogate) - 0xD800) << 10) + (cp - 0xDC00);
         FHighSurrogate = 0;
+    } else if (State().Label && IsPrivateUse(cp)) {
+        const TqmGroupState& label = State();
+        cp = LabelCharacter(cp, {label.Font < 0 ? FDefaultFont : label.Font, label.AssocFont,
+                                 FLists.LevelFont(FLabelList, FLabelLevel, kNoFont)});
     } else if (cp >= 0xF020 && cp <= 0xF0FF && CurrentCodePage().IsSymbolFont()) {
         // Symbol fonts put their characters at U+F0xx; the real characters are wanted.
         cp = CurrentCodePage().Single(static_cast<uint8_t>(cp - 0xF000));
@@ -586,6 +590,7 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
     case EqmAction::Plain:
         s.Hidden = false;
         s.Font = -1;
+        s.AssocFont = kNoFont;
         Change(s);
         return;
     case EqmAction::Hidden:
@@ -630,6 +635,12 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
             s.Destination == EqmDestination::LevelText)
             FLists.SetLevelFont(param);
         Change(s);
+        return;
+    case EqmAction::AssocFont:
+        if (!inFontTable) {
+            s.AssocFont = param;
+            Change(s);
+        }
         return;
     case EqmAction::FCharset:
     case EqmAction::Cpg:

@@ -7,6 +7,7 @@
 #include "rtf/qmRtfTokenizer.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,8 @@ public:
     static constexpr size_t kMaxStates = 10000;
     // Font definitions beyond this many are ignored.
     static constexpr size_t kMaxFonts = 4096;
+    // No font at all (an unset associated font, a list level without one).
+    static constexpr int32_t kNoFont = INT32_MIN;
 
     explicit TqmRtfReader(TqmRtfTextWriter& writer);
 
@@ -54,6 +57,7 @@ private:
     struct TqmGroupState {
         EqmDestination Destination = EqmDestination::Text;
         int32_t Font = -1; // -1: the document's default font
+        int32_t AssocFont = kNoFont;
         int32_t UnicodeSkip = 1;
         bool Hidden = false;
         // In a table cell, where paragraph ends, line breaks and TABs separate words only.
@@ -62,6 +66,8 @@ private:
         EqmNote Note = EqmNote::None;
         // Inside a text box, whose paragraphs stand apart from the text around the shape.
         bool TextBox = false;
+        // Inside a list label (\listtext, \pntext), whose bullets are never private-use codes.
+        bool Label = false;
         // The paragraph's list (\ls, 0 for none) and level in it.
         int32_t List = 0;
         int32_t ListLevel = 0;
@@ -149,6 +155,11 @@ private:
     }
     void NumberParagraph();
     char32_t Decode(int32_t font, uint32_t unit) override;
+    // A list label's private-use character through the first of `fonts` that is a symbol
+    // font, else the bullet it usually stands for.
+    char32_t LabelCharacter(char32_t cp, std::initializer_list<int32_t> fonts);
+    // What symbol font `font` (kNoFont: none) makes of private-use `cp`; 0 when it is none.
+    char32_t SymbolCharacter(int32_t font, char32_t cp);
     const TqmCodePage& FontCodePage(int32_t font);
     // The font (-1: the default) is LibreOffice's OpenSymbol.
     bool IsOpenSymbol(int32_t font) const;
@@ -193,6 +204,10 @@ private:
     // No text yet in the body paragraph, and whether its writer gave its number itself.
     bool FParagraphFresh = true;
     bool FListTextSeen = false;
+    // The list and level of the paragraph whose label is being read: the label's own \pard
+    // forgets them.
+    int32_t FLabelList = 0;
+    int32_t FLabelLevel = 0;
     // The paragraph has \pn numbering (kept by FLists).
     bool FParagraphPn = false;
     bool FDone = false;

@@ -32,7 +32,10 @@ void TqmRtfReader::SetListDestination(TqmGroupState& s, EqmDestination d) {
             s.Destination = d;
         } else if (d == EqmDestination::ListText) {
             FListTextSeen = true;
+            FLabelList = s.List;
+            FLabelLevel = s.ListLevel;
             s.Destination = EqmDestination::Text;
+            s.Label = true;
         }
     }
 }
@@ -92,17 +95,34 @@ void TqmRtfReader::NumberParagraph() {
 }
 
 char32_t TqmRtfReader::Decode(int32_t font, uint32_t unit) {
-    const TqmCodePage& page = FontCodePage(font < 0 ? FDefaultFont : font);
+    if (font < 0)
+        font = FDefaultFont;
     if (unit & kUnicodeUnit) {
         const char32_t cp = unit & ~kUnicodeUnit;
-        if (cp >= 0xF020 && cp <= 0xF0FF && page.IsSymbolFont())
-            return page.Single(static_cast<uint8_t>(cp - 0xF000));
-        if (cp >= 0xE000 && cp <= 0xE0FF && IsOpenSymbol(font))
-            return OpenSymbolToUnicode(cp);
+        if (IsPrivateUse(cp))
+            return LabelCharacter(cp, {font});
         return cp >= 0xD800 && cp <= 0xDFFF ? TqmCodePage::kInvalid : cp;
     }
+    const TqmCodePage& page = FontCodePage(font);
     const auto b = static_cast<uint8_t>(unit);
     return page.SequenceLength(b) == 1 ? page.Single(b) : TqmCodePage::kInvalid;
+}
+
+char32_t TqmRtfReader::LabelCharacter(char32_t cp, std::initializer_list<int32_t> fonts) {
+    for (const int32_t font : fonts)
+        if (const char32_t c = SymbolCharacter(font, cp))
+            return c;
+    return UsualBullet(cp);
+}
+
+char32_t TqmRtfReader::SymbolCharacter(int32_t font, char32_t cp) {
+    if (font == kNoFont)
+        return 0;
+    if (cp >= 0xF020 && cp <= 0xF0FF && FontCodePage(font).IsSymbolFont())
+        return FontCodePage(font).Single(static_cast<uint8_t>(cp - 0xF000));
+    if (cp >= 0xE000 && cp <= 0xE0FF && IsOpenSymbol(font))
+        return OpenSymbolToUnicode(cp);
+    return 0;
 }
 
 } // namespace lc::rtf

@@ -3,6 +3,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace lc::rtf {
 
@@ -66,6 +67,20 @@ char32_t OpenSymbolToUnicode(char32_t cp) {
         return cp;
     const char32_t real = kOpenSymbol[cp - 0xE000];
     return real ? real : 0xFFFD;
+}
+
+char32_t UsualBullet(char32_t cp) {
+    // The bullets Word offers, by the codes its Symbol and Wingdings fonts give them.
+    static constexpr std::pair<char16_t, char16_t> kBullets[] = {
+        {0xF06C, 0x25CF}, {0xF06E, 0x25A0}, {0xF071, 0x2751}, {0xF075, 0x25C6}, {0xF076, 0x25C6},
+        {0xF0A7, 0x25AA}, {0xF0B7, 0x2022}, {0xF0D8, 0x2192}, {0xF0E0, 0x2192}, {0xF0FC, 0x2713},
+    };
+    if (!IsPrivateUse(cp))
+        return cp;
+    for (const auto& [code, bullet] : kBullets)
+        if (code == cp)
+            return bullet;
+    return 0x2022;
 }
 
 EqmSymbolFont SymbolFontByName(std::string_view name) {

@@ -41,4 +41,14 @@ bool IsOpenSymbolName(std::string_view name);
 // U+FFFD for those without one; other values stay as they are.
 char32_t OpenSymbolToUnicode(char32_t cp);
 
+// True for a character of the private-use area (U+E000..U+F8FF).
+constexpr bool IsPrivateUse(char32_t cp) {
+    return cp >= 0xE000 && cp <= 0xF8FF;
+}
+
+// The bullet a list label's private-use character stands for when no font tells: Symbol's
+// U+F0B7 is "•", Word's Wingdings bullets are their usual characters, and any other
+// private-use code reads as "•"; other characters stay as they are.
+char32_t UsualBullet(char32_t cp);
+
 } // namespace lc::rtf

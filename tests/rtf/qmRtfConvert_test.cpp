@@ -221,6 +221,32 @@ INSTANTIATE_TEST_SUITE_P(
             "3.\tA\r\n4.\tB\r\n(V)\tC"}),
     RowName<TqmCase>);
 
+// A list label's bullet is decoded through the font that applies to it, however indirectly
+// it is named, and is never left a private-use code.
+INSTANTIATE_TEST_SUITE_P(
+    ListLabels, RtfRuleTest,
+    testing::Values(
+        TqmCase{"BulletThroughTheLabelsAssociatedFont",
+                "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}{\\f6\\fcharset2 Symbol;}{\\f7 DejaVu Sans;}"
+                "{\\f14\\fcharset0 Symbol;}}{\\listtext\\pard\\plain \\rtlch\\af6 \\ltrch "
+                "\\u61623\\'3f\\tab}One\\par{\\listtext\\pard\\plain \\b0\\dbch\\af14\\loch\\f7 "
+                "\\u61623\\'3f\\tab}Two}",
+                "\u2022\tOne\r\n\u2022\tTwo"},
+        TqmCase{"BulletThroughTheListLevelsFont",
+                "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}{\\f2\\fcharset2 Wingdings;}}{\\*\\listtable"
+                "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-4022 ?;}\\f2}\\listid7}}"
+                "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}\\pard\\ls1\\ilvl0"
+                "{\\listtext\\pard\\plain \\u61514\\'3f\\tab}One\\par\\pard\\ls1 Two}",
+                "\u263A\tOne\r\n\u263A\tTwo"},
+        // Fonts missing from the font table, or none at all: the bullets they usually are.
+        TqmCase{"BulletWhereNoFontSays",
+                "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}{\\*\\listtable{\\list{\\listlevel"
+                "\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}\\f9}\\listid7}}{\\*\\listoverridetable"
+                "{\\listoverride\\listid7\\ls1}}{\\listtext\\pard\\plain \\u61623\\'3f\\tab}A\\par"
+                "{\\listtext \\u61656 ?\\tab}B\\par{\\listtext\\u57352 ?\\tab}C\\par\\pard\\ls1 D}",
+                "\u2022\tA\r\n\u2192\tB\r\n\u2022\tC\r\n\u2022\tD"}),
+    RowName<TqmCase>);
+
 INSTANTIATE_TEST_SUITE_P(
     SymbolFields, RtfRuleTest,
     testing::Values(
