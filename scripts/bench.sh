@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds an optimised tree and runs every benchmark: the file filter, the batch engine, the RTF
-# reader per document kind, the whole corpus against unrtf, start-up (one small document per
-# process) against unrtf, and whole console runs of small files in 1,000 folders against `cp -r`
+# reader per document kind and on one 200 MB Word-like document, the whole corpus against
+# unrtf, start-up (one small document per process) against unrtf, and whole console runs of
+# small files in 1,000 folders against `cp -r`
 # (LC_BENCH_RUN_FILES lists the tree sizes, e.g. "2000" for a quick run), a run deleting its
 # sources against the same run without (LC_BENCH_DELETE_FILES files), and the hot folder
 # (lumetra-convert --watch: a burst of 10,000 documents moved in, a trickle of 100, idle cost),
@@ -22,6 +23,8 @@ for b in match batch rtf ui; do
   echo "== ${b}_bench"
   "build/bench/bench/$b/${b}_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 done
+echo "== one 200 MB Word-like document, lumetra-convert to /dev/null"
+bash bench/rtf/big_document.sh "$root/build/bench" 200 5
 echo "== the public corpus, one process per file, against unrtf"
 bash bench/rtf/corpus_vs_unrtf.sh "$root/build/bench"
 echo "== start-up: one small document per process, against unrtf"
