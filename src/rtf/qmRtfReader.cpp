@@ -544,9 +544,8 @@ void TqmRtfReader::Break(EqmAction a) {
     TqmRtfTextWriter& out = Out();
     // Inside a cell, breaks only separate words: the row stays one line.
     const bool word = a == EqmAction::Par || a == EqmAction::Sect || a == EqmAction::Line;
-    // A new body paragraph may need its list number.
-    if (!State().InCell && State().Note == EqmNote::None && a != EqmAction::Line &&
-        a != EqmAction::Cell) {
+    // A new body paragraph may need its list number, in a table cell as anywhere else.
+    if (State().Note == EqmNote::None && a != EqmAction::Line) {
         FParagraphFresh = true;
         FListTextSeen = false;
     }
@@ -611,6 +610,10 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
         ListProperty(static_cast<EqmListProp>(k.Value), hasParam, param);
         return;
     case EqmAction::Pard:
+        // A label's own \pard resets nothing of the paragraph it labels: in a cell, its TAB
+        // still separates words only.
+        if (s.Label)
+            return;
         s.List = 0;
         s.ListLevel = 0;
         FParagraphPn = false;

@@ -90,8 +90,15 @@ void TqmRtfReader::NumberParagraph() {
         number = FLists.ListNumber(s.List, s.ListLevel, *this);
     else if (FParagraphPn)
         number = FLists.PnNumber(*this);
-    if (!FListTextSeen && !number.empty())
-        Out().Text(number);
+    if (FListTextSeen || number.empty())
+        return;
+    // In a cell, what follows the number separates words only, as a TAB there does.
+    const bool space = s.InCell && (number.back() == '\t' || number.back() == ' ');
+    if (space)
+        number.pop_back();
+    Out().Text(number);
+    if (space)
+        Out().WordSpace();
 }
 
 char32_t TqmRtfReader::Decode(int32_t font, uint32_t unit) {

@@ -211,6 +211,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "9.\tOne\r\n2.\tTwo"},
         TqmCase{"UnknownListOrPardGivesNothing", Lists("\\ls9 One\\par\\ls1\\pard Two"),
                 "One\r\nTwo"},
+        // Numbers count the same in cells and after a table; in a cell the TAB after a number
+        // separates words only, whatever a label's own \\pard resets.
+        TqmCase{"CountedInAndAfterTables",
+                Lists("\\pard\\ls1 A\\par\\trowd\\cellx1\\cellx2\\pard\\intbl\\ls1 B\\cell"
+                      "\\pard\\intbl\\ls1 C\\par\\ls1 D\\cell\\row\\pard\\ls1 E\\par"
+                      "\\trowd\\cellx1\\pard\\intbl{\\listtext\\pard\\plain 9.\\tab}F\\cell\\row"),
+                "1.\tA\r\n2. B\t3. C 4. D\r\n5.\tE\r\n9. F"},
         TqmCase{"PnBullet", WithFonts("{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}One"),
                 "\u2022\tOne"},
         TqmCase{
