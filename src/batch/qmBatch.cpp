@@ -173,7 +173,24 @@ bool TqmBatch::ClaimTarget(const std::string& path) {
 }
 
 void TqmBatch::MarkRunStart() {
-    FRunStart = FileSystemNow(TargetFolder());
+    // A target folder made later is stamped by the file system it is made on: that of its
+    // nearest folder there now, not the coarse clock.
+    std::string folder = TargetFolder();
+    while (!folder.empty() && !DirectoryExists(folder)) {
+        const size_t up = folder.find_last_of(kPathDelimiter, folder.size() - 2);
+        folder = up == std::string::npos ? std::string() : folder.substr(0, up + 1);
+    }
+    FRunStart = FileSystemNow(folder);
+}
+
+void TqmBatch::NotePlaced(const TqmFileId& text) {
+    const std::lock_guard guard(FTargetLock);
+    FPlaced.insert(text);
+}
+
+bool TqmBatch::PlacedHere(const TqmFileId& text) const {
+    const std::lock_guard guard(FTargetLock);
+    return FPlaced.contains(text);
 }
 
 bool TqmBatch::TargetFolderKnown(const std::string& folder) const {
@@ -205,6 +222,7 @@ void TqmBatch::Clear() {
     FSourceIds.clear();
     const std::lock_guard targets(FTargetLock);
     FClaimed.clear();
+    FPlaced.clear();
     FTargetFolders.clear();
     FRealSourceFolder.reset();
 }

@@ -138,6 +138,12 @@ public:
     // and is never replaced. Set before the converters start (CreateConvertors).
     void MarkRunStart();
     timespec RunStart() const { return FRunStart; }
+    // A text this run placed is never replaced by this run, whatever its stamp says (coarse
+    // or stale clocks, times kept from the source where the change time is the modification
+    // time, as FAT through FUSE gives) when a name the file system folds together with its
+    // own finds it.
+    void NotePlaced(const TqmFileId& text);
+    bool PlacedHere(const TqmFileId& text) const;
     // Target folders this batch has made or found, so each is asked for once.
     bool TargetFolderKnown(const std::string& folder) const;
     void NoteTargetFolder(const std::string& folder);
@@ -202,6 +208,7 @@ private:
     // folder: asked by converters for every item, apart from the queue's hand-out.
     mutable std::mutex FTargetLock;
     std::unordered_set<uint64_t> FClaimed;
+    std::unordered_set<TqmFileId, TqmFileIdHash> FPlaced;
     std::unordered_set<std::string> FTargetFolders;
     std::optional<std::string> FRealSourceFolder;
 

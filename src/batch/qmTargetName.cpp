@@ -36,7 +36,8 @@ bool Before(const timespec& a, const timespec& b) {
 // file system folds together with this one) is never replaced. A folder cannot be.
 std::optional<TqmFileId> ReplaceableText(const TqmBatch& batch, const std::string& target) {
     struct stat st {};
-    if (FileOps().Lstat(target, st) < 0 || !Before(st.st_ctim, batch.RunStart()))
+    if (FileOps().Lstat(target, st) < 0 || !Before(st.st_ctim, batch.RunStart()) ||
+        batch.PlacedHere(IdOf(st)))
         return std::nullopt;
     if (S_ISDIR(st.st_mode))
         throw EFileError("Cannot create file \"" + target + "\". " + SystemReason(EISDIR),
@@ -107,11 +108,21 @@ std::string TqmConvertor::PlaceTarget(TqmBatch& batch, TqmTempFile& text,
                                       const std::string& target) {
     // The file system itself decides whether a name is free: where it folds case, "A.txt"
     // is taken by "a.txt". What has the name is replaced only when it is older than the run.
+    // Only where this run replaces texts can a name it folds together with one it placed
+    // take that one for an older file.
+    const int overwrite = Project->IsOverwrite();
+    const bool replaces = overwrite != 0 && overwrite != 9;
+    const auto placed = [&](const std::string& name) {
+        struct stat st {};
+        if (replaces && FileOps().Lstat(name, st) == 0)
+            batch.NotePlaced(IdOf(st));
+        return true;
+    };
     return ChooseTarget(batch, target, [&](const std::string& name, bool replace) {
         if (text.PlaceNew(name))
-            return true;
+            return placed(name);
         const auto old = replace ? ReplaceableText(batch, name) : std::nullopt;
-        return old && text.PlaceOver(name, *old);
+        return old && text.PlaceOver(name, *old) && placed(name);
     });
 }
 

@@ -188,9 +188,17 @@ TEST_F(SourceSafetyTest, PathGivenTwiceIsConvertedOnce) {
     EXPECT_FALSE(EntryExists(FDir.Path("out/-korvane-doc.txt")));
 }
 
+// How a file system through FUSE may stamp changes.
+enum class TStamps {
+    Fine,
+    Coarse,       // whole seconds
+    FromModified, // no change time of its own: the modification time (FAT)
+};
+
 // Letters folded as FAT and exFAT fold them: "A.txt" and "a.txt" are one name.
 class TFoldingOps : public TqmFaultFileOps {
 public:
+    explicit TFoldingOps(TStamps stamps = TStamps::Fine) : FStamps(stamps) {}
     static std::string Fold(std::string path) {
         const size_t name = path.rfind('/') + 1;
         std::transform(path.begin() + static_cast<std::ptrdiff_t>(name), path.end(),
@@ -208,27 +216,70 @@ public:
         return TqmFaultFileOps::Exchange(Fold(a), Fold(b));
     }
     int Lstat(const std::string& p, struct stat& st) override {
-        return TqmFaultFileOps::Lstat(Fold(p), st);
+        return Stamped(TqmFaultFileOps::Lstat(Fold(p), st), st);
     }
+    int Stat(const std::string& p, struct stat& st) override {
+        return Stamped(TqmFaultFileOps::Stat(p, st), st);
+    }
+    int Fstat(int fd, struct stat& st) override {
+        return Stamped(TqmFaultFileOps::Fstat(fd, st), st);
+    }
+
+private:
+    int Stamped(int rc, struct stat& st) const {
+        if (FStamps == TStamps::Coarse)
+            st.st_ctim.tv_nsec = 0;
+        else if (FStamps == TStamps::FromModified)
+            st.st_ctim = st.st_mtim;
+        return rc;
+    }
+    TStamps FStamps;
 };
 
-TEST(FoldedNamesTest, TwoSourcesWhoseTargetsFoldTogetherKeepBothTexts) {
+struct TFoldCase {
+    const char* Name;
+    TStamps Stamps;
+    const char* KeepFileTime;
+};
+
+std::ostream& operator<<(std::ostream& os, const TFoldCase& c) {
+    return os << c.Name;
+}
+
+class FoldedNamesTest : public testing::TestWithParam<TFoldCase> {};
+
+// Whatever the clocks say, a text of this run is never replaced by this run: not into a
+// target folder made during the run, not when the kept times make the text look old.
+TEST_P(FoldedNamesTest, TwoSourcesWhoseTargetsFoldTogetherKeepBothTexts) {
+    const TFoldCase& c = GetParam();
     TProjectScope project;
     project.Get().ConverterClass = [] { return std::make_unique<TqmKorvane>(); };
     project.Get().SetOption("DeleteSource", "True");
+    project.Get().SetOption("KeepFileTime", c.KeepFileTime);
     project.Get().SetOption("ThreadsCount", "1");
     TScratch dir;
-    TFoldingOps ops;
+    const std::string lower = dir.Write("in/a.rtf", "{\\rtf1 lower}");
+    const std::string upper = dir.Write("in/A.rtf", "{\\rtf1 upper}");
+    const timespec old[2] = {{978307200, 0}, {978307200, 0}}; // 2001
+    ASSERT_EQ(::utimensat(AT_FDCWD, lower.c_str(), old, 0), 0);
+    TFoldingOps ops(c.Stamps);
     const TqmFileOpsScope scope(ops);
     TqmBatch batch;
-    batch.AddFile(dir.Write("in/a.rtf", "{\\rtf1 lower}"));
-    batch.AddSingleFile(dir.Write("in/A.rtf", "{\\rtf1 upper}"));
-    RunChain(batch, dir.Path("out/"));
+    batch.AddFile(lower);
+    batch.AddSingleFile(upper);
+    RunChain(batch, dir.Path("out/new/"));
     const auto items = Items(batch);
     ASSERT_EQ(items[1].Status, 1) << items[1].Message;
-    EXPECT_EQ(ReadAll(dir.Path("out/a.txt")), "lower");
+    EXPECT_EQ(ReadAll(dir.Path("out/new/a.txt")), "lower");
     EXPECT_EQ(ReadAll(TFoldingOps::Fold(items[1].Message)), "upper");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Stamps, FoldedNamesTest,
+    testing::Values(TFoldCase{"FineStamps", TStamps::Fine, "False"},
+                    TFoldCase{"CoarseStampsNewFolder", TStamps::Coarse, "False"},
+                    TFoldCase{"TimesKeptFromTheSource", TStamps::FromModified, "True"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 struct TNoLinkCase {
     const char* Name;
@@ -319,7 +370,8 @@ TEST_F(SourceSafetyTest, FailedFlushKeepsEverySourceOfTheGroup) {
 TEST_F(SourceSafetyTest, FullDiskAtCloseKeepsTheSourceAndLeavesNoText) {
     FProject.Get().SetOption("DeleteSource", "True");
     Ops.Fail(TqmFsOp::CreateNameless, EOPNOTSUPP);
-    Ops.Fail(TqmFsOp::Close, ENOSPC, 1, 1, "");
+    // The first close is that of the file the run's start is stamped with.
+    Ops.Fail(TqmFsOp::Close, ENOSPC, 2, 2, "");
     const std::string source = FDir.Write("in/a.rtf", "{\\rtf1 a}");
     const auto items = Convert({source});
     EXPECT_EQ(items[0].Status, 2);
