@@ -193,16 +193,6 @@ bool TqmBatch::PlacedHere(const TqmFileId& text) const {
     return FPlaced.contains(text);
 }
 
-bool TqmBatch::TargetFolderKnown(const std::string& folder) const {
-    const std::lock_guard guard(FTargetLock);
-    return FTargetFolders.contains(folder);
-}
-
-void TqmBatch::NoteTargetFolder(const std::string& folder) {
-    const std::lock_guard guard(FTargetLock);
-    FTargetFolders.insert(folder);
-}
-
 std::string TqmBatch::RealSourceFolder() {
     const std::string folder = Paths()->SourceFolder;
     const std::lock_guard guard(FTargetLock);
@@ -223,7 +213,7 @@ void TqmBatch::Clear() {
     const std::lock_guard targets(FTargetLock);
     FClaimed.clear();
     FPlaced.clear();
-    FTargetFolders.clear();
+    FTargetFolders.Clear();
     FRealSourceFolder.reset();
 }
 

@@ -1,6 +1,7 @@
 // The work of one run: the item queue, its counts and error list, and the folder search feeding it.
 #pragma once
 
+#include "batch/qmTargetFolders.h"
 #include "platform/qmFileOps.h"
 #include "platform/qmSnapshot.h"
 
@@ -144,9 +145,9 @@ public:
     // own finds it.
     void NotePlaced(const TqmFileId& text);
     bool PlacedHere(const TqmFileId& text) const;
-    // Target folders this batch has made or found, so each is asked for once.
-    bool TargetFolderKnown(const std::string& folder) const;
-    void NoteTargetFolder(const std::string& folder);
+    // Whether the target folder (ending with the delimiter) is there, made when missing: each
+    // is asked of the file system once and made by one converter, the others waiting for it.
+    bool EnsureTargetFolder(const std::string& folder) { return FTargetFolders.Ensure(folder); }
     // The source folder with every link resolved (ending with the delimiter); empty when the
     // batch has no source folder or it cannot be resolved. Worked out once.
     std::string RealSourceFolder();
@@ -204,12 +205,12 @@ private:
 
     std::mutex FPathsLock;
     TqmSnapshot<TqmBatchPaths> FPaths{std::make_shared<const TqmBatchPaths>()};
-    // Guards the claims of target names, the target folders known and the resolved source
-    // folder: asked by converters for every item, apart from the queue's hand-out.
+    TqmTargetFolders FTargetFolders;
+    // Guards the claims of target names, the texts placed and the resolved source folder: asked by
+    // converters for every item, apart from the queue's hand-out.
     mutable std::mutex FTargetLock;
     std::unordered_set<uint64_t> FClaimed;
     std::unordered_set<TqmFileId, TqmFileIdHash> FPlaced;
-    std::unordered_set<std::string> FTargetFolders;
     std::optional<std::string> FRealSourceFolder;
 
     mutable std::mutex FLock;          // guards every field below except FSearch

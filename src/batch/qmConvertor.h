@@ -52,6 +52,8 @@ TqmConvertorChain CreateConvertors(TqmBatch& batch, std::string_view target,
 // Gives `target` the access and modification times of `source`, to the nanosecond. Linux
 // cannot set a file's creation (birth) time, so that one stays. False when nothing was set.
 bool CopyFileTimes(const std::string& source, const std::string& target);
+// The same with the times of `source` as they were when it was looked at.
+bool CopyFileTimes(const struct stat& source, const std::string& target);
 
 // One member of a converter chain; the concrete conversion overrides ConvertNode.
 class TqmConvertor : public TqmWorkBase {

@@ -59,7 +59,7 @@ void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
         if (OnTextPlaced)
             OnTextPlaced(batch, node);
         if (Project->KeepFileTime())
-            CopyFileTimes(node.FileName, placed);
+            CopyFileTimes(source.Opened(), placed); // unchanged since, as asked above
         batch.AddSuccess();
         // A source is removed or renamed only once its text is on the disk for good, which
         // its group settles; whether it is still the file that was read is asked then.

@@ -47,7 +47,8 @@ TqmSourceFile::~TqmSourceFile() {
 
 bool TqmSourceFile::Unchanged() const {
     struct stat now {};
-    return FileOps().Stat(FPath, now) == 0 && SameState(now, FOpened);
+    return FileOps().Fstat(FFd, now) == 0 && now.st_nlink > 0 && SameState(now, FOpened) &&
+           SameTime(now.st_ctim, FOpened.st_ctim);
 }
 
 bool SameState(const struct stat& now, const struct stat& then) {

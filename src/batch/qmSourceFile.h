@@ -23,8 +23,9 @@ public:
     mode_t Mode() const { return FOpened.st_mode; }
     // What the file was when it was opened.
     const struct stat& Opened() const { return FOpened; }
-    // True while the path still names the file that was opened, with the size and the
-    // modification time it had then: nobody wrote to it, replaced or removed it.
+    // True while the file that was opened has the size, modification and status-change times
+    // it had then and a name: nobody wrote to it, replaced it (which takes its name and so
+    // changes its status) or removed it. Asked of the open descriptor, not of the path.
     bool Unchanged() const;
 
 private:

@@ -77,15 +77,8 @@ bool TqmConvertor::Skips(const TqmBatch& batch, const TqmNode& node, const std::
 std::string TqmConvertor::MakeTargetName(TqmBatch& batch, TqmNode& node) {
     const std::string target = TargetPath(batch, node);
     const std::string targetDir = ExtractFilePath(target);
-    if (!batch.TargetFolderKnown(targetDir)) {
-        // Another converter may create it at the same moment; only the test afterwards counts.
-        if (!DirectoryExists(targetDir))
-            ForceDirectories(targetDir);
-        if (DirectoryExists(targetDir))
-            batch.NoteTargetFolder(targetDir);
-        else
-            batch.AddError("CreateDir Failed: " + targetDir);
-    }
+    if (!batch.EnsureTargetFolder(targetDir))
+        batch.AddError("CreateDir Failed: " + targetDir);
     // Only skipping, and keeping a text as new as its source, need to know beforehand;
     // otherwise placing the text finds out.
     if (Skips(batch, node, target)) {
@@ -222,9 +215,11 @@ bool TqmConvertor::InsideSourceFolder(TqmBatch& batch, const std::string& file) 
 
 bool CopyFileTimes(const std::string& source, const std::string& target) {
     struct stat st {};
-    if (FileOps().Stat(source, st) != 0)
-        return false;
-    const timespec times[2] = {st.st_atim, st.st_mtim};
+    return FileOps().Stat(source, st) == 0 && CopyFileTimes(st, target);
+}
+
+bool CopyFileTimes(const struct stat& source, const std::string& target) {
+    const timespec times[2] = {source.st_atim, source.st_mtim};
     return FileOps().SetTimes(target, times) == 0;
 }
 

@@ -47,6 +47,10 @@ bool ForceDirectories(const std::string& path) {
     return DirectoryExists(path);
 }
 
+int MakeFolder(const std::string& path) {
+    return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+}
+
 int CreateForWriting(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {

@@ -43,6 +43,8 @@ std::vector<std::string> FolderEntryNames(const std::string& folder);
 
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool ForceDirectories(const std::string& path);
+// Makes the one folder `path` (its parent must exist); 0, or the errno of the failure.
+int MakeFolder(const std::string& path);
 
 // The folder's location with every link resolved, ending with the delimiter; empty when it
 // cannot be resolved.

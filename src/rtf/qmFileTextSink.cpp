@@ -11,6 +11,9 @@ namespace lc::rtf {
 
 namespace {
 
+// Large enough to pass the page cache whole pages at a time, small beside a converter's memory.
+constexpr size_t kBlockSize = 64 * 1024;
+
 std::string SystemTextCharset() {
     return SystemIsUtf8() ? std::string() : SystemCharset();
 }
@@ -47,7 +50,7 @@ void TqmFileTextSink::Write(std::string_view utf8) {
     if (FFd < 0)
         SaveFailed(EBADF);
     if (FCharset.empty()) {
-        WriteBytes(utf8);
+        Put(utf8);
         return;
     }
     // A sequence cut by the chunk end waits for its rest, or it would become two "?".
@@ -56,7 +59,7 @@ void TqmFileTextSink::Write(std::string_view utf8) {
     const std::string_view whole = std::string_view(FCarry).substr(0, FCarry.size() - keep);
     if (!EncodeCharset(FCharset, whole, FEncoded))
         SaveFailed(EILSEQ);
-    WriteBytes(FEncoded);
+    Put(FEncoded);
     FCarry.erase(0, FCarry.size() - keep);
 }
 
@@ -68,15 +71,32 @@ void TqmFileTextSink::Close() {
         if (!EncodeCharset(FCharset, FCarry, FEncoded))
             SaveFailed(EILSEQ);
         FCarry.clear();
-        WriteBytes(FEncoded);
+        Put(FEncoded);
     }
+    WriteBytes(FBlock);
+    FBlock.clear();
     const int fd = FFd;
     FFd = -1;
     if (const int err = FOwnsFd ? CloseFile(fd) : 0)
         SaveFailed(err);
 }
 
+void TqmFileTextSink::Put(std::string_view bytes) {
+    if (FBlock.size() + bytes.size() > kBlockSize) {
+        WriteBytes(FBlock);
+        FBlock.clear();
+        // A piece as large as a block goes as it is rather than through the block.
+        if (bytes.size() >= kBlockSize) {
+            WriteBytes(bytes);
+            return;
+        }
+    }
+    FBlock.append(bytes);
+}
+
 void TqmFileTextSink::WriteBytes(std::string_view bytes) {
+    if (bytes.empty())
+        return;
     if (const int err = WriteAll(FFd, bytes))
         SaveFailed(err);
 }

@@ -11,9 +11,10 @@ namespace lc::rtf {
 // Creates the file anew (replacing one of that name) as soon as it is constructed, so an
 // empty document gives a 0-byte file. Text is written in `charset` (by default the system
 // code page) without a byte-order mark; characters the charset lacks become a close
-// equivalent or "?". Throws lc::EFileError "Cannot create file "<path>". <reason>" when the
-// file cannot be created, lc::EFileError "Failed to Save Stream "<path>". <reason>" when
-// writing fails (a full disk says so).
+// equivalent or "?". The text is gathered into blocks, so that a small document goes out in
+// one write, its last line end with it. Throws lc::EFileError "Cannot create file "<path>".
+// <reason>" when the file cannot be created, lc::EFileError "Failed to Save Stream "<path>".
+// <reason>" when writing fails (a full disk says so).
 class TqmFileTextSink : public ITextSink {
 public:
     explicit TqmFileTextSink(const std::string& path);
@@ -31,6 +32,8 @@ public:
     void Close();
 
 private:
+    // Gathers `bytes` for the next block, writing the block out once it is full.
+    void Put(std::string_view bytes);
     void WriteBytes(std::string_view bytes);
     [[noreturn]] void SaveFailed(int err) const;
 
@@ -40,6 +43,7 @@ private:
     std::string FCharset; // empty: UTF-8, written as it comes
     std::string FCarry;   // the start of a UTF-8 sequence cut by a chunk end
     std::string FEncoded;
+    std::string FBlock; // written, not yet sent to the file
 };
 
 } // namespace lc::rtf

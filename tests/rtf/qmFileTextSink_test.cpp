@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <streambuf>
+#include <vector>
 
 namespace fs = std::filesystem;
 using lc::rtf::TqmFileTextSink;
@@ -132,6 +133,34 @@ TEST_F(FileTextSinkTest, ReadErrorIsFailedToLoadStream) {
         FAIL() << "no error";
     } catch (const lc::rtf::ELoadError& e) {
         EXPECT_STREQ(e.what(), "Failed to Load Stream");
+    }
+}
+
+// Text is gathered into blocks before it goes to the file: pieces that end just short of a
+// block, fill one exactly, or are larger than one all arrive whole and in order, also when a
+// character is cut between two of them.
+TEST_F(FileTextSinkTest, PiecesAroundTheBlockSizeArriveWholeAndInOrder) {
+    const size_t block = 64 * 1024;
+    const std::vector<size_t> sizes = {1, block - 2, 1, block, 3 * block + 5, 7, block - 1};
+    for (const char* charset : {"UTF-8", "CP1252"}) {
+        SCOPED_TRACE(charset);
+        const std::string path = (FDir / "blocks.txt").string();
+        std::string expected;
+        {
+            TqmFileTextSink sink(path, charset);
+            char fill = 'a';
+            for (const size_t size : sizes) {
+                const std::string piece(size, fill++);
+                sink.Write(piece);
+                expected += piece;
+            }
+            // "é" cut between two writes.
+            sink.Write("\xC3");
+            sink.Write("\xA9!");
+            expected += std::string(charset) == "UTF-8" ? "\xC3\xA9!" : "\xE9!";
+            sink.Close();
+        }
+        EXPECT_EQ(lc::ReadFileBytes(path), expected);
     }
 }
 
