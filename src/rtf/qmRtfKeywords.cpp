@@ -227,6 +227,7 @@ constexpr TqmKeyword kKeywords[] = {
     {"template", EqmAction::Destination, Dest(EqmDestination::Skip)},
     {"themedata", EqmAction::Destination, Dest(EqmDestination::Skip)},
     {"title", EqmAction::Destination, Dest(EqmDestination::Skip)},
+    {"trowd", EqmAction::RowStart, 0},
     {"txe", EqmAction::Destination, Dest(EqmDestination::Skip)},
     {"u", EqmAction::Unicode, 0},
     {"uc", EqmAction::Uc, 0},

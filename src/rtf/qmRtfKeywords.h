@@ -68,6 +68,7 @@ enum class EqmAction : uint8_t {
     Deff,
     FCharset,
     Cpg,
+    RowStart, // \trowd: a table row's definition, after which text is in the row until \row
 };
 
 struct TqmKeyword {

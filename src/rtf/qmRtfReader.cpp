@@ -298,7 +298,7 @@ void TqmRtfReader::WriteDecoded(TqmRtfTextWriter& out, const TqmCodePage& page,
             continue;
         }
         ++p;
-        if (b == '\t' && State().InCell) {
+        if (b == '\t' && InCell()) {
             flush();
             out.WordSpace();
         } else if (b >= 0x20 || b == '\t') {
@@ -370,7 +370,7 @@ void TqmRtfReader::Emit(char32_t cp) {
         ParagraphText();
     MarkResultText();
     // A TAB inside a cell would read as the next cell.
-    if (cp == '\t' && State().InCell)
+    if (cp == '\t' && InCell())
         Out().WordSpace();
     else
         Out().Char(cp);
@@ -549,7 +549,7 @@ void TqmRtfReader::Break(EqmAction a) {
         FParagraphFresh = true;
         FListTextSeen = false;
     }
-    if (State().InCell && word)
+    if (InCell() && word)
         out.WordSpace();
     else if (a == EqmAction::Par)
         out.ParagraphMark();
@@ -585,6 +585,12 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
     case EqmAction::Row:
         if (Writing())
             Break(k.Action);
+        if (k.Action == EqmAction::Row && IsTextDestination(s.Destination))
+            FInRow = false;
+        return;
+    case EqmAction::RowStart:
+        if (IsTextDestination(s.Destination) && s.Note == EqmNote::None)
+            FInRow = true;
         return;
     case EqmAction::Plain:
         s.Hidden = false;

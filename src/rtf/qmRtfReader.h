@@ -95,6 +95,10 @@ private:
     };
 
     const TqmGroupState& State() const { return FStack.back().State; }
+    // In a table cell, where paragraph ends, line breaks and TABs separate words only: by the
+    // paragraph's \intbl, or between a row's \trowd and its \row (some writers give no
+    // \intbl), but for a note's text.
+    bool InCell() const { return State().InCell || (FInRow && State().Note == EqmNote::None); }
     // Makes `next` the state of the innermost group.
     void Change(const TqmGroupState& next);
     bool Ignoring() const { return FStack.empty(); }
@@ -210,6 +214,9 @@ private:
     int32_t FLabelLevel = 0;
     // The paragraph has \pn numbering (kept by FLists).
     bool FParagraphPn = false;
+    // Between a body row's \trowd and its \row. Not a group's: Word repeats a row's
+    // definition and its \row inside a group of their own at the row's end.
+    bool FInRow = false;
     bool FDone = false;
     bool FStarPending = false;
     bool FDropPlaceholder = false;

@@ -93,7 +93,7 @@ void TqmRtfReader::NumberParagraph() {
     if (FListTextSeen || number.empty())
         return;
     // In a cell, what follows the number separates words only, as a TAB there does.
-    const bool space = s.InCell && (number.back() == '\t' || number.back() == ' ');
+    const bool space = InCell() && (number.back() == '\t' || number.back() == ' ');
     if (space)
         number.pop_back();
     Out().Text(number);

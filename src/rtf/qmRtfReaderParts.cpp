@@ -57,7 +57,7 @@ void TqmRtfReader::StartTextBox(TqmGroupState& s) {
 // A text box stands apart from the text around it; inside a table cell, by a space only.
 void TqmRtfReader::TextBoxEdge() {
     EndSequence();
-    if (State().InCell)
+    if (InCell())
         Out().WordSpace();
     else
         Out().ParagraphBreak();

@@ -106,6 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
         TqmCase{"CellStateEndsWithTheGroup", "{\\intbl A\\cell\\row}B\\par C", "A\r\nB\r\nC"},
         TqmCase{"PardEndsTheCell", "\\intbl A\\cell\\row\\pard B\\par C", "A\r\nB\r\nC"},
         TqmCase{"ItapZeroEndsTheCell", "\\itap1 A\\cell\\row\\itap0 B\\par C", "A\r\nB\r\nC"},
+        // WordPad's rows have no \\intbl: from \\trowd to \\row is in the table all the same,
+        // also where the row's definition and \\row come again in a group at its end.
+        TqmCase{"RowWithoutIntbl",
+                "\\trowd\\cellx2000\\cellx4000 A1\\par L2\\line L3\\tab x\\cell B1\\cell\\row"
+                "\\trowd\\cellx1\\pard A\\cell{\\trowd\\cellx1\\row}B\\par C",
+                "A1 L2 L3 x\tB1\r\nA\r\nB\r\nC"},
         TqmCase{"NestedTableFlattened",
                 "\\intbl A\\cell\\itap2 X\\nestcell "
                 "Y\\nestcell{\\*\\nesttableprops\\trowd\\cellx1\\cellx2\\nestrow}"
