@@ -585,8 +585,13 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
     case EqmAction::Row:
         if (Writing())
             Break(k.Action);
-        if (k.Action == EqmAction::Row && IsTextDestination(s.Destination))
+        // What follows a row before the next paragraph's properties (Word puts the next
+        // paragraph's label there) is outside the table.
+        if (k.Action == EqmAction::Row && IsTextDestination(s.Destination)) {
             FInRow = false;
+            s.InCell = false;
+            Change(s);
+        }
         return;
     case EqmAction::RowStart:
         if (IsTextDestination(s.Destination) && s.Note == EqmNote::None)

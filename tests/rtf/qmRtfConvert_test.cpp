@@ -218,10 +218,12 @@ INSTANTIATE_TEST_SUITE_P(
         TqmCase{"UnknownListOrPardGivesNothing", Lists("\\ls9 One\\par\\ls1\\pard Two"),
                 "One\r\nTwo"},
         // Numbers count the same in cells and after a table; in a cell the TAB after a number
-        // separates words only, whatever a label's own \\pard resets.
+        // separates words only, whatever a label's own \\pard resets; a label after the row's
+        // end belongs to the paragraph after the table.
         TqmCase{"CountedInAndAfterTables",
                 Lists("\\pard\\ls1 A\\par\\trowd\\cellx1\\cellx2\\pard\\intbl\\ls1 B\\cell"
-                      "\\pard\\intbl\\ls1 C\\par\\ls1 D\\cell\\row\\pard\\ls1 E\\par"
+                      "\\pard\\intbl\\ls1 C\\par\\ls1 D\\cell{\\trowd\\cellx1\\cellx2\\row"
+                      "{\\listtext\\pard\\plain 5.\\tab}}\\pard\\ls1 E\\par"
                       "\\trowd\\cellx1\\pard\\intbl{\\listtext\\pard\\plain 9.\\tab}F\\cell\\row"),
                 "1.\tA\r\n2. B\t3. C 4. D\r\n5.\tE\r\n9. F"},
         TqmCase{"PnBullet", WithFonts("{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}One"),
