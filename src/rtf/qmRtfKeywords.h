@@ -49,7 +49,7 @@ enum class EqmAction : uint8_t {
     Cell,
     Row,
     Plain,
-    Hidden,
+    Hidden,   // Value is kHiddenText or kDeletedText
     Pard,     // paragraph properties back to their defaults
     InTable,  // \intbl: the paragraph is in a table cell
     Itap,     // \itapN: the paragraph's table nesting depth
@@ -70,6 +70,11 @@ enum class EqmAction : uint8_t {
     Cpg,
     RowStart, // \trowd: a table row's definition, after which text is in the row until \row
 };
+
+// Why text is left out: hidden, or deleted in a tracked change (the text is the document
+// with its changes accepted: moved-from text is deleted too, inserted text is kept).
+inline constexpr uint8_t kHiddenText = 1;
+inline constexpr uint8_t kDeletedText = 2;
 
 struct TqmKeyword {
     std::string_view Name;

@@ -598,13 +598,16 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
             FInRow = true;
         return;
     case EqmAction::Plain:
-        s.Hidden = false;
+        s.Hidden = 0;
         s.Font = -1;
         s.AssocFont = kNoFont;
         Change(s);
         return;
     case EqmAction::Hidden:
-        s.Hidden = !hasParam || param != 0;
+        if (!hasParam || param != 0)
+            s.Hidden |= static_cast<uint8_t>(k.Value);
+        else
+            s.Hidden &= static_cast<uint8_t>(~k.Value);
         Change(s);
         return;
     case EqmAction::NoteMark:

@@ -59,7 +59,9 @@ private:
         int32_t Font = -1; // -1: the document's default font
         int32_t AssocFont = kNoFont;
         int32_t UnicodeSkip = 1;
-        bool Hidden = false;
+        // Why the group's text is left out: hidden (\v, kHiddenText), a tracked deletion
+        // (\deleted, kDeletedText), or both; 0 when it is kept.
+        uint8_t Hidden = 0;
         // In a table cell, where paragraph ends, line breaks and TABs separate words only.
         bool InCell = false;
         // Inside a footnote or endnote, whose text is written after the body.

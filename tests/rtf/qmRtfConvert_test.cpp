@@ -135,6 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
                           ".}}{\\pntext\\f1\\'b7\\tab}One"),
                 "\u2022\tOne"},
         TqmCase{"HiddenTextDropped", "A{\\v hidden\\par}B\\v C\\v0 D", "ABD"},
+        // The document with its changes accepted: a deleted paragraph mark joins the two
+        // paragraphs; ending the deletion does not show hidden text, nor \\v0 deleted text.
+        TqmCase{"TrackedChangesAccepted",
+                "Kept {\\deleted\\revauthdel1 gone }{\\revised\\revauth1 new }text{\\deleted "
+                "\\par}\\deleted0 joined\\par{\\deleted\\v0 moved}{\\v\\deleted0 hidden}End",
+                "Kept new textjoined\r\nEnd"},
         TqmCase{"PictureIsOneSpace", "A{\\pict\\wmetafile8\\picw10 0100090000}B", "A B"},
         TqmCase{"BinaryDataSkippedByLength", "A{\\pict\\bin6 }{x}\\}}B", "A B"},
         TqmCase{"ObjectCountedOnceWithItsResult",
