@@ -66,8 +66,8 @@ constexpr size_t kWakeGroup = 32;
 
 void TqmBatch::AddFile(const std::string& fileName, bool moreFollow) {
     std::optional<TqmFileId> id;
-    if (struct stat st{}; FileOps().Stat(fileName, st) == 0)
-        id = IdOf(st);
+    if (TqmFileStatus st; FileOps().Stat(fileName, st) == 0)
+        id = st.Id;
     AddSearched(fileName, moreFollow, id);
 }
 

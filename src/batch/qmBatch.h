@@ -138,7 +138,7 @@ public:
     // existing text changed at that time or later is another writer's, come during the run,
     // and is never replaced. Set before the converters start (CreateConvertors).
     void MarkRunStart();
-    timespec RunStart() const { return FRunStart; }
+    TqmFileTime RunStart() const { return FRunStart; }
     // A text this run placed is never replaced by this run, whatever its stamp says (coarse
     // or stale clocks, times kept from the source where the change time is the modification
     // time, as FAT through FUSE gives) when a name the file system folds together with its
@@ -229,7 +229,7 @@ private:
     bool FSearchStarted = false;
     bool FUpdateOnly = false; // written before the converters start only
     std::unordered_set<TqmFileId, TqmFileIdHash> FSourceIds; // the items' files
-    timespec FRunStart{};                                    // written before converters start only
+    TqmFileTime FRunStart;                                   // written before converters start only
     std::jthread FSearch;
 };
 

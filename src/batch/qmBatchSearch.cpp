@@ -12,8 +12,7 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
-#include <set>
-#include <sys/stat.h>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -46,13 +45,13 @@ public:
     // Never enters `folder` (links followed), unless it is `root` itself: a run whose target
     // lies in its source would otherwise convert its own texts again, and again.
     void Exclude(const std::string& folder, const std::string& root) {
-        struct stat target {};
-        struct stat top {};
+        TqmFileStatus target;
+        TqmFileStatus top;
         if (folder.empty() || FileOps().Stat(folder, target) != 0 ||
             FileOps().Stat(root.empty() ? "." : root, top) != 0)
             return;
-        if (IdOf(target) != IdOf(top))
-            FVisited.emplace(target.st_dev, target.st_ino);
+        if (target.Id != top.Id)
+            FVisited.insert(target.Id);
     }
 
     // `folder` ends with the delimiter, or is empty for the current folder.
@@ -65,7 +64,7 @@ public:
                 Unreadable(folder, reader.Error());
                 return;
             }
-            if (!FVisited.emplace(reader.Id().Dev, reader.Id().Ino).second)
+            if (!FVisited.insert(reader.Id()).second)
                 return;
             TqmFolderEntry entry;
             while (!FStop.stop_requested()) {
@@ -126,7 +125,7 @@ private:
     const std::string FMask;
     const bool FTakeHidden;
     const std::stop_token FStop;
-    std::set<std::pair<dev_t, ino_t>> FVisited;
+    std::unordered_set<TqmFileId, TqmFileIdHash> FVisited;
 };
 
 } // namespace

@@ -113,7 +113,7 @@ void TqmConvertor::ProcessNode() {
 }
 
 void TqmConvertor::TidyWithGroup(TqmNode& node, const std::string& target, const std::string& keep,
-                                 const struct stat& converted, dev_t device) {
+                                 const TqmFileStatus& converted, std::uint64_t device) {
     TqmSettling item;
     item.Text = target;
     try {

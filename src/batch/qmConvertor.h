@@ -10,7 +10,6 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -53,7 +52,7 @@ TqmConvertorChain CreateConvertors(TqmBatch& batch, std::string_view target,
 // cannot set a file's creation (birth) time, so that one stays. False when nothing was set.
 bool CopyFileTimes(const std::string& source, const std::string& target);
 // The same with the times of `source` as they were when it was looked at.
-bool CopyFileTimes(const struct stat& source, const std::string& target);
+bool CopyFileTimes(const TqmFileStatus& source, const std::string& target);
 
 // One member of a converter chain; the concrete conversion overrides ConvertNode.
 class TqmConvertor : public TqmWorkBase {
@@ -114,7 +113,7 @@ public:
     static bool Skips(const TqmBatch& batch, const TqmNode& node, const std::string& target);
     // After a successful conversion: file times, then TidySource.
     std::string PostProcess(TqmBatch& batch, const TqmNode& node, const std::string& target,
-                            const std::string& keep = {}, const struct stat* converted = nullptr);
+                            const std::string& keep = {}, const TqmFileStatus* converted = nullptr);
     // Deletes, else renames the source, as the options ask, and only the file `converted`
     // describes (the file as it was read; when none is given, the file there now). Returns
     // why the source was kept although the options asked to delete or rename it (`keep` when
@@ -122,7 +121,7 @@ public:
     // or was replaced after it was read, or a failed deletion or rename); empty otherwise. The
     // source is left alone unless `target` exists as a file other than the source itself.
     std::string TidySource(TqmBatch& batch, const TqmNode& node, const std::string& target,
-                           const std::string& keep = {}, const struct stat* converted = nullptr);
+                           const std::string& keep = {}, const TqmFileStatus* converted = nullptr);
     // TidySource's decision without the deletion or rename itself, for the file `converted`
     // describes: why the source stays, or (when that is empty and Dispose is set) that it goes,
     // renamed to RenameTo when that is not empty.
@@ -132,7 +131,7 @@ public:
         std::string RenameTo;
     };
     TqmTidyPlan PlanTidy(TqmBatch& batch, const TqmNode& node, const std::string& target,
-                         const std::string& keep, const struct stat& converted);
+                         const std::string& keep, const TqmFileStatus& converted);
     // Whether the options ask to delete or rename sources after their conversion.
     static bool TidiesSources();
 
@@ -150,7 +149,7 @@ protected:
     // settler: the texts of a group are made durable together, with one flush of each file
     // system they are on (`device`), before any of the group's sources goes.
     void TidyWithGroup(TqmNode& node, const std::string& target, const std::string& keep,
-                       const struct stat& converted, dev_t device);
+                       const TqmFileStatus& converted, std::uint64_t device);
 
 private:
     friend TqmConvertorChain CreateConvertors(TqmBatch&, std::string_view, TqmNodeEvent, int);

@@ -48,7 +48,7 @@ void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
                                  "was written. Convert it again once it is complete.",
                              {});
         const bool tidies = TidiesSources();
-        const dev_t device = tidies ? text.Device() : 0;
+        const std::uint64_t device = tidies ? text.Device() : 0;
         text.Close();
         const std::string placed = PlaceTarget(batch, text, target);
         if (placed.empty()) {

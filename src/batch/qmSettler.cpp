@@ -124,7 +124,7 @@ void TqmSettler::Settle(std::stop_token stop) {
 }
 
 void TqmSettler::Start(TqmGroup& group) {
-    std::vector<std::pair<dev_t, int>> flushed; // each file system once, with its outcome
+    std::vector<std::pair<std::uint64_t, int>> flushed; // each file system once, with its outcome
     const auto flush = [&flushed](const TqmSettling& item) {
         for (const auto& [device, result] : flushed)
             if (device == item.Device)

@@ -2,6 +2,8 @@
 // threads of its own, so that the converters go on converting meanwhile.
 #pragma once
 
+#include "platform/qmFileOps.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -10,7 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -22,10 +23,10 @@ struct TqmSettling {
     bool Dispose = false;
     std::string Source;
     std::string SourceFolder;
-    struct stat Converted {}; // the source as it was read: only that file may go
-    std::string RenameTo;     // empty: the source is deleted
-    std::string Text;         // its text, on the file system `Device`
-    dev_t Device = 0;
+    TqmFileStatus Converted; // the source as it was read: only that file may go
+    std::string RenameTo;    // empty: the source is deleted
+    std::string Text;        // its text, on the file system `Device`
+    std::uint64_t Device = 0;
     // Why the source stays, or what failed; the settler fills them in for a source that was
     // to go (both stay empty when it went).
     std::string Kept;

@@ -7,7 +7,6 @@
 #include "platform/qmText.h"
 
 #include <cerrno>
-#include <fcntl.h>
 
 namespace lc {
 
@@ -27,26 +26,26 @@ std::string Failed(const std::string& renameTo, int err) {
 // and the link is what goes, as with any removal by name.
 
 // A file system without a no-replace rename: only the look right before the act can tell.
-std::string DisposeWithoutMovingAside(const std::string& path, const struct stat& converted,
+std::string DisposeWithoutMovingAside(const std::string& path, const TqmFileStatus& converted,
                                       const std::string& renameTo) {
-    struct stat now {};
+    TqmFileStatus now;
     if (const int err = FileOps().Stat(path, now); err < 0)
         return err == -ENOENT ? "it was removed by another program before this run removed it"
                               : Failed(renameTo, -err);
     if (!SameState(now, converted))
-        return IdOf(now) == IdOf(converted) ? kChangedLater : kReplacedLater;
+        return now.Id == converted.Id ? kChangedLater : kReplacedLater;
     if (renameTo.empty()) {
         const int err = FileOps().Unlink(path);
         return err < 0 ? Failed(renameTo, -err) : std::string();
     }
-    struct stat taken {};
+    TqmFileStatus taken;
     if (FileOps().Lstat(renameTo, taken) == 0)
         return Failed(renameTo, EEXIST);
     const int err = FileOps().Rename(path, renameTo);
     return err < 0 ? Failed(renameTo, -err) : std::string();
 }
 
-std::string DisposeHeld(const std::string& path, const struct stat& converted,
+std::string DisposeHeld(const std::string& path, const TqmFileStatus& converted,
                         const std::string& renameTo) {
     const std::string aside = PrivateName(ExtractFilePath(path), ".src");
     const int moved = FileOps().RenameNoReplace(path, aside);
@@ -58,11 +57,11 @@ std::string DisposeHeld(const std::string& path, const struct stat& converted,
         return Failed(renameTo, -moved);
 
     std::string why;
-    struct stat now {};
+    TqmFileStatus now;
     if (const int err = FileOps().Stat(aside, now); err < 0)
         why = Failed(renameTo, -err);
     else if (!SameState(now, converted))
-        why = IdOf(now) == IdOf(converted) ? kChangedLater : kReplacedLater;
+        why = now.Id == converted.Id ? kChangedLater : kReplacedLater;
     else if (const int err = renameTo.empty() ? FileOps().Unlink(aside)
                                               : FileOps().RenameNoReplace(aside, renameTo);
              err < 0)
@@ -78,12 +77,12 @@ std::string DisposeHeld(const std::string& path, const struct stat& converted,
 
 } // namespace
 
-std::string DisposeSource(const std::string& path, const struct stat& converted,
+std::string DisposeSource(const std::string& path, const TqmFileStatus& converted,
                           const std::string& renameTo) {
     // A writer still at work would lose what it writes next; one that opens the file while it
     // is held waits until it has gone. Where no hold can be taken, the checks below still
     // tell a changed file.
-    const int held = FileOps().OpenRead(path, O_NONBLOCK);
+    const TqmHandle held = FileOps().OpenRead(path, TqmOpenFlags::NonBlock);
     if (held >= 0 && HoldAgainstWriters(held) == -EAGAIN) {
         FileOps().Close(held);
         return kStillWritten;

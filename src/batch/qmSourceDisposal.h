@@ -1,8 +1,9 @@
 // Deleting or renaming a converted source, and only the file that was converted.
 #pragma once
 
+#include "platform/qmFileOps.h"
+
 #include <string>
-#include <sys/stat.h>
 
 namespace lc {
 
@@ -12,7 +13,7 @@ namespace lc {
 // under a private name in its own folder, so that nothing put at `path` meanwhile (an editor
 // saving by rename, a new drop) can be taken for it; anything else found there is moved
 // back. Returns empty when it was done, else why the source was kept (or that it was gone).
-std::string DisposeSource(const std::string& path, const struct stat& converted,
+std::string DisposeSource(const std::string& path, const TqmFileStatus& converted,
                           const std::string& renameTo);
 
 } // namespace lc

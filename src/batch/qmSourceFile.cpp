@@ -5,7 +5,6 @@
 #include "platform/qmFileSystem.h"
 
 #include <cerrno>
-#include <fcntl.h>
 
 namespace lc {
 
@@ -16,59 +15,55 @@ namespace {
 }
 
 // Opens without blocking, so that a pipe named like a document cannot hold its converter.
-int OpenRegular(const std::string& path, struct stat& st) {
-    const int fd = FileOps().OpenRead(path, O_NONBLOCK);
+TqmHandle OpenRegular(const std::string& path, TqmFileStatus& st) {
+    const TqmHandle fd = FileOps().OpenRead(path, TqmOpenFlags::NonBlock);
     if (fd < 0)
         CannotOpen(path, SystemReason(-fd));
     if (const int err = FileOps().Fstat(fd, st); err < 0) {
         FileOps().Close(fd);
         CannotOpen(path, SystemReason(-err));
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (st.Kind != TqmFileKind::Regular) {
         FileOps().Close(fd);
-        CannotOpen(path, S_ISDIR(st.st_mode) ? SystemReason(EISDIR) : "Not a regular file");
+        CannotOpen(path,
+                   st.Kind == TqmFileKind::Folder ? SystemReason(EISDIR) : "Not a regular file");
     }
     return fd;
-}
-
-bool SameTime(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 } // namespace
 
 TqmSourceFile::TqmSourceFile(std::string path)
-    : FPath(std::move(path)), FFd(OpenRegular(FPath, FOpened)), FBuffer(FFd, FOpened.st_size),
+    : FPath(std::move(path)), FFile(OpenRegular(FPath, FOpened)), FBuffer(FFile, FOpened.Size),
       FStream(&FBuffer) {}
 
 TqmSourceFile::~TqmSourceFile() {
-    FileOps().Close(FFd);
+    FileOps().Close(FFile);
 }
 
 bool TqmSourceFile::Unchanged() const {
-    struct stat now {};
-    return FileOps().Fstat(FFd, now) == 0 && now.st_nlink > 0 && SameState(now, FOpened) &&
-           SameTime(now.st_ctim, FOpened.st_ctim);
+    TqmFileStatus now;
+    return FileOps().Fstat(FFile, now) == 0 && now.Links > 0 && SameState(now, FOpened) &&
+           now.Changed == FOpened.Changed;
 }
 
-bool SameState(const struct stat& now, const struct stat& then) {
-    return IdOf(now) == IdOf(then) && now.st_size == then.st_size &&
-           SameTime(now.st_mtim, then.st_mtim);
+bool SameState(const TqmFileStatus& now, const TqmFileStatus& then) {
+    return now.Id == then.Id && now.Size == then.Size && now.Modified == then.Modified;
 }
 
 namespace {
-constexpr off_t kBlockSize = 64 * 1024;
+constexpr std::uint64_t kBlockSize = 64 * 1024;
 }
 
-TqmSourceFile::TqmBuffer::TqmBuffer(int fd, off_t size)
-    : FFd(fd), FLeft(size > 0 ? size : -1),
+TqmSourceFile::TqmBuffer::TqmBuffer(TqmHandle file, std::uint64_t size)
+    : FFile(file), FLeft(size > 0 ? static_cast<std::int64_t>(size) : -1),
       FCapacity(static_cast<size_t>(size > 0 && size < kBlockSize ? size : kBlockSize)),
       FData(std::make_unique_for_overwrite<char[]>(FCapacity)) {}
 
 TqmSourceFile::TqmBuffer::int_type TqmSourceFile::TqmBuffer::underflow() {
     if (FLeft == 0)
         return traits_type::eof();
-    const ssize_t n = FileOps().Read(FFd, FData.get(), FCapacity);
+    const std::int64_t n = FileOps().Read(FFile, FData.get(), FCapacity);
     if (n < 0)
         // The stream turns this into its bad state, which the reader reports.
         throw std::ios_base::failure(SystemReason(static_cast<int>(-n)));

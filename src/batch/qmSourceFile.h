@@ -1,11 +1,13 @@
 // A source document opened for reading, and what tells whether it changed since.
 #pragma once
 
+#include "platform/qmFileOps.h"
+
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <streambuf>
 #include <string>
-#include <sys/stat.h>
 
 namespace lc {
 
@@ -20,9 +22,9 @@ public:
     TqmSourceFile& operator=(const TqmSourceFile&) = delete;
 
     std::istream& Stream() { return FStream; }
-    mode_t Mode() const { return FOpened.st_mode; }
+    std::uint32_t Mode() const { return FOpened.Mode; }
     // What the file was when it was opened.
-    const struct stat& Opened() const { return FOpened; }
+    const TqmFileStatus& Opened() const { return FOpened; }
     // True while the file that was opened has the size, modification and status-change times
     // it had then and a name: nobody wrote to it, replaced it (which takes its name and so
     // changes its status) or removed it. Asked of the open descriptor, not of the path.
@@ -34,14 +36,14 @@ private:
     // that says it is empty (as some system files do) is read to its end.
     class TqmBuffer : public std::streambuf {
     public:
-        TqmBuffer(int fd, off_t size);
+        TqmBuffer(TqmHandle file, std::uint64_t size);
 
     protected:
         int_type underflow() override;
 
     private:
-        int FFd;
-        off_t FLeft; // bytes still expected; negative when the size is not known
+        TqmHandle FFile;
+        std::int64_t FLeft; // bytes still expected; negative when the size is not known
         size_t FCapacity;
         // Not zeroed: most documents are small, and clearing a large block for each of them
         // cost more than reading them.
@@ -49,13 +51,13 @@ private:
     };
 
     std::string FPath;
-    struct stat FOpened {}; // before FFd: opening fills it in
-    int FFd = -1;
+    TqmFileStatus FOpened; // before FFile: opening fills it in
+    TqmHandle FFile = -1;
     TqmBuffer FBuffer;
     std::istream FStream;
 };
 
 // Whether `now` is the file `then` described, with the same size and modification time.
-bool SameState(const struct stat& now, const struct stat& then);
+bool SameState(const TqmFileStatus& now, const TqmFileStatus& then);
 
 } // namespace lc

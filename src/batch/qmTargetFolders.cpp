@@ -7,7 +7,6 @@
 #include "platform/qmText.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace lc {
 
@@ -17,8 +16,8 @@ namespace {
 constexpr size_t kRemembered = 4096;
 
 bool IsFolder(const std::string& path) {
-    struct stat st {};
-    return FileOps().Stat(path, st) == 0 && S_ISDIR(st.st_mode);
+    TqmFileStatus st;
+    return FileOps().Stat(path, st) == 0 && st.Kind == TqmFileKind::Folder;
 }
 
 } // namespace
@@ -54,10 +53,10 @@ bool TqmTargetFolders::Ensure(const std::string& folder) {
 }
 
 bool TqmTargetFolders::Make(const std::string& folder) {
-    struct stat st {};
+    TqmFileStatus st;
     const int looked = FileOps().Stat(folder, st);
     if (looked == 0)
-        return S_ISDIR(st.st_mode);
+        return st.Kind == TqmFileKind::Folder;
     if (looked != -ENOENT)
         return false;
     std::string path = folder;

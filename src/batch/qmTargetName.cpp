@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <optional>
-#include <sys/stat.h>
 
 namespace lc {
 
@@ -27,22 +26,18 @@ std::string TargetExtension(const std::string& target, bool hasMacros) {
     return project.AltTargetExt;
 }
 
-bool Before(const timespec& a, const timespec& b) {
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
 // The file at `target` when replacing it is allowed: its status last changed before the run
 // began. A text that appeared during the run (another run's, or a name this run wrote that the
 // file system folds together with this one) is never replaced. A folder cannot be.
 std::optional<TqmFileId> ReplaceableText(const TqmBatch& batch, const std::string& target) {
-    struct stat st {};
-    if (FileOps().Lstat(target, st) < 0 || !Before(st.st_ctim, batch.RunStart()) ||
-        batch.PlacedHere(IdOf(st)))
+    TqmFileStatus st;
+    if (FileOps().Lstat(target, st) < 0 || !(st.Changed < batch.RunStart()) ||
+        batch.PlacedHere(st.Id))
         return std::nullopt;
-    if (S_ISDIR(st.st_mode))
+    if (st.Kind == TqmFileKind::Folder)
         throw EFileError("Cannot create file \"" + target + "\". " + SystemReason(EISDIR),
                          SystemReason(EISDIR));
-    return IdOf(st);
+    return st.Id;
 }
 
 // Names beside a taken one are tried up to this count before the item fails.
@@ -106,9 +101,9 @@ std::string TqmConvertor::PlaceTarget(TqmBatch& batch, TqmTempFile& text,
     const int overwrite = Project->IsOverwrite();
     const bool replaces = overwrite != 0 && overwrite != 9;
     const auto placed = [&](const std::string& name) {
-        struct stat st {};
+        TqmFileStatus st;
         if (replaces && FileOps().Lstat(name, st) == 0)
-            batch.NotePlaced(IdOf(st));
+            batch.NotePlaced(st.Id);
         return true;
     };
     return ChooseTarget(batch, target, [&](const std::string& name, bool replace) {
@@ -145,7 +140,7 @@ bool TqmConvertor::TidiesSources() {
 
 std::string TqmConvertor::PostProcess(TqmBatch& batch, const TqmNode& node,
                                       const std::string& target, const std::string& keep,
-                                      const struct stat* converted) {
+                                      const TqmFileStatus* converted) {
     if (Project->KeepFileTime())
         CopyFileTimes(node.FileName, target);
     return TidySource(batch, node, target, keep, converted);
@@ -153,10 +148,10 @@ std::string TqmConvertor::PostProcess(TqmBatch& batch, const TqmNode& node,
 
 std::string TqmConvertor::TidySource(TqmBatch& batch, const TqmNode& node,
                                      const std::string& target, const std::string& keep,
-                                     const struct stat* converted) {
+                                     const TqmFileStatus* converted) {
     if (!TidiesSources())
         return {};
-    struct stat now {};
+    TqmFileStatus now;
     if (!converted) {
         if (const int err = FileOps().Stat(node.FileName, now); err < 0)
             return "it could not be deleted: " + SystemReason(-err);
@@ -178,14 +173,14 @@ TqmConvertor::TqmTidyPlan KeptFor(std::string why) {
 
 TqmConvertor::TqmTidyPlan TqmConvertor::PlanTidy(TqmBatch& batch, const TqmNode& node,
                                                  const std::string& target, const std::string& keep,
-                                                 const struct stat& converted) {
+                                                 const TqmFileStatus& converted) {
     const TqmProject& project = *Project;
     if (!TidiesSources())
         return {};
     // Never part with a source that has no separate target to show for it.
-    struct stat text {};
-    if (FileOps().Stat(target, text) != 0 || !S_ISREG(text.st_mode) ||
-        IdOf(text) == IdOf(converted))
+    TqmFileStatus text;
+    if (FileOps().Stat(target, text) != 0 || text.Kind != TqmFileKind::Regular ||
+        text.Id == converted.Id)
         return {};
     if (!keep.empty())
         return KeptFor(keep);
@@ -200,8 +195,8 @@ TqmConvertor::TqmTidyPlan TqmConvertor::PlanTidy(TqmBatch& batch, const TqmNode&
 }
 
 bool TqmConvertor::InsideSourceFolder(TqmBatch& batch, const std::string& file) {
-    struct stat st {};
-    if (FileOps().Lstat(file, st) == 0 && S_ISLNK(st.st_mode))
+    TqmFileStatus st;
+    if (FileOps().Lstat(file, st) == 0 && st.Kind == TqmFileKind::Link)
         return RealPathInside(file, batch.RealSourceFolder());
     // Items come folder by folder: each folder is resolved once, not each of its files.
     if (const std::string folder = ExtractFilePath(file); folder != FCheckedFolder) {
@@ -214,13 +209,12 @@ bool TqmConvertor::InsideSourceFolder(TqmBatch& batch, const std::string& file) 
 }
 
 bool CopyFileTimes(const std::string& source, const std::string& target) {
-    struct stat st {};
+    TqmFileStatus st;
     return FileOps().Stat(source, st) == 0 && CopyFileTimes(st, target);
 }
 
-bool CopyFileTimes(const struct stat& source, const std::string& target) {
-    const timespec times[2] = {source.st_atim, source.st_mtim};
-    return FileOps().SetTimes(target, times) == 0;
+bool CopyFileTimes(const TqmFileStatus& source, const std::string& target) {
+    return FileOps().SetTimes(target, source.Accessed, source.Modified) == 0;
 }
 
 } // namespace lc

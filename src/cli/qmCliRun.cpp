@@ -25,7 +25,6 @@
 #include <iostream>
 #include <set>
 #include <thread>
-#include <unistd.h>
 
 namespace lc::cli {
 
@@ -89,14 +88,14 @@ void LayerOptions(TqmProject& project, const TqmCliOptions& o) {
 bool ShowsProgress(TqmProgressMode mode) {
     if (mode != TqmProgressMode::Auto)
         return mode == TqmProgressMode::On;
-    return IsTerminal(STDERR_FILENO) && EnvironmentValue("TERM") != "dumb";
+    return IsTerminal(kStandardError) && EnvironmentValue("TERM") != "dumb";
 }
 
 // Quiet when all went well, as cp is, unless a person is watching or asked.
 TqmSummary SummaryOf(const TqmCliOptions& o) {
     if (o.Quiet)
         return TqmSummary::Never;
-    return o.Verbose || IsTerminal(STDERR_FILENO) ? TqmSummary::Always : TqmSummary::AfterFailure;
+    return o.Verbose || IsTerminal(kStandardError) ? TqmSummary::Always : TqmSummary::AfterFailure;
 }
 
 int Run(const TqmCliOptions& o) {

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <unistd.h>
 
 namespace lc::cli {
 
@@ -47,7 +46,7 @@ void JobToStdout(const TqmCliJob& job, const rtf::TqmTextFormat& format, TqmRun&
             try {
                 std::ifstream in;
                 OpenSource(node.FileName, in);
-                TqmFdTextSink sink(STDOUT_FILENO, rtf::FormatCharset(format));
+                TqmFdTextSink sink(kStandardOutput, rtf::FormatCharset(format));
                 rtf::TqmShapedSink shaped(sink, format);
                 rtf::ConvertDocument(in, shaped);
                 shaped.Finish();

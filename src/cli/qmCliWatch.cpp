@@ -22,7 +22,6 @@
 #include <deque>
 #include <exception>
 #include <optional>
-#include <sys/stat.h>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -44,7 +43,7 @@ struct TqmWatched {
     std::string Folder; // ends with the delimiter
     size_t Root = 0;
     bool IsRoot = false;
-    std::optional<TqmFileIdentity> Id;
+    std::optional<TqmFileId> Id;
 };
 
 // A file waiting for its writer to be done: it is converted once it was closed after writing
@@ -136,7 +135,7 @@ void TqmHotFolder::WatchTree(const std::string& folder, size_t root, bool isRoot
     }
     if (!FSubdirs)
         return;
-    const std::optional<TqmFileIdentity> target = FileIdentity(FRoots[root].Target);
+    const std::optional<TqmFileId> target = FileIdentity(FRoots[root].Target);
     for (const std::string& name : FolderEntryNames(folder)) {
         const std::string sub = folder + name + kPathDelimiter;
         // Hidden folders are never searched, and texts written into the tree are no sources.
@@ -205,8 +204,8 @@ void TqmHotFolder::Postpone(const std::string& path, size_t root) {
 
 // A link, soft or hard, is made whole: no close after writing follows it.
 bool MadeWhole(const std::string& path) {
-    struct stat st {};
-    return FileOps().Lstat(path, st) == 0 && (S_ISLNK(st.st_mode) || st.st_nlink > 1);
+    TqmFileStatus st;
+    return FileOps().Lstat(path, st) == 0 && (st.Kind == TqmFileKind::Link || st.Links > 1);
 }
 
 void TqmHotFolder::FolderGone(int watch, std::vector<std::string>& gone) {
@@ -258,7 +257,7 @@ void TqmHotFolder::Handle(const TqmWatchEvent& event, std::vector<std::string>& 
         return;
     const std::string path = folder.Folder + event.Name;
     if (event.Kind == K::FolderAdded) {
-        const std::optional<TqmFileIdentity> target = FileIdentity(FRoots[folder.Root].Target);
+        const std::optional<TqmFileId> target = FileIdentity(FRoots[folder.Root].Target);
         if (!FSubdirs || event.Name[0] == '.' ||
             (target && FRoots[folder.Root].Target != FRoots[folder.Root].Folder &&
              FileIdentity(path) == target))

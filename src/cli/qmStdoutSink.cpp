@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace lc::cli {
 
@@ -20,8 +19,8 @@ namespace {
 
 } // namespace
 
-TqmFdTextSink::TqmFdTextSink(int fd, std::string charset)
-    : FFd(fd), FCharset(charset == "UTF-8" ? std::string() : std::move(charset)) {}
+TqmFdTextSink::TqmFdTextSink(TqmHandle file, std::string charset)
+    : FFd(file), FCharset(charset == "UTF-8" ? std::string() : std::move(charset)) {}
 
 void TqmFdTextSink::Write(std::string_view utf8) {
     if (FCharset.empty()) {

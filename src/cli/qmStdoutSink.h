@@ -1,6 +1,7 @@
 // A text sink that writes to an open file descriptor (standard output), encoded.
 #pragma once
 
+#include "platform/qmFileOps.h"
 #include "rtf/qmRtfConvert.h"
 
 #include <string>
@@ -12,7 +13,7 @@ namespace lc::cli {
 // stays open. Throws std::runtime_error with the system's reason when writing fails.
 class TqmFdTextSink : public rtf::ITextSink {
 public:
-    TqmFdTextSink(int fd, std::string charset);
+    TqmFdTextSink(TqmHandle file, std::string charset);
     void Write(std::string_view utf8) override;
     // Writes a sequence left incomplete at the end (as "?").
     void Finish();
@@ -20,7 +21,7 @@ public:
 private:
     void WriteBytes(std::string_view bytes);
 
-    int FFd;
+    TqmHandle FFd;
     std::string FCharset;
     std::string FCarry;
     std::string FEncoded;

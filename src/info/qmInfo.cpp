@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sys/stat.h>
 
 namespace lc {
 
@@ -23,8 +22,9 @@ namespace {
 
 // A regular file its owner may not write to; a link is no store of ours and is replaced.
 bool ReadOnlyFile(const std::string& path) {
-    struct stat st {};
-    return FileOps().Lstat(path, st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+    TqmFileStatus st;
+    return FileOps().Lstat(path, st) == 0 && st.Kind == TqmFileKind::Regular &&
+           (st.Mode & 0200) == 0;
 }
 
 } // namespace

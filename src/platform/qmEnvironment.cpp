@@ -11,8 +11,8 @@ std::string EnvironmentValue(const char* name) {
     return value ? value : "";
 }
 
-bool IsTerminal(int fd) {
-    return ::isatty(fd) == 1;
+bool IsTerminal(TqmHandle file) {
+    return ::isatty(file) == 1;
 }
 
 } // namespace lc

@@ -44,24 +44,24 @@ int TqmFaultFileOps::Enter(TqmFsOp op, const std::string& path, const std::strin
     return fail;
 }
 
-int TqmFaultFileOps::OpenRead(const std::string& path, int flags) {
+int TqmFaultFileOps::OpenRead(const std::string& path, TqmOpenFlags flags) {
     const int fail = Enter(TqmFsOp::OpenRead, path);
     return fail ? fail : FSystem.OpenRead(path, flags);
 }
 
-int TqmFaultFileOps::CreateNameless(const std::string& folder, mode_t mode) {
+int TqmFaultFileOps::CreateNameless(const std::string& folder, std::uint32_t mode) {
     const int fail = Enter(TqmFsOp::CreateNameless, folder);
     return fail ? fail : FSystem.CreateNameless(folder, mode);
 }
 
-int TqmFaultFileOps::CreateExclusive(const std::string& path, mode_t mode) {
+int TqmFaultFileOps::CreateExclusive(const std::string& path, std::uint32_t mode) {
     const int fail = Enter(TqmFsOp::CreateExclusive, path);
     return fail ? fail : FSystem.CreateExclusive(path, mode);
 }
 
-int TqmFaultFileOps::NameNameless(int fd, const std::string& path) {
+int TqmFaultFileOps::NameNameless(TqmHandle file, const std::string& path) {
     const int fail = Enter(TqmFsOp::NameNameless, path);
-    return fail ? fail : FSystem.NameNameless(fd, path);
+    return fail ? fail : FSystem.NameNameless(file, path);
 }
 
 int TqmFaultFileOps::Link(const std::string& from, const std::string& to) {
@@ -89,19 +89,19 @@ int TqmFaultFileOps::Unlink(const std::string& path) {
     return fail ? fail : FSystem.Unlink(path);
 }
 
-int TqmFaultFileOps::Stat(const std::string& path, struct stat& st) {
+int TqmFaultFileOps::Stat(const std::string& path, TqmFileStatus& status) {
     const int fail = Enter(TqmFsOp::Stat, path);
-    return fail ? fail : FSystem.Stat(path, st);
+    return fail ? fail : FSystem.Stat(path, status);
 }
 
-int TqmFaultFileOps::Lstat(const std::string& path, struct stat& st) {
+int TqmFaultFileOps::Lstat(const std::string& path, TqmFileStatus& status) {
     const int fail = Enter(TqmFsOp::Lstat, path);
-    return fail ? fail : FSystem.Lstat(path, st);
+    return fail ? fail : FSystem.Lstat(path, status);
 }
 
-int TqmFaultFileOps::Fstat(int fd, struct stat& st) {
+int TqmFaultFileOps::Fstat(TqmHandle file, TqmFileStatus& status) {
     const int fail = Enter(TqmFsOp::Fstat, {});
-    return fail ? fail : FSystem.Fstat(fd, st);
+    return fail ? fail : FSystem.Fstat(file, status);
 }
 
 int TqmFaultFileOps::SyncFs(const std::string& path) {
@@ -109,29 +109,29 @@ int TqmFaultFileOps::SyncFs(const std::string& path) {
     return fail ? fail : FSystem.SyncFs(path);
 }
 
-int TqmFaultFileOps::Close(int fd) {
+int TqmFaultFileOps::Close(TqmHandle file) {
     const int fail = Enter(TqmFsOp::Close, {});
     if (fail) {
         // A failed close still releases the descriptor, as the system's does.
-        FSystem.Close(fd);
+        FSystem.Close(file);
         return fail;
     }
-    return FSystem.Close(fd);
+    return FSystem.Close(file);
 }
 
-int TqmFaultFileOps::SetTimes(const std::string& path, const timespec (&times)[2]) {
+int TqmFaultFileOps::SetTimes(const std::string& path, TqmFileTime accessed, TqmFileTime modified) {
     const int fail = Enter(TqmFsOp::SetTimes, path);
-    return fail ? fail : FSystem.SetTimes(path, times);
+    return fail ? fail : FSystem.SetTimes(path, accessed, modified);
 }
 
-int TqmFaultFileOps::ChangeMode(int fd, mode_t mode) {
+int TqmFaultFileOps::ChangeMode(TqmHandle file, std::uint32_t mode) {
     const int fail = Enter(TqmFsOp::ChangeMode, {});
-    return fail ? fail : FSystem.ChangeMode(fd, mode);
+    return fail ? fail : FSystem.ChangeMode(file, mode);
 }
 
-ssize_t TqmFaultFileOps::Read(int fd, char* buffer, size_t size) {
+std::int64_t TqmFaultFileOps::Read(TqmHandle file, char* buffer, size_t size) {
     const int fail = Enter(TqmFsOp::Read, {});
-    return fail ? fail : FSystem.Read(fd, buffer, size);
+    return fail ? fail : FSystem.Read(file, buffer, size);
 }
 
 TqmFolderReader TqmFaultFileOps::ListFolder(const std::string& folder) {

@@ -25,23 +25,23 @@ public:
     // How many calls of that kind were made.
     int Calls(TqmFsOp op) const;
 
-    int OpenRead(const std::string& path, int flags) override;
-    int CreateNameless(const std::string& folder, mode_t mode) override;
-    int CreateExclusive(const std::string& path, mode_t mode) override;
-    int NameNameless(int fd, const std::string& path) override;
+    int OpenRead(const std::string& path, TqmOpenFlags flags) override;
+    int CreateNameless(const std::string& folder, std::uint32_t mode) override;
+    int CreateExclusive(const std::string& path, std::uint32_t mode) override;
+    int NameNameless(TqmHandle file, const std::string& path) override;
     int Link(const std::string& from, const std::string& to) override;
     int Rename(const std::string& from, const std::string& to) override;
     int RenameNoReplace(const std::string& from, const std::string& to) override;
     int Exchange(const std::string& a, const std::string& b) override;
     int Unlink(const std::string& path) override;
-    int Stat(const std::string& path, struct stat& st) override;
-    int Lstat(const std::string& path, struct stat& st) override;
-    int Fstat(int fd, struct stat& st) override;
+    int Stat(const std::string& path, TqmFileStatus& status) override;
+    int Lstat(const std::string& path, TqmFileStatus& status) override;
+    int Fstat(TqmHandle file, TqmFileStatus& status) override;
     int SyncFs(const std::string& path) override;
-    int Close(int fd) override;
-    int SetTimes(const std::string& path, const timespec (&times)[2]) override;
-    int ChangeMode(int fd, mode_t mode) override;
-    ssize_t Read(int fd, char* buffer, size_t size) override;
+    int Close(TqmHandle file) override;
+    int SetTimes(const std::string& path, TqmFileTime accessed, TqmFileTime modified) override;
+    int ChangeMode(TqmHandle file, std::uint32_t mode) override;
+    std::int64_t Read(TqmHandle file, char* buffer, size_t size) override;
     TqmFolderReader ListFolder(const std::string& folder) override;
 
 private:

@@ -1,6 +1,7 @@
 // The file-system operations over the system calls of Linux.
 #include "platform/qmFileOps.h"
 
+#include "platform/posix/qmPosixStatus.h"
 #include "platform/qmFolderReader.h"
 
 #include <atomic>
@@ -19,6 +20,19 @@ namespace {
 
 int Result(int rc) {
     return rc < 0 ? -errno : rc;
+}
+
+int StatusResult(int rc, const struct stat& st, TqmFileStatus& status) {
+    if (rc < 0)
+        return -errno;
+    status = StatusOf(st);
+    return 0;
+}
+
+int OpenFlags(TqmOpenFlags flags) {
+    return (Has(flags, TqmOpenFlags::NonBlock) ? O_NONBLOCK : 0) |
+           (Has(flags, TqmOpenFlags::Folder) ? O_DIRECTORY : 0) |
+           (Has(flags, TqmOpenFlags::NoFollow) ? O_NOFOLLOW : 0);
 }
 
 const char* FolderOrHere(const std::string& folder) {
@@ -45,19 +59,19 @@ std::uint64_t SystemSeed() {
 
 } // namespace
 
-int TqmSystemFileOps::OpenRead(const std::string& path, int flags) {
-    return Result(::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags));
+int TqmSystemFileOps::OpenRead(const std::string& path, TqmOpenFlags flags) {
+    return Result(::open(path.c_str(), O_RDONLY | O_CLOEXEC | OpenFlags(flags)));
 }
 
-int TqmSystemFileOps::CreateNameless(const std::string& folder, mode_t mode) {
+int TqmSystemFileOps::CreateNameless(const std::string& folder, std::uint32_t mode) {
     return Result(::open(FolderOrHere(folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
 }
 
-int TqmSystemFileOps::CreateExclusive(const std::string& path, mode_t mode) {
+int TqmSystemFileOps::CreateExclusive(const std::string& path, std::uint32_t mode) {
     return Result(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
 }
 
-int TqmSystemFileOps::NameNameless(int fd, const std::string& path) {
+int TqmSystemFileOps::NameNameless(TqmHandle fd, const std::string& path) {
     char self[32];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     return Result(::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW));
@@ -83,16 +97,19 @@ int TqmSystemFileOps::Unlink(const std::string& path) {
     return Result(::unlink(path.c_str()));
 }
 
-int TqmSystemFileOps::Stat(const std::string& path, struct stat& st) {
-    return Result(::stat(path.c_str(), &st));
+int TqmSystemFileOps::Stat(const std::string& path, TqmFileStatus& status) {
+    struct stat st {};
+    return StatusResult(::stat(path.c_str(), &st), st, status);
 }
 
-int TqmSystemFileOps::Lstat(const std::string& path, struct stat& st) {
-    return Result(::lstat(path.c_str(), &st));
+int TqmSystemFileOps::Lstat(const std::string& path, TqmFileStatus& status) {
+    struct stat st {};
+    return StatusResult(::lstat(path.c_str(), &st), st, status);
 }
 
-int TqmSystemFileOps::Fstat(int fd, struct stat& st) {
-    return Result(::fstat(fd, &st));
+int TqmSystemFileOps::Fstat(TqmHandle fd, TqmFileStatus& status) {
+    struct stat st {};
+    return StatusResult(::fstat(fd, &st), st, status);
 }
 
 int TqmSystemFileOps::SyncFs(const std::string& path) {
@@ -104,19 +121,21 @@ int TqmSystemFileOps::SyncFs(const std::string& path) {
     return rc;
 }
 
-int TqmSystemFileOps::Close(int fd) {
+int TqmSystemFileOps::Close(TqmHandle fd) {
     return Result(::close(fd));
 }
 
-int TqmSystemFileOps::SetTimes(const std::string& path, const timespec (&times)[2]) {
+int TqmSystemFileOps::SetTimes(const std::string& path, TqmFileTime accessed,
+                               TqmFileTime modified) {
+    const timespec times[2] = {TimespecOf(accessed), TimespecOf(modified)};
     return Result(::utimensat(AT_FDCWD, path.c_str(), times, 0));
 }
 
-int TqmSystemFileOps::ChangeMode(int fd, mode_t mode) {
+int TqmSystemFileOps::ChangeMode(TqmHandle fd, std::uint32_t mode) {
     return Result(::fchmod(fd, mode));
 }
 
-ssize_t TqmSystemFileOps::Read(int fd, char* buffer, size_t size) {
+std::int64_t TqmSystemFileOps::Read(TqmHandle fd, char* buffer, size_t size) {
     for (;;) {
         const ssize_t n = ::read(fd, buffer, size);
         if (n >= 0 || errno != EINTR)
@@ -128,9 +147,10 @@ TqmFolderReader TqmSystemFileOps::ListFolder(const std::string& folder) {
     return TqmFolderReader(folder);
 }
 
-timespec FileSystemNow(const std::string& folder) {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+TqmFileTime FileSystemNow(const std::string& folder) {
+    timespec coarse{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &coarse);
+    TqmFileTime now = TimeOf(coarse);
     IFileOps& ops = FileOps();
     std::string named;
     int fd = ops.CreateNameless(folder, 0600);
@@ -143,16 +163,16 @@ timespec FileSystemNow(const std::string& folder) {
     // A file system whose stamps are coarse gives a later change a stamp the same or later
     // than this one; one that gives fine stamps to a file whose time was just read raises
     // its floor for every later change to this one.
-    struct stat st {};
+    TqmFileStatus st;
     if (ops.Fstat(fd, st) == 0 && ops.ChangeMode(fd, 0600) == 0 && ops.Fstat(fd, st) == 0)
-        now = st.st_ctim;
+        now = st.Changed;
     ops.Close(fd);
     if (!named.empty())
         ops.Unlink(named);
     return now;
 }
 
-int HoldAgainstWriters(int fd) {
+int HoldAgainstWriters(TqmHandle fd) {
     // A read lease is refused while the file is open for writing anywhere and breaks on a
     // later open for writing, which then waits until this descriptor is closed. With no owner
     // set for the descriptor, a break sends this process no signal.
@@ -161,7 +181,7 @@ int HoldAgainstWriters(int fd) {
 
 bool OpenForWriting(const std::string& path) {
     IFileOps& ops = FileOps();
-    const int fd = ops.OpenRead(path, O_NONBLOCK);
+    const TqmHandle fd = ops.OpenRead(path, TqmOpenFlags::NonBlock);
     if (fd < 0)
         return false;
     const bool writing = HoldAgainstWriters(fd) == -EAGAIN;

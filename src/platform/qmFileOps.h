@@ -1,10 +1,10 @@
 // The file-system operations the engine needs, behind one interface that tests can replace.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
-#include <sys/types.h>
 
 namespace lc {
 
@@ -33,50 +33,91 @@ enum class TqmFsOp {
     Count
 };
 
-// A file's identity: it stays with the file whatever its name becomes.
+// A file's identity: it stays with the file whatever its name becomes. The device and inode
+// here; the volume's serial number and the file index on Windows.
 struct TqmFileId {
-    dev_t Dev = 0;
-    ino_t Ino = 0;
+    std::uint64_t Volume = 0;
+    std::uint64_t Index = 0;
     bool operator==(const TqmFileId&) const = default;
 };
 
 struct TqmFileIdHash {
     size_t operator()(const TqmFileId& id) const {
-        return static_cast<size_t>(id.Ino * 0x9E3779B97F4A7C15ull ^ id.Dev);
+        return static_cast<size_t>(id.Index * 0x9E3779B97F4A7C15ull ^ id.Volume);
     }
 };
 
-inline TqmFileId IdOf(const struct stat& st) {
-    return {st.st_dev, st.st_ino};
+// A time stamp of the file system, to the nanosecond where it keeps that.
+struct TqmFileTime {
+    std::int64_t Sec = 0;
+    std::int32_t Nsec = 0;
+    auto operator<=>(const TqmFileTime&) const = default;
+};
+
+enum class TqmFileKind { Regular, Folder, Link, Other };
+
+// What the file system tells about an entry.
+struct TqmFileStatus {
+    TqmFileId Id;
+    std::uint64_t Size = 0;
+    TqmFileKind Kind = TqmFileKind::Other;
+    std::uint32_t Mode = 0; // the permission bits (07777)
+    TqmFileTime Modified;
+    TqmFileTime Changed; // the status's last change
+    TqmFileTime Accessed;
+    std::uint64_t Links = 0;
+};
+
+// An open file as the layer hands it out: a descriptor, which on Windows is the C runtime's
+// over the file's handle. Negative values are never handles.
+using TqmHandle = int;
+// The process's standard streams, as handles.
+inline constexpr TqmHandle kStandardInput = 0;
+inline constexpr TqmHandle kStandardOutput = 1;
+inline constexpr TqmHandle kStandardError = 2;
+
+// How a file is opened for reading, besides that.
+enum class TqmOpenFlags : std::uint32_t {
+    None = 0,
+    NonBlock = 1, // a pipe or device never holds the opener
+    Folder = 2,   // only a folder opens
+    NoFollow = 4, // a link at the path is not followed
+};
+constexpr TqmOpenFlags operator|(TqmOpenFlags a, TqmOpenFlags b) {
+    return static_cast<TqmOpenFlags>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
+}
+constexpr bool Has(TqmOpenFlags set, TqmOpenFlags flag) {
+    return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(flag)) != 0;
 }
 
-// Each operation returns what the system call returns on success (a descriptor, or 0) and the
-// negated errno on failure, so that a failure can be handed on or injected without errno.
+// Each operation returns what the system call returns on success (a handle, or 0) and the
+// negated errno on failure (the Windows half maps its errors onto errno values), so that a
+// failure can be handed on or injected without errno.
 class IFileOps {
 public:
     virtual ~IFileOps() = default;
 
-    // O_RDONLY | O_CLOEXEC | `flags` (O_NONBLOCK, O_DIRECTORY, O_NOFOLLOW ...).
-    virtual int OpenRead(const std::string& path, int flags) = 0;
-    virtual int CreateNameless(const std::string& folder, mode_t mode) = 0;
+    // Never inherited by a child process.
+    virtual int OpenRead(const std::string& path, TqmOpenFlags flags) = 0;
+    virtual int CreateNameless(const std::string& folder, std::uint32_t mode) = 0;
     // Never follows a link at `path`.
-    virtual int CreateExclusive(const std::string& path, mode_t mode) = 0;
-    virtual int NameNameless(int fd, const std::string& path) = 0;
+    virtual int CreateExclusive(const std::string& path, std::uint32_t mode) = 0;
+    virtual int NameNameless(TqmHandle file, const std::string& path) = 0;
     virtual int Link(const std::string& from, const std::string& to) = 0;
     virtual int Rename(const std::string& from, const std::string& to) = 0;
     virtual int RenameNoReplace(const std::string& from, const std::string& to) = 0;
     virtual int Exchange(const std::string& a, const std::string& b) = 0;
     virtual int Unlink(const std::string& path) = 0;
-    virtual int Stat(const std::string& path, struct stat& st) = 0;
-    virtual int Lstat(const std::string& path, struct stat& st) = 0;
-    virtual int Fstat(int fd, struct stat& st) = 0;
+    virtual int Stat(const std::string& path, TqmFileStatus& status) = 0;
+    virtual int Lstat(const std::string& path, TqmFileStatus& status) = 0;
+    virtual int Fstat(TqmHandle file, TqmFileStatus& status) = 0;
     virtual int SyncFs(const std::string& path) = 0;
-    virtual int Close(int fd) = 0;
+    virtual int Close(TqmHandle file) = 0;
     // Access and modification times, links followed.
-    virtual int SetTimes(const std::string& path, const timespec (&times)[2]) = 0;
-    virtual int ChangeMode(int fd, mode_t mode) = 0;
+    virtual int SetTimes(const std::string& path, TqmFileTime accessed, TqmFileTime modified) = 0;
+    virtual int ChangeMode(TqmHandle file, std::uint32_t mode) = 0;
     // Up to `size` bytes into `buffer`: how many (0 at the end), going on after interruptions.
-    virtual ssize_t Read(int fd, char* buffer, size_t size) = 0;
+    virtual std::int64_t Read(TqmHandle file, char* buffer, size_t size) = 0;
     // The folder's entries, with the errors met opening and listing it.
     virtual TqmFolderReader ListFolder(const std::string& folder) = 0;
 };
@@ -84,23 +125,23 @@ public:
 // The operating system's own operations.
 class TqmSystemFileOps : public IFileOps {
 public:
-    int OpenRead(const std::string& path, int flags) override;
-    int CreateNameless(const std::string& folder, mode_t mode) override;
-    int CreateExclusive(const std::string& path, mode_t mode) override;
-    int NameNameless(int fd, const std::string& path) override;
+    int OpenRead(const std::string& path, TqmOpenFlags flags) override;
+    int CreateNameless(const std::string& folder, std::uint32_t mode) override;
+    int CreateExclusive(const std::string& path, std::uint32_t mode) override;
+    int NameNameless(TqmHandle file, const std::string& path) override;
     int Link(const std::string& from, const std::string& to) override;
     int Rename(const std::string& from, const std::string& to) override;
     int RenameNoReplace(const std::string& from, const std::string& to) override;
     int Exchange(const std::string& a, const std::string& b) override;
     int Unlink(const std::string& path) override;
-    int Stat(const std::string& path, struct stat& st) override;
-    int Lstat(const std::string& path, struct stat& st) override;
-    int Fstat(int fd, struct stat& st) override;
+    int Stat(const std::string& path, TqmFileStatus& status) override;
+    int Lstat(const std::string& path, TqmFileStatus& status) override;
+    int Fstat(TqmHandle file, TqmFileStatus& status) override;
     int SyncFs(const std::string& path) override;
-    int Close(int fd) override;
-    int SetTimes(const std::string& path, const timespec (&times)[2]) override;
-    int ChangeMode(int fd, mode_t mode) override;
-    ssize_t Read(int fd, char* buffer, size_t size) override;
+    int Close(TqmHandle file) override;
+    int SetTimes(const std::string& path, TqmFileTime accessed, TqmFileTime modified) override;
+    int ChangeMode(TqmHandle file, std::uint32_t mode) override;
+    std::int64_t Read(TqmHandle file, char* buffer, size_t size) override;
     TqmFolderReader ListFolder(const std::string& folder) override;
 };
 
@@ -108,13 +149,13 @@ public:
 // changed earlier has an older stamp, one changed later never has an older one, even where
 // stamps are taken from a coarse clock. Found by changing a private file there; where that
 // cannot be done, the coarse clock's time.
-timespec FileSystemNow(const std::string& folder);
+TqmFileTime FileSystemNow(const std::string& folder);
 
-// Holds the open file `fd` (opened for reading only) against writers until it is closed: fails
+// Holds the open file (opened for reading only) against writers until it is closed: fails
 // with -EAGAIN while any process has the file open for writing, and a writer that opens it
 // meanwhile waits for the close. Another negated errno where no hold can be taken (a file of
 // another user, a file system without leases): nothing can be told then.
-int HoldAgainstWriters(int fd);
+int HoldAgainstWriters(TqmHandle file);
 
 // Whether some process has the file at `path` open for writing, as far as a hold can tell
 // (false where none can be taken).

@@ -1,6 +1,7 @@
 // File-system helpers over POSIX calls and std::filesystem.
 #include "platform/qmFileSystem.h"
 
+#include "platform/posix/qmPosixStatus.h"
 #include "platform/qmCodePage.h"
 
 #include <cerrno>
@@ -51,7 +52,7 @@ int MakeFolder(const std::string& path) {
     return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
 }
 
-int CreateForWriting(const std::string& path) {
+TqmHandle CreateForWriting(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int err = errno;
@@ -65,11 +66,11 @@ int CloseFile(int fd) {
     return ::close(fd) == 0 ? 0 : errno;
 }
 
-std::optional<TqmFileIdentity> FileIdentity(const std::string& path) {
+std::optional<TqmFileId> FileIdentity(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
-    return TqmFileIdentity{st.st_dev, st.st_ino};
+    return IdOf(st);
 }
 
 std::vector<std::string> FolderEntryNames(const std::string& folder) {

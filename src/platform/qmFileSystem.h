@@ -1,12 +1,13 @@
 // File-system helpers: existence tests, folder creation, whole-file reading and writing.
 #pragma once
 
+#include "platform/qmFileOps.h"
+
 #include <ctime>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace lc {
@@ -29,14 +30,8 @@ bool EntryExists(const std::string& path);     // anything, links not followed
 // decides to copy; true also when `than` cannot be read, so that its conversion says why.
 bool ModifiedBefore(const std::string& path, const std::string& than);
 
-// Which file a path names: the same file under any name or link has the same identity.
-struct TqmFileIdentity {
-    dev_t Device = 0;
-    ino_t Inode = 0;
-    bool operator==(const TqmFileIdentity&) const = default;
-};
 // The identity of the file `path` names (links followed); none when it does not exist.
-std::optional<TqmFileIdentity> FileIdentity(const std::string& path);
+std::optional<TqmFileId> FileIdentity(const std::string& path);
 
 // The names in a folder ("." and ".." left out), in no order; empty when it cannot be read.
 std::vector<std::string> FolderEntryNames(const std::string& folder);
@@ -54,14 +49,14 @@ std::string RealFolderPath(const std::string& folder);
 bool RealPathInside(const std::string& path, const std::string& realFolder);
 
 // Opens `path` for writing, created when missing and emptied when not, and returns its
-// descriptor. Throws EFileError("Cannot create file ...") with the system's reason.
-int CreateForWriting(const std::string& path);
-// Closes the descriptor; 0, or the errno of a late write error that closing reported.
-int CloseFile(int fd);
+// handle. Throws EFileError("Cannot create file ...") with the system's reason.
+TqmHandle CreateForWriting(const std::string& path);
+// Closes the file; 0, or the errno of a late write error that closing reported.
+int CloseFile(TqmHandle file);
 
-// Writes all of `bytes` to the descriptor, going on after interruptions and short writes;
+// Writes all of `bytes` to the file, going on after interruptions and short writes;
 // 0, or the errno of the write that failed.
-int WriteAll(int fd, std::string_view bytes);
+int WriteAll(TqmHandle file, std::string_view bytes);
 
 // The system's words for errno `err`.
 std::string SystemReason(int err);

@@ -1,6 +1,8 @@
 // Reading a folder's entries with readdir, links followed by their kind.
 #include "platform/qmFolderReader.h"
 
+#include "platform/posix/qmPosixStatus.h"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>

@@ -31,7 +31,8 @@ constexpr int kNameAttempts = 100;
 
 } // namespace
 
-TqmTempFile::TqmTempFile(const std::string& folder, const std::string& finalPath, mode_t mode)
+TqmTempFile::TqmTempFile(const std::string& folder, const std::string& finalPath,
+                         std::uint32_t mode)
     : FFinalPath(finalPath) {
     if (NamelessFilesCanBeLinked()) {
         FFd = FileOps().CreateNameless(folder, mode);
@@ -47,7 +48,7 @@ TqmTempFile::TqmTempFile(const std::string& folder, const std::string& finalPath
     }
 }
 
-int TqmTempFile::OpenNamed(const std::string& folder, mode_t mode) {
+int TqmTempFile::OpenNamed(const std::string& folder, std::uint32_t mode) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         FPath = PrivateName(folder, ".tmp");
         FFd = FileOps().CreateExclusive(FPath, mode);
@@ -69,11 +70,11 @@ void TqmTempFile::Fail(const std::string& what, int err, const std::string& path
                      SystemReason(err));
 }
 
-dev_t TqmTempFile::Device() const {
-    struct stat st {};
+std::uint64_t TqmTempFile::Device() const {
+    TqmFileStatus st;
     if (const int err = FileOps().Fstat(FFd, st); err < 0)
         Fail("Cannot write file", -err);
-    return st.st_dev;
+    return st.Id.Volume;
 }
 
 void TqmTempFile::Write(std::string_view bytes) {
@@ -176,11 +177,11 @@ bool TqmTempFile::PlaceOver(const std::string& path, TqmFileId old) {
         return PlaceNew(path); // the old file went meanwhile
     if (Unsupported(err)) {
         // Without an exchange only the look right before the rename can tell.
-        struct stat now {};
+        TqmFileStatus now;
         const int look = FileOps().Lstat(path, now);
         if (look == -ENOENT)
             return PlaceNew(path);
-        if (look < 0 || IdOf(now) != old)
+        if (look < 0 || now.Id != old)
             return false;
         if (const int moved = FileOps().Rename(FPath, path); moved < 0)
             Fail("Cannot create file", -moved, path);
@@ -190,8 +191,8 @@ bool TqmTempFile::PlaceOver(const std::string& path, TqmFileId old) {
     if (err < 0)
         Fail("Cannot create file", -err, path);
     // FPath now names whatever had the final name: it goes only when it was the file meant.
-    struct stat moved {};
-    if (FileOps().Lstat(FPath, moved) == 0 && IdOf(moved) == old) {
+    TqmFileStatus moved;
+    if (FileOps().Lstat(FPath, moved) == 0 && moved.Id == old) {
         FileOps().Unlink(FPath);
         ClosePlaced();
         return true;
@@ -205,15 +206,15 @@ bool TqmTempFile::PlaceOver(const std::string& path, TqmFileId old) {
 }
 
 void ReplaceFileWhole(const std::string& path, std::string_view bytes) {
-    struct stat st {};
+    TqmFileStatus st;
     const bool exists = FileOps().Lstat(path, st) == 0;
     // A device, a pipe or a socket at the path would be swapped for a file, and the next
     // program that opens it (as root, /dev/null itself) would find a file.
-    if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    if (exists && st.Kind != TqmFileKind::Regular && st.Kind != TqmFileKind::Link) {
         const std::string why = "It is not a regular file.";
         throw EFileError("Cannot create file \"" + path + "\". " + why, why);
     }
-    const mode_t mode = exists && S_ISREG(st.st_mode) ? st.st_mode & 07777 : 0666;
+    const std::uint32_t mode = exists && st.Kind == TqmFileKind::Regular ? st.Mode : 0666;
     TqmTempFile file(ExtractFilePath(path), path, mode);
     file.Write(bytes);
     file.Close();

@@ -5,7 +5,6 @@
 
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace lc {
 
@@ -20,14 +19,14 @@ public:
     // `folder` ends with the delimiter; the file gets the permission bits `mode` less the
     // umask, as any new file. Throws EFileError("Cannot create file ...") naming `finalPath`,
     // the path the caller means to write.
-    TqmTempFile(const std::string& folder, const std::string& finalPath, mode_t mode = 0666);
+    TqmTempFile(const std::string& folder, const std::string& finalPath, std::uint32_t mode = 0666);
     ~TqmTempFile();
     TqmTempFile(const TqmTempFile&) = delete;
     TqmTempFile& operator=(const TqmTempFile&) = delete;
 
-    int Fd() const { return FFd; }
+    TqmHandle Fd() const { return FFd; }
     // The file system the file is on, while it is open. Throws EFileError.
-    dev_t Device() const;
+    std::uint64_t Device() const;
 
     // Appends the bytes. Throws EFileError naming `finalPath`.
     void Write(std::string_view bytes);
@@ -50,7 +49,7 @@ private:
     // Throws EFileError naming `path`, the name that failed, or else `finalPath`.
     [[noreturn]] void Fail(const std::string& what, int err, const std::string& path = {}) const;
     // Opens a file under an unpredictable hidden name in `folder`; 0 or the negated errno.
-    int OpenNamed(const std::string& folder, mode_t mode);
+    int OpenNamed(const std::string& folder, std::uint32_t mode);
     // Gives the nameless file a hidden name in `path`'s folder, which it then has as FPath.
     void NameHidden(const std::string& path);
     // Where neither a no-replace rename nor a link is to be had: the final name is claimed
@@ -61,7 +60,7 @@ private:
 
     std::string FPath; // empty for a nameless file
     std::string FFinalPath;
-    int FFd = -1;
+    TqmHandle FFd = -1;
     bool FPlaced = false;
 };
 

@@ -18,7 +18,7 @@ namespace {
 struct TqmLogPlace {
     std::string Folder; // real folder, ending with the delimiter
     std::string Name;
-    std::optional<TqmFileIdentity> Identity;
+    std::optional<TqmFileId> Identity;
     std::string Path() const { return Folder + Name; }
 };
 
@@ -31,7 +31,7 @@ std::string RealPlace(const std::string& path) {
 
 bool SamePlace(const TqmLogPlace& log, const std::string& path) {
     if (log.Identity) {
-        const std::optional<TqmFileIdentity> other = FileIdentity(path);
+        const std::optional<TqmFileId> other = FileIdentity(path);
         if (other && *other == *log.Identity)
             return true;
     }

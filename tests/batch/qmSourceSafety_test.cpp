@@ -206,8 +206,8 @@ public:
                        [](char ch) { return static_cast<char>(std::tolower(ch)); });
         return path;
     }
-    int NameNameless(int fd, const std::string& p) override {
-        return TqmFaultFileOps::NameNameless(fd, Fold(p));
+    int NameNameless(TqmHandle file, const std::string& p) override {
+        return TqmFaultFileOps::NameNameless(file, Fold(p));
     }
     int RenameNoReplace(const std::string& a, const std::string& b) override {
         return TqmFaultFileOps::RenameNoReplace(Fold(a), Fold(b));
@@ -215,22 +215,22 @@ public:
     int Exchange(const std::string& a, const std::string& b) override {
         return TqmFaultFileOps::Exchange(Fold(a), Fold(b));
     }
-    int Lstat(const std::string& p, struct stat& st) override {
+    int Lstat(const std::string& p, TqmFileStatus& st) override {
         return Stamped(TqmFaultFileOps::Lstat(Fold(p), st), st);
     }
-    int Stat(const std::string& p, struct stat& st) override {
+    int Stat(const std::string& p, TqmFileStatus& st) override {
         return Stamped(TqmFaultFileOps::Stat(p, st), st);
     }
-    int Fstat(int fd, struct stat& st) override {
-        return Stamped(TqmFaultFileOps::Fstat(fd, st), st);
+    int Fstat(TqmHandle file, TqmFileStatus& st) override {
+        return Stamped(TqmFaultFileOps::Fstat(file, st), st);
     }
 
 private:
-    int Stamped(int rc, struct stat& st) const {
+    int Stamped(int rc, TqmFileStatus& st) const {
         if (FStamps == TStamps::Coarse)
-            st.st_ctim.tv_nsec = 0;
+            st.Changed.Nsec = 0;
         else if (FStamps == TStamps::FromModified)
-            st.st_ctim = st.st_mtim;
+            st.Changed = st.Modified;
         return rc;
     }
     TStamps FStamps;
