@@ -314,8 +314,7 @@ void TqmRtfReader::WriteDecoded(TqmRtfTextWriter& out, const TqmCodePage& page,
 
 void TqmRtfReader::Byte(uint8_t b) {
     if (State().Destination == EqmDestination::FieldInst) {
-        const char c = static_cast<char>(b);
-        AddInstruction(std::string_view(&c, 1));
+        AddInstructionByte(b);
         return;
     }
     if (CaptureListText(b))
@@ -393,6 +392,11 @@ void TqmRtfReader::Unicode(int32_t param) {
     if (inRange && CaptureListText(IListTextDecoder::kUnicodeUnit |
                                    static_cast<uint32_t>(param < 0 ? param + 65536 : param)))
         return;
+    if (!Ignoring() && State().Destination == EqmDestination::FieldInst) {
+        const char32_t cp = static_cast<char32_t>(param < 0 ? param + 65536 : param);
+        AddInstructionChar(inRange && (cp < 0xD800 || cp > 0xDFFF) ? cp : TqmCodePage::kInvalid);
+        return;
+    }
     if (!Writing())
         return;
     // Negative values stand for code units above 32767; there are none above 65535.

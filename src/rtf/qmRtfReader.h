@@ -83,6 +83,8 @@ private:
         std::string Instruction;
         bool ResultText = false;
         EqmField Kind = EqmField::Field;
+        // The lead byte of a double-byte character of the instruction, 0 when none waits.
+        uint8_t Lead = 0;
     };
     // A state and how many more nested groups share it unchanged.
     struct TqmStackEntry {
@@ -130,7 +132,11 @@ private:
         FDropPlaceholder = false;
         return drop;
     }
-    void AddInstruction(std::string_view text);
+    // The instruction is kept as UTF-8: its bytes decoded by the font's code page (ASCII as it
+    // is, whatever the font), its \u values as they are.
+    void AddInstruction(std::string_view bytes);
+    void AddInstructionByte(uint8_t b);
+    void AddInstructionChar(char32_t cp);
     void EndField();
     void MarkResultText() {
         if (!FFields.empty())

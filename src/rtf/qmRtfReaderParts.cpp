@@ -1,4 +1,6 @@
 // The reader's fields, objects, text boxes and notes: text that is more than a run of characters.
+#include "platform/qmText.h"
+#include "rtf/qmRtfFieldText.h"
 #include "rtf/qmRtfReader.h"
 #include "rtf/qmRtfSymbolField.h"
 
@@ -13,17 +15,56 @@ bool TqmRtfReader::StartField(EqmField kind) {
     return true;
 }
 
-void TqmRtfReader::AddInstruction(std::string_view text) {
-    // Only the start of an instruction matters; a SYMBOL field's is short.
-    constexpr size_t kMaxInstruction = 256;
-    if (FFields.empty())
-        return;
-    std::string& instruction = FFields.back().Instruction;
-    instruction.append(
-        text.substr(0, kMaxInstruction - std::min(instruction.size(), kMaxInstruction)));
+namespace {
+
+// Only the start of an instruction matters: a SYMBOL field's is short, a MACROBUTTON's prompt
+// or an equation's text a line.
+constexpr size_t kMaxInstruction = 1024;
+
+} // namespace
+
+void TqmRtfReader::AddInstruction(std::string_view bytes) {
+    for (const char c : bytes)
+        AddInstructionByte(static_cast<uint8_t>(c));
 }
 
-// A SYMBOL field whose result is empty gives the character its instruction names.
+void TqmRtfReader::AddInstructionByte(uint8_t b) {
+    if (FFields.empty())
+        return;
+    TqmField& field = FFields.back();
+    const TqmCodePage& page = CurrentCodePage();
+    if (field.Lead != 0) {
+        const uint8_t pair[2] = {field.Lead, b};
+        field.Lead = 0;
+        if (page.IsMultiByte() && page.IsTrail(pair[0], b)) {
+            AddInstructionChar(page.Sequence(pair, 2));
+            return;
+        }
+        AddInstructionChar(TqmCodePage::kInvalid);
+    }
+    if (b < 0x80) {
+        if (field.Instruction.size() < kMaxInstruction)
+            field.Instruction += static_cast<char>(b);
+    } else if (page.SequenceLength(b) == 2) {
+        field.Lead = b;
+    } else {
+        AddInstructionChar(page.SequenceLength(b) == 1 ? page.Single(b) : TqmCodePage::kInvalid);
+    }
+}
+
+void TqmRtfReader::AddInstructionChar(char32_t cp) {
+    if (FFields.empty() || cp == 0)
+        return;
+    std::string utf8;
+    AppendUtf8(utf8, cp);
+    // Whole characters only: the instruction may become text.
+    std::string& instruction = FFields.back().Instruction;
+    if (instruction.size() + utf8.size() <= kMaxInstruction)
+        instruction += utf8;
+}
+
+// A SYMBOL field whose result is empty gives the character its instruction names, some
+// other fields the text of their instruction.
 void TqmRtfReader::EndField() {
     const TqmField field = std::move(FFields.back());
     FFields.pop_back();
@@ -36,12 +77,18 @@ void TqmRtfReader::EndField() {
         EndSequence();
         Emit(' ');
         text = true;
-    } else if (!text && Writing())
+    } else if (!text && Writing()) {
         if (const auto c = SymbolFieldCharacter(field.Instruction, CodePage(FDocumentCodePage))) {
             EndSequence();
             Emit(*c);
             text = true;
+        } else if (const auto shown = EmptyFieldText(field.Instruction); shown && !shown->empty()) {
+            EndSequence();
+            ParagraphText();
+            Out().Text(*shown);
+            text = true;
         }
+    }
     if (text)
         MarkResultText();
 }

@@ -295,6 +295,18 @@ INSTANTIATE_TEST_SUITE_P(
             "y"}),
     RowName<TqmCase>);
 
+// A field with no result shows what its instruction gives, decoded as text is.
+INSTANTIATE_TEST_SUITE_P(
+    EmptyFieldResults, RtfRuleTest,
+    testing::Values(TqmCase{
+        "MacroButtonPrompt",
+        "Name: {\\field{\\*\\fldinst MACROBUTTON NoMacro [Click here and type name]}}."
+        "{\\field{\\*\\fldinst {\\b MACROBUTTON} DoFieldClick  [Hier f\\'fcr "
+        "\\u8364 ?] \\\\* MERGEFORMAT}{\\fldrslt }}{\\field{\\*\\fldinst MACROBUTTON M shown}"
+        "{\\fldrslt R}}{\\field{\\*\\fldinst MACROBUTTON MTPlaceRef \\\\* MERGEFORMAT}}",
+        "Name: [Click here and type name].[Hier f\u00FCr \u20AC]R"}),
+    RowName<TqmCase>);
+
 INSTANTIATE_TEST_SUITE_P(
     TextBoxes, RtfRuleTest,
     testing::Values(
