@@ -18,11 +18,6 @@ std::string& CharsetStore() {
     return charset;
 }
 
-bool IsUtf8Name(std::string_view n) {
-    return SameText(n, "UTF-8") || SameText(n, "UTF8") || SameText(n, "ANSI_X3.4-1968") ||
-           SameText(n, "ASCII") || SameText(n, "US-ASCII");
-}
-
 // iconv descriptors are not thread-safe and costly to open, so each thread keeps its own.
 TqmIconv& Converter(const std::string& to, const std::string& from) {
     thread_local std::map<std::pair<std::string, std::string>, std::unique_ptr<TqmIconv>> cache;
@@ -67,6 +62,11 @@ bool Convert(TqmIconv& cd, std::string_view in, std::string& out, std::string_vi
 
 } // namespace
 
+bool IsUtf8Charset(std::string_view n) {
+    return SameText(n, "UTF-8") || SameText(n, "UTF8") || SameText(n, "ANSI_X3.4-1968") ||
+           SameText(n, "ASCII") || SameText(n, "US-ASCII");
+}
+
 void InitSystemLocale() {
     // Only what the core reads: the character set (and transliteration), the system's error
     // texts and the decimal separator. Loading every category costs a one-document run a tenth
@@ -77,7 +77,7 @@ void InitSystemLocale() {
     // Number parsing stays in the "C" form internally; the user's decimal separator is read
     // explicitly where the design asks for the user's number format.
     const char* cs = nl_langinfo(CODESET);
-    CharsetStore() = (cs && *cs && !IsUtf8Name(cs)) ? std::string(cs) : std::string("UTF-8");
+    CharsetStore() = (cs && *cs && !IsUtf8Charset(cs)) ? std::string(cs) : std::string("UTF-8");
 }
 
 const std::string& SystemCharset() {

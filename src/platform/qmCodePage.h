@@ -12,6 +12,9 @@ void InitSystemLocale();
 // The locale's character set name as iconv knows it; "UTF-8" for the C/POSIX locale.
 const std::string& SystemCharset();
 bool SystemIsUtf8();
+// Whether text in the charset of this name is read as UTF-8: UTF-8 itself, and ASCII (the C
+// locale's), of which UTF-8 is a superset.
+bool IsUtf8Charset(std::string_view name);
 
 // UTF-8 text to the system code page: characters it cannot hold become a close equivalent the
 // C library knows, else "?". Invalid UTF-8 becomes "?" too. Thread-safe.

@@ -14,7 +14,8 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 } // namespace
 
-TqmPlainTextDecoder::TqmPlainTextDecoder(ITextSink& sink) : FSink(sink) {}
+TqmPlainTextDecoder::TqmPlainTextDecoder(ITextSink& sink, std::string charset)
+    : FSink(sink), FCharset(charset.empty() ? SystemCharset() : std::move(charset)) {}
 
 TqmPlainTextDecoder::~TqmPlainTextDecoder() = default;
 
@@ -52,7 +53,7 @@ void TqmPlainTextDecoder::DecideEncoding() {
         FEncoding = EEncoding::Utf8;
         b.remove_prefix(3);
     } else {
-        FEncoding = SystemIsUtf8() ? EEncoding::Utf8 : EEncoding::System;
+        FEncoding = IsUtf8Charset(FCharset) ? EEncoding::Utf8 : EEncoding::Charset;
     }
     Decode(b, false);
 }
@@ -66,8 +67,8 @@ void TqmPlainTextDecoder::Decode(std::string_view bytes, bool last) {
     case EEncoding::Utf8:
         DecodeUtf8(bytes, last);
         break;
-    case EEncoding::System:
-        DecodeSystem(bytes, last);
+    case EEncoding::Charset:
+        DecodeCharset(bytes, last);
         break;
     case EEncoding::Unknown:
         break;
@@ -124,9 +125,9 @@ void TqmPlainTextDecoder::DecodeUtf8(std::string_view bytes, bool last) {
     FCarry.erase(0, FCarry.size() - keep);
 }
 
-void TqmPlainTextDecoder::DecodeSystem(std::string_view bytes, bool last) {
+void TqmPlainTextDecoder::DecodeCharset(std::string_view bytes, bool last) {
     if (!FIconv)
-        FIconv = std::make_unique<TqmIconv>("UTF-8", SystemCharset().c_str());
+        FIconv = std::make_unique<TqmIconv>("UTF-8", FCharset.c_str());
     FCarry.append(bytes);
     if (!FIconv->Valid()) {
         // A locale iconv cannot convert from: its bytes pass as far as they are UTF-8.

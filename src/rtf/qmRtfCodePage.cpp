@@ -291,6 +291,10 @@ const TqmCodePage* Find(int number) {
 
 } // namespace
 
+const char* CodePageCharset(int number) {
+    return number == kCodePageUtf8 ? "UTF-8" : IconvName(number);
+}
+
 bool IsKnownCodePage(int number) {
     return Find(number) != nullptr;
 }

@@ -64,6 +64,10 @@ private:
 // the reference stays valid for the life of the process.
 const TqmCodePage& CodePage(int number);
 
+// The iconv name of Windows code page `number` ("CP1252", "UTF-8" for 65001), or nullptr
+// when it has none.
+const char* CodePageCharset(int number);
+
 // True when the platform can decode `number` (so a document's choice of it can be honoured).
 bool IsKnownCodePage(int number);
 

@@ -16,84 +16,6 @@ namespace {
 
 constexpr size_t kChunkSize = 64 * 1024;
 
-// Feeds a document in chunks to whichever decoder its first bytes choose.
-class TqmDocumentConverter {
-public:
-    explicit TqmDocumentConverter(ITextSink& sink) : FSink(sink) {}
-
-    // False once the rest of the input can change neither the text nor the result.
-    bool Feed(std::string_view chunk) {
-        if (FEnded)
-            return ScanTrailing(chunk);
-        if (FTokenizer) {
-            const size_t used = FTokenizer->Feed(chunk);
-            if (!FReader->Done())
-                return true;
-            FEnded = true;
-            return ScanTrailing(chunk.substr(used));
-        }
-        if (FPlain) {
-            FPlain->Feed(chunk);
-            return true;
-        }
-        // Only blanks and a few signature bytes are held before the decision.
-        FHead.append(chunk);
-        return Decide(false);
-    }
-
-    const TqmConvertResult& Result() const { return FResult; }
-
-    void Finish() {
-        if (!FTokenizer && !FPlain)
-            Decide(true);
-        if (FTokenizer) {
-            FTokenizer->Finish();
-            FResult.Unterminated = !FReader->Done();
-            FReader->Finish();
-        } else {
-            FPlain->Finish();
-            FResult.NotAllCarried = FPlain->Lossy();
-        }
-    }
-
-private:
-    bool Decide(bool complete) {
-        const TqmDetection d = DetectDocument(FHead, complete);
-        if (d.Kind == EqmDocumentKind::NeedMore)
-            return true;
-        std::string head;
-        head.swap(FHead);
-        if (d.Kind == EqmDocumentKind::Rtf) {
-            FWriter = std::make_unique<TqmRtfTextWriter>(FSink);
-            FReader = std::make_unique<TqmRtfReader>(*FWriter);
-            FTokenizer = std::make_unique<TqmRtfTokenizer<TqmRtfReader>>(*FReader);
-            return Feed(std::string_view(head).substr(d.RtfStart));
-        }
-        FPlain = std::make_unique<TqmPlainTextDecoder>(FSink);
-        FPlain->Feed(head);
-        return true;
-    }
-
-    // Bytes after the closing brace are read only until one is more than a blank.
-    bool ScanTrailing(std::string_view rest) {
-        for (const char c : rest)
-            if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0') {
-                FResult.TrailingContent = true;
-                return false;
-            }
-        return true;
-    }
-
-    ITextSink& FSink;
-    TqmConvertResult FResult;
-    bool FEnded = false;
-    std::string FHead;
-    std::unique_ptr<TqmRtfTextWriter> FWriter;
-    std::unique_ptr<TqmRtfReader> FReader;
-    std::unique_ptr<TqmRtfTokenizer<TqmRtfReader>> FTokenizer;
-    std::unique_ptr<TqmPlainTextDecoder> FPlain;
-};
-
 class TqmStringSink : public ITextSink {
 public:
     void Write(std::string_view utf8) override { Text.append(utf8); }
@@ -102,8 +24,74 @@ public:
 
 } // namespace
 
-TqmConvertResult ConvertDocument(std::istream& in, ITextSink& out) {
-    TqmDocumentConverter converter(out);
+TqmDocumentConverter::TqmDocumentConverter(ITextSink& sink, TqmConvertOptions options)
+    : FSink(sink), FOptions(std::move(options)) {}
+
+TqmDocumentConverter::~TqmDocumentConverter() = default;
+
+bool TqmDocumentConverter::Feed(std::string_view chunk) {
+    if (FEnded)
+        return ScanTrailing(chunk);
+    if (FTokenizer) {
+        const size_t used = FTokenizer->Feed(chunk);
+        if (!FReader->Done())
+            return true;
+        FEnded = true;
+        return ScanTrailing(chunk.substr(used));
+    }
+    if (FPlain) {
+        FPlain->Feed(chunk);
+        return true;
+    }
+    // Only blanks and a few signature bytes are held before the decision.
+    FHead.append(chunk);
+    return Decide(false);
+}
+
+void TqmDocumentConverter::Finish() {
+    if (!FTokenizer && !FPlain)
+        Decide(true);
+    if (FTokenizer) {
+        FTokenizer->Finish();
+        FResult.Unterminated = !FReader->Done();
+        FReader->Finish();
+    } else {
+        FPlain->Finish();
+        FResult.NotAllCarried = FPlain->Lossy();
+    }
+}
+
+bool TqmDocumentConverter::Decide(bool complete) {
+    const TqmDetection d = DetectDocument(FHead, complete);
+    if (d.Kind == EqmDocumentKind::NeedMore)
+        return true;
+    std::string head;
+    head.swap(FHead);
+    if (d.Kind == EqmDocumentKind::Rtf) {
+        FWriter = std::make_unique<TqmRtfTextWriter>(FSink);
+        FReader = std::make_unique<TqmRtfReader>(*FWriter);
+        FReader->KeepNotes(FOptions.KeepNotes);
+        FTokenizer = std::make_unique<TqmRtfTokenizer<TqmRtfReader>>(*FReader);
+        return Feed(std::string_view(head).substr(d.RtfStart));
+    }
+    FPlain = std::make_unique<TqmPlainTextDecoder>(FSink, FOptions.PlainCharset);
+    FPlain->Feed(head);
+    return true;
+}
+
+// Bytes after the closing brace are read only until one is more than a blank.
+bool TqmDocumentConverter::ScanTrailing(std::string_view rest) {
+    for (const char c : rest)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0') {
+            FResult.TrailingContent = true;
+            return false;
+        }
+    return true;
+}
+
+TqmConvertResult ConvertDocument(std::istream& in, ITextSink& out,
+                                 const TqmConvertOptions& options) {
+    TqmDocumentConverter converter(out, options);
     // Not zeroed: clearing it took longer than converting a small document.
     const auto buffer = std::make_unique_for_overwrite<char[]>(kChunkSize);
     while (in) {

@@ -30,6 +30,10 @@ public:
 
     explicit TqmRtfReader(TqmRtfTextWriter& writer);
 
+    // Whether footnotes and endnotes, and the marks that refer to them, are written (the
+    // default); call before the first token.
+    void KeepNotes(bool keep) { FKeepNotes = keep; }
+
     void OnGroupStart() override;
     void OnGroupEnd() override;
     void OnControlWord(std::string_view name, bool hasParam, int32_t param) override;
@@ -208,6 +212,7 @@ private:
     int32_t FNoteCount = 0;
     int32_t FNoteNumber = 0;
     bool FBodyMarkWaiting = false;
+    bool FKeepNotes = true;
     std::vector<TqmStackEntry> FStack;
     // Groups open, for fields to know where they end.
     size_t FDepth = 0;

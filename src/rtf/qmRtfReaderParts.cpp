@@ -112,7 +112,7 @@ void TqmRtfReader::TextBoxEdge() {
 
 void TqmRtfReader::StartNote(TqmGroupState s) {
     // Notes of hidden text or inside notes are not the document's notes.
-    if (!Writing() || s.Note != EqmNote::None) {
+    if (!Writing() || s.Note != EqmNote::None || !FKeepNotes) {
         s.Destination = EqmDestination::Skip;
         Change(s);
         return;
@@ -128,7 +128,7 @@ void TqmRtfReader::StartNote(TqmGroupState s) {
 
 // In the body a mark numbers the next note; in a note it repeats that note's number.
 void TqmRtfReader::NoteMark() {
-    if (!Writing())
+    if (!Writing() || !FKeepNotes)
         return;
     EndSequence();
     int32_t n = 0;
