@@ -147,7 +147,10 @@ public:
     bool PlacedHere(const TqmFileId& text) const;
     // Whether the target folder (ending with the delimiter) is there, made when missing: each
     // is asked of the file system once and made by one converter, the others waiting for it.
-    bool EnsureTargetFolder(const std::string& folder) { return FTargetFolders.Ensure(folder); }
+    // `why` tells what failed when it is not there.
+    bool EnsureTargetFolder(const std::string& folder, TqmFolderFailure& why) {
+        return FTargetFolders.Ensure(folder, why);
+    }
     // The source folder with every link resolved (ending with the delimiter); empty when the
     // batch has no source folder or it cannot be resolved. Worked out once.
     std::string RealSourceFolder();

@@ -23,52 +23,69 @@ bool IsFolder(const std::string& path) {
 } // namespace
 
 bool TqmTargetFolders::Ensure(const std::string& folder) {
+    TqmFolderFailure why;
+    return Ensure(folder, why);
+}
+
+bool TqmTargetFolders::Ensure(const std::string& folder, TqmFolderFailure& why) {
     {
         std::unique_lock lock(FLock);
         for (;;) {
             const auto found = FFolders.find(folder);
             if (found == FFolders.end())
                 break;
-            if (found->second != TState::Making)
-                return found->second == TState::Ready;
+            if (found->second.State != TState::Making) {
+                why = found->second.Why;
+                return found->second.State == TState::Ready;
+            }
             FMade.wait(lock);
         }
-        FFolders.emplace(folder, TState::Making);
+        FFolders.emplace(folder, TEntry{});
         FOrder.push_back(folder);
     }
     bool made = false;
     try {
-        made = Make(folder);
+        made = Make(folder, why);
     } catch (...) {
         // Nothing is made then; those waiting must still learn so.
+        why = {};
     }
     {
         const std::lock_guard guard(FLock);
         if (const auto found = FFolders.find(folder); found != FFolders.end())
-            found->second = made ? TState::Ready : TState::Failed;
+            found->second = made ? TEntry{TState::Ready, {}} : TEntry{TState::Failed, why};
         Trim();
     }
     FMade.notify_all();
     return made;
 }
 
-bool TqmTargetFolders::Make(const std::string& folder) {
-    TqmFileStatus st;
-    const int looked = FileOps().Stat(folder, st);
-    if (looked == 0)
-        return st.Kind == TqmFileKind::Folder;
-    if (looked != -ENOENT)
-        return false;
+bool TqmTargetFolders::Make(const std::string& folder, TqmFolderFailure& why) {
     std::string path = folder;
     while (path.size() > 1 && path.back() == kPathDelimiter)
         path.pop_back();
+    TqmFileStatus st;
+    const int looked = FileOps().Stat(folder, st);
+    // What is in the way is no folder, as mkdir -p tells it.
+    if (looked == 0 && st.Kind != TqmFileKind::Folder)
+        why = {ENOTDIR, path};
+    if (looked == 0)
+        return st.Kind == TqmFileKind::Folder;
+    // A file in the way of a parent is found, and named, on the way to that parent.
+    if (looked != -ENOENT && looked != -ENOTDIR) {
+        why = {-looked, path};
+        return false;
+    }
     const std::string parent = ExtractFilePath(path);
     // The parent is made first, once, as a folder of its own: sibling folders share it.
-    if (!parent.empty() && parent.size() < folder.size() && !Ensure(parent))
+    if (!parent.empty() && parent.size() < folder.size() && !Ensure(parent, why))
         return false;
     const int err = MakeFolder(path);
     // Someone outside the run may have made it meanwhile.
-    return err == 0 || (err == EEXIST && IsFolder(folder));
+    if (err == 0 || (err == EEXIST && IsFolder(folder)))
+        return true;
+    why = {err == EEXIST ? ENOTDIR : err, path};
+    return false;
 }
 
 void TqmTargetFolders::Trim() {
@@ -78,7 +95,7 @@ void TqmTargetFolders::Trim() {
         const auto found = FFolders.find(oldest);
         if (found == FFolders.end())
             continue;
-        if (found->second == TState::Making)
+        if (found->second.State == TState::Making)
             FOrder.push_back(std::move(oldest));
         else
             FFolders.erase(found);

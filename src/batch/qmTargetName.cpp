@@ -72,8 +72,15 @@ bool TqmConvertor::Skips(const TqmBatch& batch, const TqmNode& node, const std::
 std::string TqmConvertor::MakeTargetName(TqmBatch& batch, TqmNode& node) {
     const std::string target = TargetPath(batch, node);
     const std::string targetDir = ExtractFilePath(target);
-    if (!batch.EnsureTargetFolder(targetDir))
+    if (TqmFolderFailure why; !batch.EnsureTargetFolder(targetDir, why)) {
         batch.AddError("CreateDir Failed: " + targetDir);
+        // The folder's own failure is the reason, not the missing folder that writing into
+        // it would then meet.
+        if (why.Error != 0)
+            throw EFileError("Cannot create folder \"" + why.Path + "\". " +
+                                 SystemReason(why.Error),
+                             SystemReason(why.Error));
+    }
     // Only skipping, and keeping a text as new as its source, need to know beforehand;
     // otherwise placing the text finds out.
     if (Skips(batch, node, target)) {

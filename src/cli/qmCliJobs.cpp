@@ -2,7 +2,10 @@
 #include "cli/qmCliJobs.h"
 
 #include "batch/qmBatch.h"
+#include "cli/qmCliMessage.h"
+#include "cli/qmCliSay.h"
 #include "platform/qmFileSystem.h"
+#include "platform/qmFolderReader.h"
 #include "platform/qmText.h"
 #include "project/qmProject.h"
 
@@ -27,8 +30,20 @@ std::string ReadList(const std::string& file) {
     try {
         return file == "-" ? ReadStandardInput() : ReadFileBytes(file);
     } catch (const EFileError& e) {
-        throw std::runtime_error("cannot read the list of paths " + file + ": " + e.Reason());
+        throw ERunError(file == "-" ? "cannot read standard input: " + e.Reason()
+                                    : FailureText(file, e.what()));
     }
+}
+
+// Whether a search with -r would go below the folder: it holds a folder (or a link to one)
+// that is not hidden, as hidden ones are never searched.
+bool HasSubfolders(const std::string& folder) {
+    TqmFolderReader reader(folder);
+    TqmFolderEntry entry;
+    while (reader.Next(entry))
+        if (entry.Type == TqmEntryType::Folder && !entry.Name.starts_with('.'))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -76,6 +91,10 @@ std::vector<TqmCliJob> PlanJobs(const std::vector<std::string>& paths) {
             jobs.push_back({TqmCliJob::TKind::Missing, path, {}, {}, SystemReason(kind.Error)});
         } else if (kind.Folder) {
             const std::string folder = AsFolder(path);
+            // As cp says of a folder given without -r: what is passed over is said once.
+            if (!Project->Subdir() && HasSubfolders(folder))
+                Say(TqmPriority::Notice,
+                    "-r not specified; omitting the subfolders of " + QuotedAlways(path));
             jobs.push_back({TqmCliJob::TKind::Folder,
                             folder + Project->SourceMask,
                             {},

@@ -23,7 +23,7 @@ struct TqmCliJob {
 };
 
 // `paths` followed by the paths of each list, in order. A listed "-" is a file of that name.
-// Throws EUsage when standard input would be read twice, std::runtime_error when a list
+// Throws EUsage when standard input would be read twice, ERunError when a list
 // cannot be read.
 std::vector<std::string> WithListedPaths(std::vector<std::string> paths,
                                          const std::vector<TqmPathList>& lists);

@@ -152,6 +152,18 @@ std::pair<std::string, std::string> SetValue(const std::string& text) {
     return {std::move(name), std::move(value)};
 }
 
+// An option that removes or renames sources is taken only as its whole name: getopt_long
+// would read "--del" as --delete-source, and a typo of another option must not destroy files.
+// `word` is the argument getopt_long just read the option from.
+void CheckSpelledOut(const TqmCliOptionRow& row, std::string_view word) {
+    if (row.Id != TqmCliOptionId::DeleteSource && row.Id != TqmCliOptionId::RenameSource)
+        return;
+    const std::string_view given = word.substr(0, word.find('='));
+    if (given != "--" + std::string(row.Long))
+        throw EUsage("option '" + std::string(given) + "' must be spelled out: '--" +
+                     std::string(row.Long) + "'");
+}
+
 } // namespace
 
 TqmCliOptions ParseCliOptions(int argc, char** argv) {
@@ -191,6 +203,10 @@ TqmCliOptions ParseCliOptions(int argc, char** argv) {
             }
             throw EUsage(std::string("invalid option -- '") + static_cast<char>(optopt) + "'");
         }
+        // A value given as the next argument was read after its option.
+        const bool separateValue = optarg && optind >= 2 && optarg == argv[optind - 1] &&
+                                   std::string_view(argv[optind - 2]).starts_with("--");
+        CheckSpelledOut(*row, argv[separateValue ? optind - 2 : optind - 1]);
         switch (row->Id) {
         case TqmCliOptionId::Output:
             flag("Target", arg);

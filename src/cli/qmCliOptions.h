@@ -16,6 +16,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A run that cannot start or go on (a project or list that cannot be read, a log that cannot
+// be written): exit status 2 with the reason alone, as it is no misuse of the options. what()
+// is the whole text after the program's name.
+class ERunError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 enum class TqmProgressMode { Auto, On, Off };
 
 // A file that lists further PATHs (--files-from, --files0-from); "-" is standard input.

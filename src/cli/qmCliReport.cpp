@@ -1,7 +1,9 @@
 // Failures, progress line, streamed log and summary of a lumetra-convert run.
 #include "cli/qmCliReport.h"
 
+#include "cli/qmCliMessage.h"
 #include "cli/qmCliQuote.h"
+#include "cli/qmCliSay.h"
 #include "platform/qmLineLog.h"
 
 #include <cstdio>
@@ -22,8 +24,11 @@ std::string Seconds(double s) {
 } // namespace
 
 void ReportError(const std::string& what, const std::string& why) {
-    std::fprintf(stderr, "lumetra-convert: %s: %s\n", QuoteName(what).c_str(),
-                 EscapeControls(why).c_str());
+    Say(TqmPriority::Error, QuoteName(what) + ": " + EscapeControls(why));
+}
+
+void ReportWarning(const std::string& what, const std::string& why) {
+    Say(TqmPriority::Warning, QuoteName(what) + ": " + EscapeControls(why));
 }
 
 TqmCliReport::TqmCliReport(bool progress, TqmSummary summary)
@@ -34,11 +39,11 @@ void TqmCliReport::ItemDone(const TqmNode& node, int found) {
     ++FDone;
     if (node.Status == 2) {
         ClearProgress();
-        ReportError(node.FileName, node.Message);
+        Say(TqmPriority::Error, FailureText(node.FileName, node.Message));
     }
     if (!node.Kept.empty()) {
         ClearProgress();
-        ReportError(node.FileName, "source kept: " + node.Kept);
+        ReportWarning(node.FileName, "source kept: " + node.Kept);
     }
     DrawProgress(found);
 }
@@ -84,9 +89,10 @@ void TqmCliReport::Finish(const TqmRunCounts& counts) {
     std::string kept;
     if (counts.Kept > 0)
         kept = ", " + std::to_string(counts.Kept) + " sources kept";
-    std::fprintf(stderr, "lumetra-convert: %d converted, %d skipped, %d failed%s in %s\n",
-                 counts.Converted, counts.Skipped, counts.Failed, kept.c_str(),
-                 Seconds(elapsed).c_str());
+    Say(TqmPriority::Info, std::to_string(counts.Converted) + " converted, " +
+                               std::to_string(counts.Skipped) + " skipped, " +
+                               std::to_string(counts.Failed) + " failed" + kept + " in " +
+                               Seconds(elapsed));
 }
 
 } // namespace lc::cli

@@ -40,6 +40,8 @@ private:
 
 // "lumetra-convert: WHAT: WHY" on standard error, WHAT quoted as ls quotes names and control
 // characters in WHY escaped as the log escapes them, so that neither can forge a line.
+// At the journal's error priority; ReportWarning the same at its warning priority.
 void ReportError(const std::string& what, const std::string& why);
+void ReportWarning(const std::string& what, const std::string& why);
 
 } // namespace lc::cli

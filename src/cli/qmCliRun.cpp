@@ -6,15 +6,19 @@
 #include "batch/qmKorvane.h"
 #include "cli/qmCliDocs.h"
 #include "cli/qmCliJobs.h"
+#include "cli/qmCliMessage.h"
 #include "cli/qmCliOptions.h"
 #include "cli/qmCliQuote.h"
 #include "cli/qmCliReport.h"
+#include "cli/qmCliSay.h"
 #include "cli/qmCliWatch.h"
+#include "info/qmInfo.h"
 #include "match/qmFileFilter.h"
 #include "match/qmMatch.h"
 #include "platform/qmCodePage.h"
 #include "platform/qmEnvironment.h"
 #include "platform/qmFileSystem.h"
+#include "platform/qmLineLog.h"
 #include "project/qmOptionTable.h"
 #include "project/qmProject.h"
 #include "run/qmLogPlacement.h"
@@ -61,7 +65,7 @@ void WarnOfProjectLines(const TqmProject& project, const std::string& file) {
             warning = "'" + value + "' is no " + std::string(OptionTypeName(option->Type)) +
                       " value for " + std::string(option->Name) + "; its default is used";
         if (!warning.empty() && told.insert(warning).second)
-            ReportError(file, warning);
+            ReportWarning(file, warning);
     }
 }
 
@@ -71,7 +75,7 @@ void LayerOptions(TqmProject& project, const TqmCliOptions& o) {
         try {
             project.SetOptionsText(ReadTextFile(o.ProjectFile, kProjectFileLimit));
         } catch (const std::exception& e) {
-            throw EUsage(e.what());
+            throw ERunError(FailureText(o.ProjectFile, e.what()));
         }
         WarnOfProjectLines(project, o.ProjectFile);
     }
@@ -96,6 +100,14 @@ TqmSummary SummaryOf(const TqmCliOptions& o) {
     if (o.Quiet)
         return TqmSummary::Never;
     return o.Verbose || IsTerminal(kStandardError) ? TqmSummary::Always : TqmSummary::AfterFailure;
+}
+
+// Where to report bugs and find the product, as GNU programs end their --help; the same
+// addresses as the window's links.
+std::string ReportBugsText() {
+    const TqmInfoSettings settings = TqmInfoSettings::FromEnvironment();
+    return "\nReport bugs to: " + settings.SupportMail + "\nLumetra Converter home page: <" +
+           settings.SiteAddress + ">\n";
 }
 
 int Run(const TqmCliOptions& o) {
@@ -143,7 +155,7 @@ int Run(const TqmCliOptions& o) {
             CheckLogPlacement(logFile, plans);
             log = std::make_unique<TqmRunLog>(logFile, TqmLogStyle::Console);
         } catch (const std::exception& e) {
-            throw EUsage(e.what());
+            throw ERunError(FailureText(logFile, e.what()));
         }
     }
     // A watch has no end to count down to.
@@ -163,7 +175,8 @@ int Run(const TqmCliOptions& o) {
     const TqmRunCounts counts = run.Counts();
     report.Finish(counts);
     if (const std::string failure = run.LogFailure(); !failure.empty()) {
-        ReportError("log", failure + " The run was ended; the sources after it were kept.");
+        Say(TqmPriority::Error, FailureText(project.GetOption("LogFile"), failure) +
+                                    "; the run was ended and the sources after it were kept");
         return 2;
     }
     if (o.Watch)
@@ -178,7 +191,7 @@ int RunCli(int argc, char** argv) {
     try {
         const TqmCliOptions o = ParseCliOptions(argc, argv);
         if (o.Help) {
-            std::cout << CliHelpText();
+            std::cout << CliHelpText() << ReportBugsText();
             return 0;
         }
         if (o.Version) {
@@ -187,12 +200,14 @@ int RunCli(int argc, char** argv) {
         }
         return Run(o);
     } catch (const EUsage& e) {
-        std::fprintf(stderr,
-                     "lumetra-convert: %s\nTry 'lumetra-convert --help' for more information.\n",
-                     e.what());
+        Say(TqmPriority::Error, e.what());
+        SayLine(TqmPriority::Info, "Try 'lumetra-convert --help' for more information.");
+        return 2;
+    } catch (const ERunError& e) {
+        Say(TqmPriority::Error, e.what());
         return 2;
     } catch (const std::exception& e) {
-        ReportError("error", e.what());
+        Say(TqmPriority::Error, EscapeControls(e.what()));
         return 2;
     }
 }

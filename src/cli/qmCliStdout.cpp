@@ -1,8 +1,10 @@
 // Converting a job's sources to standard output, and listing them in a dry run.
 #include "batch/qmConvertor.h"
 #include "cli/qmCliJobs.h"
+#include "cli/qmCliMessage.h"
 #include "cli/qmCliQuote.h"
 #include "cli/qmCliReport.h"
+#include "cli/qmCliSay.h"
 #include "cli/qmStdoutSink.h"
 #include "platform/qmFileSystem.h"
 #include "project/qmProject.h"
@@ -68,7 +70,7 @@ bool ListJob(const TqmCliJob& job, bool toStdout, bool update) {
     ForEachSource(job, [&](TqmBatch* batch, TqmNode& node) {
         std::string target = "(standard output)";
         if (node.Status == 2) {
-            ReportError(node.FileName, node.Message);
+            Say(TqmPriority::Error, FailureText(node.FileName, node.Message));
             allWell = false;
             return;
         }

@@ -2,8 +2,10 @@
 #include "cli/qmCliWatch.h"
 
 #include "batch/qmBatch.h"
+#include "cli/qmCliMessage.h"
 #include "cli/qmCliOptions.h"
 #include "cli/qmCliReport.h"
+#include "cli/qmCliSay.h"
 #include "match/qmFileFilter.h"
 #include "match/qmMatchBase.h"
 #include "match/qmWildcard.h"
@@ -112,7 +114,7 @@ TqmHotFolder::TqmHotFolder(std::vector<TqmRoot> roots, int settleMs, TqmRun& run
 }
 
 void TqmHotFolder::Say(const std::string& path, const std::string& message) {
-    ReportError("watch", path + ": " + message);
+    ReportWarning("watch", path + ": " + message);
     if (FLog)
         FLog->Notice(path, message);
 }
@@ -350,7 +352,7 @@ int TqmHotFolder::Run() {
         WatchTree(FRoots[root].Folder, root, true, seen);
     }
     if (FWatched.empty())
-        throw EUsage("no folder could be watched");
+        throw ERunError("no folder could be watched");
     for (const TqmRoot& root : FRoots)
         if (OnNetworkFileSystem(root.Folder))
             Say(root.Folder, "lies on a network file system: files written there from other "
@@ -358,8 +360,8 @@ int TqmHotFolder::Run() {
     for (size_t root = 0; root < FRoots.size(); ++root)
         Scan(FRoots[root].Folder, root);
     // Told also to whoever waits for the watch to begin (a test, a service's journal).
-    std::fprintf(stderr, "lumetra-convert: watching %zu folder%s; SIGINT or SIGTERM ends\n",
-                 FWatched.size(), FWatched.size() == 1 ? "" : "s");
+    cli::Say(TqmPriority::Info, "watching " + std::to_string(FWatched.size()) + " folder" +
+                                    (FWatched.size() == 1 ? "" : "s") + "; SIGINT or SIGTERM ends");
     std::vector<TqmWatchEvent> events;
     std::vector<std::string> gone;
     while (FExit < 0) {
@@ -395,8 +397,17 @@ int TqmHotFolder::Run() {
 
 void CheckWatchJobs(const std::vector<TqmCliJob>& jobs) {
     for (const TqmCliJob& job : jobs) {
-        if (job.Kind == TqmCliJob::TKind::Folder)
+        // A service started before its folder was made must say so, not call it no folder;
+        // a project's Source is not looked at before this.
+        if (job.Kind == TqmCliJob::TKind::Missing)
+            throw ERunError("cannot watch " + QuotedAlways(job.Source) + ": " + job.Failure);
+        if (job.Kind == TqmCliJob::TKind::Folder) {
+            const std::string folder = ExtractFilePath(job.Source);
+            if (const TqmEntryKind kind = EntryKind(folder); kind.Error != 0)
+                throw ERunError("cannot watch " + QuotedAlways(folder) + ": " +
+                                SystemReason(kind.Error));
             continue;
+        }
         const std::string path = job.Kind == TqmCliJob::TKind::Files   ? job.Files.front()
                                  : job.Kind == TqmCliJob::TKind::StdIn ? "-"
                                                                        : job.Source;

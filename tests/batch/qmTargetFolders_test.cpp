@@ -44,8 +44,12 @@ TEST(TargetFoldersTest, FolderThatCannotBeMadeIsNotTriedAgain) {
     TqmTargetFolders folders;
     EXPECT_FALSE(folders.Ensure(dir.Path("out/x/a/")));
     const int looked = ops.Calls(TqmFsOp::Stat);
-    EXPECT_FALSE(folders.Ensure(dir.Path("out/x/a/")));
+    // The remembered failure still names what was in the way, as mkdir -p would.
+    TqmFolderFailure why;
+    EXPECT_FALSE(folders.Ensure(dir.Path("out/x/a/"), why));
     EXPECT_EQ(ops.Calls(TqmFsOp::Stat), looked);
+    EXPECT_EQ(why.Error, ENOTDIR);
+    EXPECT_EQ(why.Path, dir.Path("out/x"));
     EXPECT_FALSE(folders.Ensure(dir.Path("out/x/")));
     EXPECT_TRUE(folders.Ensure(dir.Path("out/")));
 }

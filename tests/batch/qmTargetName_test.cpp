@@ -223,7 +223,9 @@ TEST(TargetFolderTest, FolderThatCannotBeMadeCountsTwoErrors) {
     EXPECT_EQ(batch.ErrorCount(), 2);
     ASSERT_EQ(batch.Errors().size(), 2u);
     EXPECT_EQ(batch.Errors()[0], "CreateDir Failed: " + dir.Path("blocked/"));
-    EXPECT_TRUE(batch.Errors()[1].starts_with("Cannot create file"));
+    // The reason is the folder's own, not the missing folder that writing into it meets.
+    EXPECT_EQ(batch.Errors()[1],
+              "Cannot create folder \"" + dir.Path("blocked") + "\". Not a directory");
     EXPECT_EQ(Items(batch)[0].Status, 2);
     EXPECT_TRUE(FileExists(dir.Path("a.rtf")));
 }

@@ -118,8 +118,9 @@ pid_t Spawn(TqmArgv& a, const std::string& in, const std::string& out, const std
 } // namespace
 
 TqmCliResult TqmCliSandbox::Run(std::vector<std::string> args, const std::string& input,
-                                const std::string& outPath) const {
-    TqmArgv a = MakeArgv(*this, std::move(args));
+                                const std::string& outPath,
+                                const std::vector<std::string>& env) const {
+    TqmArgv a = MakeArgv(*this, std::move(args), env);
     const std::string in = (Root / "stdin").string(),
                       out = outPath.empty() ? (Root / "stdout").string() : outPath,
                       err = (Root / "stderr").string();

@@ -27,9 +27,10 @@ public:
     TqmCliSandbox& operator=(const TqmCliSandbox&) = delete;
 
     // Runs the command with `args` ("{root}" in them becomes Root), `input` on standard input,
-    // in the C.UTF-8 locale; its standard output goes to `out` when given (Out stays empty).
+    // in the C.UTF-8 locale, with `env` ("NAME=VALUE") added; its standard output goes to
+    // `out` when given (Out stays empty), its standard error to the file "stderr" of Root.
     TqmCliResult Run(std::vector<std::string> args, const std::string& input = {},
-                     const std::string& out = {}) const;
+                     const std::string& out = {}, const std::vector<std::string>& env = {}) const;
     // Starts the command in the background (as Run does, standard input empty) and returns its
     // process id; its standard error and output go to the files "stderr" and "stdout" of Root.
     pid_t Start(std::vector<std::string> args) const;

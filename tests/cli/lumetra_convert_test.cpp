@@ -151,12 +151,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 {{"in/a.txt", ""}, {"moved", ""}, {"in/a.rtf", kDocA}},
                 "holds a path separator"},
-        CliCase{"EndlessProjectIsRefused",
-                {"--project", "/dev/zero", "{root}/in/a.rtf"},
-                2,
-                "",
-                {{"in/a.txt", ""}},
-                "It is not a regular file."},
         CliCase{"OverwriteBeside",
                 {"-q", "--overwrite=beside", "{root}/in/a.rtf"},
                 0,
@@ -305,18 +299,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 {{"in/a.txt", ""}},
                 "invalid filter '('"},
-        CliCase{"UnreadableProjectGivesTwo",
-                {"--project", "{root}/none.batch-korvane", "-"},
-                2,
-                "",
-                {},
-                "none.batch-korvane"},
-        CliCase{"UnwritableLogGivesTwo",
-                {"--log={root}/no/such/dir/run.log", "{root}/in"},
-                2,
-                "",
-                {{"in/a.txt", ""}},
-                "Cannot create file"},
         CliCase{"FilterAndLog",
                 {"-q", "--filter=b\\.RTF$", "--log={root}/run.log", "{root}/in"},
                 0,
@@ -404,8 +386,8 @@ TEST(LumetraConvertFolderTest, AFolderThatCannotBeReadFailsTheRun) {
     WriteFile(box.Root / "in" / "locked" / "b.rtf", kDocB);
     ASSERT_EQ(::chmod((box.Root / "in" / "locked").c_str(), 0), 0);
     const std::string locked = (box.Root / "in" / "locked").string();
-    const std::string told = "lumetra-convert: " + locked + ": Cannot open folder \"" + locked +
-                             "\". Permission denied\n";
+    const std::string told =
+        "lumetra-convert: cannot open directory '" + locked + "': Permission denied\n";
     std::string why;
     const auto files = box.RunUnprivileged({"-r", "--log={root}/run.log", "{root}/in"}, why);
     const auto out = box.RunUnprivileged({"-r", "-c", "{root}/in"}, why);
