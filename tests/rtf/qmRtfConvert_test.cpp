@@ -298,13 +298,23 @@ INSTANTIATE_TEST_SUITE_P(
 // A field with no result shows what its instruction gives, decoded as text is.
 INSTANTIATE_TEST_SUITE_P(
     EmptyFieldResults, RtfRuleTest,
-    testing::Values(TqmCase{
-        "MacroButtonPrompt",
-        "Name: {\\field{\\*\\fldinst MACROBUTTON NoMacro [Click here and type name]}}."
-        "{\\field{\\*\\fldinst {\\b MACROBUTTON} DoFieldClick  [Hier f\\'fcr "
-        "\\u8364 ?] \\\\* MERGEFORMAT}{\\fldrslt }}{\\field{\\*\\fldinst MACROBUTTON M shown}"
-        "{\\fldrslt R}}{\\field{\\*\\fldinst MACROBUTTON MTPlaceRef \\\\* MERGEFORMAT}}",
-        "Name: [Click here and type name].[Hier f\u00FCr \u20AC]R"}),
+    testing::Values(
+        TqmCase{
+            "MacroButtonPrompt",
+            "Name: {\\field{\\*\\fldinst MACROBUTTON NoMacro [Click here and type name]}}."
+            "{\\field{\\*\\fldinst {\\b MACROBUTTON} DoFieldClick  [Hier f\\'fcr "
+            "\\u8364 ?] \\\\* MERGEFORMAT}{\\fldrslt }}{\\field{\\*\\fldinst MACROBUTTON M shown}"
+            "{\\fldrslt R}}{\\field{\\*\\fldinst MACROBUTTON MTPlaceRef \\\\* MERGEFORMAT}}",
+            "Name: [Click here and type name].[Hier f\u00FCr \u20AC]R"},
+        // Ruby as LibreOffice writes it, equations as latex2rtf does.
+        TqmCase{
+            "EquationTextRubyBaseThenReading",
+            "{\\field{\\*\\fldinst EQ \\\\o\\\\al(\\\\s\\\\up 12(\\u12363?\\u12435?\\u12376?),"
+            "\\u28450?\\u23383?)}{\\fldrslt }}:{\\field{\\*\\fldinst{ EQ {\\u8711*}\\\\s\\\\up5("
+            "{\\fs16 2})\\u966*=\\\\F(1,{\\i c}) + \\\\r(3,x) "
+            "\\\\i\\\\su(i=1,n,\\\\b(y))}}"
+            "{\\fldrslt }}{\\field{\\*\\fldinst EQ \\\\f(1,2)}{\\fldrslt \\u189?}}",
+            "\u6F22\u5B57(\u304B\u3093\u3058):\u22072\u03C6=1/c + x i=1ny\u00BD"}),
     RowName<TqmCase>);
 
 INSTANTIATE_TEST_SUITE_P(
