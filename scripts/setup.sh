@@ -25,6 +25,9 @@ packages=(
   desktop-file-utils man-db dpkg-dev lintian systemd
   # the completion of lumetra-convert, tried in bash
   bash-completion
+  # the Python module: pybind11 and its setup helpers, Python's headers, pip in a virtual
+  # environment of Debian's Python, pytest
+  pybind11-dev python3-pybind11 python3-dev python3-venv python3-pip python3-pytest
 )
 
 SUDO=""

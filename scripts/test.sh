@@ -16,6 +16,9 @@ echo "== normal build and tests"
 bash scripts/build.sh default
 ctest --test-dir build/default -j "$jobs" --timeout 600
 
+echo "== the converter from code: the Python module and the recipes for more than one machine"
+bash scripts/test-library.sh build/default
+
 echo "== installation, desktop entry, manual pages and the Debian package"
 bash scripts/check-package.sh build/default
 
