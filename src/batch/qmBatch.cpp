@@ -62,6 +62,12 @@ namespace {
 // Items gathered before a run of appends wakes the converters waiting for work.
 constexpr size_t kWakeGroup = 32;
 
+// The folder part of a path: up to and with its last delimiter.
+std::string_view FolderOf(std::string_view path) {
+    const size_t slash = path.find_last_of(kPathDelimiter);
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
 } // namespace
 
 void TqmBatch::AddFile(const std::string& fileName, bool moreFollow) {
@@ -95,6 +101,13 @@ void TqmBatch::Append(const std::string& fileName, const std::string& failure, b
             return;
         FNodes.push_back(std::make_unique<TqmNode>(fileName, static_cast<int>(FNodes.size())));
         node = FNodes.back().get();
+        const std::string_view folder = FolderOf(node->FileName);
+        auto entry = FFolderIndex.find(folder);
+        if (entry == FFolderIndex.end()) {
+            FFolders.push_back({std::string(folder), {}, 0});
+            entry = FFolderIndex.emplace(FFolders.back().Folder, std::prev(FFolders.end())).first;
+        }
+        entry->second->Items.push_back(node);
         if (!failure.empty()) {
             node->Status = 2;
             node->Message = failure;
@@ -128,6 +141,53 @@ void TqmBatch::MarkSearchDone() {
 }
 
 TqmNode* TqmBatch::NextNode(std::stop_token giveUp) {
+    TqmHandOut place;
+    TqmNode* node = NextNode(place, std::move(giveUp));
+    EndHandOut(place);
+    return node;
+}
+
+void TqmBatch::EndHandOut(TqmHandOut& place) {
+    const std::lock_guard guard(FLock);
+    LeaveFolder(place);
+}
+
+void TqmBatch::LeaveFolder(TqmHandOut& place) {
+    TqmFolderWork* folder = place.Folder;
+    place.Folder = nullptr;
+    if (!folder || --folder->Workers > 0 || !folder->Items.empty())
+        return;
+    const auto entry = FFolderIndex.find(folder->Folder);
+    FFolders.erase(entry->second);
+    FFolderIndex.erase(entry);
+}
+
+TqmNode* TqmBatch::TakeNode(TqmHandOut& place) {
+    if (!place.Folder || place.Folder->Items.empty()) {
+        // The first folder nobody works in; else the one with the fewest converters. Folders
+        // without items have a converter (the others are dropped), so few are passed over.
+        TqmFolderWork* chosen = nullptr;
+        for (TqmFolderWork& folder : FFolders) {
+            if (folder.Items.empty() || &folder == place.Folder)
+                continue;
+            if (!chosen || folder.Workers < chosen->Workers)
+                chosen = &folder;
+            if (folder.Workers == 0)
+                break;
+        }
+        if (!chosen)
+            return nullptr;
+        LeaveFolder(place);
+        place.Folder = chosen;
+        ++chosen->Workers;
+    }
+    TqmNode* node = place.Folder->Items.front();
+    place.Folder->Items.pop_front();
+    ++FNextIndex;
+    return node;
+}
+
+TqmNode* TqmBatch::NextNode(TqmHandOut& place, std::stop_token giveUp) {
     std::unique_lock lock(FLock);
     const auto ready = [this] {
         return FNextIndex < static_cast<int>(FNodes.size()) || FSearchDone;
@@ -139,8 +199,8 @@ TqmNode* TqmBatch::NextNode(std::stop_token giveUp) {
         if (!woken)
             return nullptr;
     }
-    if (FNextIndex < static_cast<int>(FNodes.size()))
-        return FNodes[static_cast<size_t>(FNextIndex++)].get();
+    if (TqmNode* node = TakeNode(place))
+        return node;
     // Read in the same locked section as the list: the search sets this only after its last
     // append, so no item can be missed.
     FExhausted = true;
@@ -203,6 +263,8 @@ std::string TqmBatch::RealSourceFolder() {
 
 void TqmBatch::Clear() {
     const std::lock_guard guard(FLock);
+    FFolderIndex.clear();
+    FFolders.clear();
     FNodes.clear();
     FNextIndex = 0;
     FSuccessCount = 0;
@@ -318,9 +380,17 @@ std::string NormalizePathFor(std::string_view path, char delimiter) {
 }
 
 void TqmWorkBase::Execute(std::stop_token stop, std::stop_token giveUp) {
+    // Runs of one folder's items, so that converters seldom write into one folder at once,
+    // where they would queue on its lock.
+    struct TqmPlace {
+        TqmBatch& Batch;
+        TqmBatch::TqmHandOut Place;
+        ~TqmPlace() { Batch.EndHandOut(Place); }
+    } held{*Batch, {}};
+    TqmBatch::TqmHandOut& place = held.Place;
     while (!stop.stop_requested()) {
         BeforeNextNode();
-        Node = Batch->NextNode(giveUp);
+        Node = Batch->NextNode(place, giveUp);
         if (!Node)
             break;
         try {

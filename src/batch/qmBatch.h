@@ -11,6 +11,7 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,12 +19,14 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace lc {
 
 class TqmBatch;
+struct TqmFolderWork;
 
 // Set by start-up from the product profile: the search passes over names beginning with "~$".
 extern bool SkipTildeFiles;
@@ -72,6 +75,14 @@ private:
     const std::deque<std::unique_ptr<TqmNode>>& FNodes;
 };
 
+// The items of one source folder that wait to be handed out, and how many converters take
+// them.
+struct TqmFolderWork {
+    std::string Folder;
+    std::deque<TqmNode*> Items;
+    int Workers = 0;
+};
+
 // The batch of one run. Its owner creates it on the main thread, may stop its search, and
 // destroys it only after the converter chain draining it has been released.
 class TqmBatch {
@@ -113,12 +124,24 @@ public:
     // AddFile for a file given by hand; the batch is then never searched.
     void AddSingleFile(const std::string& fileName);
 
-    // The next item in list order, each handed out once. Waits (woken by new items and by
-    // the end of the search) while the list is drained and the search goes on, also
-    // after a stop request of the caller; gives up without an item only when `giveUp` is
-    // requested. Null when the search
-    // has ended and every item was handed out (which sets Exhausted).
+    // A converter's place in the hand-out: the source folder whose items it takes while that
+    // folder has any. Ended with EndHandOut before the batch is cleared or destroyed.
+    struct TqmHandOut {
+        TqmFolderWork* Folder = nullptr;
+    };
+    // The next item, each handed out once, a source folder's items in list order. Waits (woken
+    // by new items and by the end of the search) while the list is drained and the search goes
+    // on, also after a stop request of the caller; gives up without an item only when `giveUp`
+    // is requested. Null when the search has ended and every item was handed out (which sets
+    // Exhausted). Successive calls with the same `place` give a run of one folder's items, so
+    // that each folder (and its target folder) is mostly worked in by one converter at a time:
+    // a caller that starts on a folder takes the first one nobody works in, or, when every
+    // folder with items has a converter, the one with the fewest.
+    TqmNode* NextNode(TqmHandOut& place, std::stop_token giveUp = {});
+    // NextNode for a caller that keeps no place: the first folder's next item.
     TqmNode* NextNode(std::stop_token giveUp = {});
+    // The caller works in no folder any more.
+    void EndHandOut(TqmHandOut& place);
 
     void AddSuccess();
     // Counts the error; keeps the message once, compared without regard to case.
@@ -194,6 +217,10 @@ private:
     // when the file `known` is an item already.
     void Append(const std::string& fileName, const std::string& failure, bool moreFollow,
                 std::optional<TqmFileId> known);
+    // NextNode's choice under the lock: the item, or null when none is waiting.
+    TqmNode* TakeNode(TqmHandOut& place);
+    // Leaves the folder, dropping its entry once it has neither items nor converters.
+    void LeaveFolder(TqmHandOut& place);
     // The search thread's body (qmBatchSearch.cpp); sets SearchDone on every way out.
     void Execute(std::stop_token stop);
     // Sets SearchDone and wakes every converter waiting for an item.
@@ -220,9 +247,13 @@ private:
     std::condition_variable_any FWork; // a new item, or the end of the search
     int FWaiting = 0;                  // converters waiting on FWork
     std::deque<std::unique_ptr<TqmNode>> FNodes;
+    // The items not handed out yet, by source folder, folders in the order their first item
+    // came; FFolderIndex finds a folder's entry by its path.
+    std::list<TqmFolderWork> FFolders;
+    std::unordered_map<std::string_view, std::list<TqmFolderWork>::iterator> FFolderIndex;
     std::vector<std::string> FErrors;
     std::unordered_set<std::string> FErrorKeys; // SameTextKey of each of FErrors
-    int FNextIndex = 0;
+    int FNextIndex = 0;                         // how many items were handed out
     // Counted without the lock that hands items out: converters count every success, and the
     // count is read on its own.
     std::atomic<int> FSuccessCount{0};

@@ -136,8 +136,14 @@ TEST_F(StressTest, StopConvertsNothingTwiceAndLeavesNothingTakenBehind) {
     EXPECT_EQ(batch.SuccessCount(), handedOut);
     for (const int times : FProject.Log.TimesConverted)
         EXPECT_LE(times, 1);
-    for (const TItem& item : Items(batch))
-        EXPECT_EQ(item.Status, item.Index < handedOut ? 1 : 0);
+    // Folders are handed out a run at a time, so what was taken is no prefix of the list: every
+    // item taken was converted, every other one still waits.
+    int converted = 0;
+    for (const TItem& item : Items(batch)) {
+        EXPECT_TRUE(item.Status == 0 || item.Status == 1) << item.Index;
+        converted += item.Status;
+    }
+    EXPECT_EQ(converted, handedOut);
 }
 
 } // namespace

@@ -100,6 +100,37 @@ TEST(BatchTest, NextNodeHandsOutInListOrder) {
     EXPECT_TRUE(batch.Exhausted());
 }
 
+// Converters keep their place in the hand-out: each takes a run of one folder's items, a
+// folder nobody works in while there is one, and a folder's items go in list order also
+// when they came between other folders' items.
+TEST(BatchTest, ConvertersTakeRunsOfOneFolderInListOrder) {
+    TqmBatch batch;
+    for (const char* path : {"/a/1.rtf", "/b/1.rtf", "/a/2.rtf", "/c/1.rtf", "/b/2.rtf", "/a/3.rtf",
+                             "/c/2.rtf", "/b/3.rtf"})
+        batch.AddFile(path);
+    batch.AddSingleFile("/a/4.rtf");
+    TqmBatch::TqmHandOut first, second, third;
+    const auto take = [&](TqmBatch::TqmHandOut& place) {
+        TqmNode* node = batch.NextNode(place);
+        return node ? node->FileName : std::string("none");
+    };
+    EXPECT_EQ(take(first), "/a/1.rtf");
+    EXPECT_EQ(take(second), "/b/1.rtf");
+    EXPECT_EQ(take(first), "/a/2.rtf");
+    EXPECT_EQ(take(third), "/c/1.rtf");
+    EXPECT_EQ(take(third), "/c/2.rtf");
+    // Its folder drained, the third shares the folder with the fewest converters, in order.
+    EXPECT_EQ(take(third), "/a/3.rtf");
+    EXPECT_EQ(take(first), "/a/4.rtf");
+    EXPECT_EQ(take(first), "/b/2.rtf");
+    EXPECT_EQ(take(second), "/b/3.rtf");
+    EXPECT_EQ(take(second), "none");
+    EXPECT_TRUE(batch.Exhausted());
+    for (TqmBatch::TqmHandOut* place : {&first, &second, &third})
+        batch.EndHandOut(*place);
+    EXPECT_EQ(batch.NextIndex(), 9);
+}
+
 TEST(BatchTest, NextNodeGivesUpOnlyWhenAsked) {
     TqmBatch batch; // never searched: no item will ever come
     std::stop_source giveUp;
