@@ -28,6 +28,9 @@ packages=(
   # the Python module: pybind11 and its setup helpers, Python's headers, pip in a virtual
   # environment of Debian's Python, pytest
   pybind11-dev python3-pybind11 python3-dev python3-venv python3-pip python3-pytest
+  # the recipes for more than one machine, tested on loopback: GNU parallel over ssh, a Slurm
+  # array job (its controller, node daemon and munge), Dask's distributed scheduler
+  parallel openssh-server openssh-client slurm-wlm munge python3-dask python3-distributed
 )
 
 SUDO=""
