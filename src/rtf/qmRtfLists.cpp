@@ -4,6 +4,7 @@
 #include "platform/qmText.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace lc::rtf {
 
@@ -44,6 +45,11 @@ std::string Ordinal(int32_t n) {
     if (tens < 11 || tens > 13)
         suffix = ones == 1 ? "st" : ones == 2 ? "nd" : ones == 3 ? "rd" : "th";
     return std::to_string(n) + suffix;
+}
+
+// A counter at the largest number stays there, as a word processor's does.
+int32_t Next(int32_t counter) {
+    return counter == std::numeric_limits<int32_t>::max() ? counter : counter + 1;
 }
 
 void AddUnit(std::vector<uint32_t>& text, uint32_t unit) {
@@ -198,7 +204,8 @@ void TqmRtfLists::Property(EqmListProp prop, bool hasParam, int32_t param) {
 }
 
 void TqmRtfLists::Advance(TqmList& list, size_t ilvl) {
-    list.Counters[ilvl] = list.Started[ilvl] ? list.Counters[ilvl] + 1 : list.Levels[ilvl].StartAt;
+    list.Counters[ilvl] =
+        list.Started[ilvl] ? Next(list.Counters[ilvl]) : list.Levels[ilvl].StartAt;
     list.Started[ilvl] = true;
     for (size_t i = ilvl + 1; i < list.LevelCount; ++i)
         if (!list.Levels[i].NoRestart)
@@ -260,7 +267,7 @@ std::string TqmRtfLists::PnNumber(IListTextDecoder& decoder) {
         return {};
     const auto at = static_cast<size_t>(FPn.Level);
     int32_t& counter = FPnCounters[at];
-    counter = FPnStarted[at] ? counter + 1 : FPn.StartAt;
+    counter = FPnStarted[at] ? Next(counter) : FPn.StartAt;
     FPnStarted[at] = true;
     // A shallower outline level starts the deeper ones anew.
     if (FPn.Level < 10)

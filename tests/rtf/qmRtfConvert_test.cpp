@@ -205,6 +205,19 @@ std::string Lists(const std::string& body) {
            body + "}";
 }
 
+// One level of each of three formats starting at the largest number there is.
+std::string ListsAtTheTop(const std::string& body) {
+    std::string table = "{\\rtf1\\ansi{\\*\\listtable";
+    std::string overrides = "{\\*\\listoverridetable";
+    for (const std::string nfc : {"1", "3", "5"}) { // decimal, lower roman, lower letter
+        const std::string format = std::to_string(std::stoi(nfc) - 1);
+        table += "{\\list{\\listlevel\\levelnfc" + format +
+                 "\\levelstartat2147483647{\\leveltext\\'02\\'00.;}}\\listid" + nfc + "}";
+        overrides += "{\\listoverride\\listid" + nfc + "\\ls" + nfc + "}";
+    }
+    return table + "}" + overrides + "}" + body + "}";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ListNumbers, RtfRuleTest,
     testing::Values(
@@ -232,6 +245,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "{\\listtext\\pard\\plain 5.\\tab}}\\pard\\ls1 E\\par"
                       "\\trowd\\cellx1\\pard\\intbl{\\listtext\\pard\\plain 9.\\tab}F\\cell\\row"),
                 "1.\tA\r\n2. B\t3. C 4. D\r\n5.\tE\r\n9. F"},
+        // The largest number stays: no wrap to a negative one.
+        TqmCase{"CountersStayAtTheLargestNumber",
+                ListsAtTheTop("\\pard\\ls1 A\\par\\ls1 B\\par\\ls3 C\\par\\ls3 D\\par"
+                              "\\ls5 E\\par\\ls5 F\\par\\pard{\\*\\pn\\pnlvlbody\\pndec"
+                              "\\pnstart2147483647}G\\par\\pard{\\*\\pn\\pnlvlbody\\pndec}H"),
+                "2147483647.\tA\r\n2147483647.\tB\r\n2147483647.\tC\r\n2147483647.\tD\r\n"
+                "wwwwwwwwwwwwwwww.\tE\r\nwwwwwwwwwwwwwwww.\tF\r\n2147483647\tG\r\n"
+                "2147483647\tH"},
         TqmCase{"PnBullet", WithFonts("{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}One"),
                 "\u2022\tOne"},
         TqmCase{
