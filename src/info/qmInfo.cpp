@@ -59,6 +59,7 @@ TqmInfo::~TqmInfo() {
 
 void TqmInfo::LoadCounters() {
     FCounters.Clear();
+    FStoredText.clear();
     if (!FStoreProblem.empty())
         return;
     try {
@@ -78,18 +79,31 @@ void TqmInfo::LoadCounters() {
 }
 
 void TqmInfo::SaveCounters() {
-    std::string text = FCounters.Text();
-    if (text == FStoredText)
+    if (FChanges.empty())
         return;
     const std::string& path = FStorePath;
     // A store its owner made read-only stays as it is.
     if (!FStoreProblem.empty() || ReadOnlyFile(path))
         return;
+    // Read again and written under the folder's lock: two runs that end at once both count.
+    const TqmFolderLock lock(ExtractFilePath(path));
+    LoadCounters();
+    for (const auto& [name, change] : FChanges) {
+        const int base = change.Value ? *change.Value : ReadInt(FCounters.Get(name), 0);
+        FCounters.Set(name, std::to_string(static_cast<int>(static_cast<unsigned>(base) +
+                                                            static_cast<unsigned>(change.Delta))));
+    }
+    std::string text = FCounters.Text();
+    if (text == FStoredText) {
+        FChanges.clear();
+        return;
+    }
     try {
         // Makes the state folder of an installed program when it does not exist yet; never
         // writes through a link at the path, nor in place.
         TqmFileUtils::WriteText(path, Utf8ToUtf16(text), 2, false);
         FStoredText = std::move(text);
+        FChanges.clear();
     } catch (...) {
         // Nowhere to write (read-only program and config folders): the counters live on in
         // memory for this run.
@@ -103,11 +117,23 @@ void TqmInfo::AddCounter(const std::string& name, int value, int delta) {
 
 void TqmInfo::SetCounter(const std::string& name, int value, int delta) {
     const std::string current = FCounters.Get(name);
+    const int set = value;
     if (value <= 0)
         value = static_cast<int>(static_cast<unsigned>(ReadInt(current, 0)) +
                                  static_cast<unsigned>(delta));
-    if (std::string text = std::to_string(value); current != text)
+    if (std::string text = std::to_string(value); current != text) {
         FCounters.Set(name, text);
+        auto at = std::find_if(FChanges.begin(), FChanges.end(),
+                               [&](const auto& named) { return named.first == name; });
+        if (at == FChanges.end())
+            at = FChanges.insert(at, {name, {}});
+        TqmCountChange& change = at->second;
+        if (set > 0)
+            change = {set, 0};
+        else
+            change.Delta = static_cast<int>(static_cast<unsigned>(change.Delta) +
+                                            static_cast<unsigned>(delta));
+    }
 }
 
 std::string TqmInfo::CounterString() const {

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lc {
@@ -71,6 +73,13 @@ private:
     // Resolved once: where the program lives does not change while it runs.
     std::string FStorePath;
     TqmOptionList FCounters;
+    // What this process changed since the store was last written: added to what the store
+    // holds when it is written, since other runs may have written it meanwhile.
+    struct TqmCountChange {
+        std::optional<int> Value; // set to this, then Delta added
+        int Delta = 0;
+    };
+    std::vector<std::pair<std::string, TqmCountChange>> FChanges; // in the order first changed
     // The store's text as this process last read or wrote it; a save that would write the
     // same again is left out, since a one-document run used to write the store five times.
     std::string FStoredText;

@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +61,20 @@ TqmHandle CreateForWriting(const std::string& path) {
                          SystemReason(err));
     }
     return fd;
+}
+
+TqmFolderLock::TqmFolderLock(const std::string& folder)
+    : FFd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    // The folder, not the file: a file replaced by renaming would leave a waiter holding
+    // the lock of the file it replaced.
+    if (FFd >= 0)
+        while (::flock(FFd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+}
+
+TqmFolderLock::~TqmFolderLock() {
+    if (FFd >= 0)
+        ::close(FFd);
 }
 
 int CloseFile(int fd) {

@@ -61,6 +61,20 @@ int WriteAll(TqmHandle file, std::string_view bytes);
 // The system's words for errno `err`.
 std::string SystemReason(int err);
 
+// Holds the exclusive lock (flock) of a folder while it lives, waiting for whoever holds it,
+// so that processes that read, change and write a file there take turns. A folder that cannot
+// be opened holds nothing.
+class TqmFolderLock {
+public:
+    explicit TqmFolderLock(const std::string& folder);
+    ~TqmFolderLock();
+    TqmFolderLock(const TqmFolderLock&) = delete;
+    TqmFolderLock& operator=(const TqmFolderLock&) = delete;
+
+private:
+    int FFd = -1;
+};
+
 // What a path names (links followed), or why it names nothing (errno, 0 when it does).
 struct TqmEntryKind {
     int Error = 0;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace lc;
@@ -113,6 +114,33 @@ TEST_F(InfoTest, AddCounterRules) {
     TqmInfo again(Exe, Settings());
     again.AddCounter("Y", 0, 1);
     EXPECT_EQ(again.Counters().Get("y"), "1");
+}
+
+// Runs that end at the same moment each count: the store is read again and written under a
+// lock, never written from what one run read at its start.
+TEST_F(InfoTest, RunsEndingAtOnceLoseNoCount) {
+    constexpr int kRuns = 50;
+    std::vector<pid_t> children;
+    for (int process = 0; process < 2; ++process) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int run = 0; run < kRuns; ++run) {
+                TqmInfo info(Exe, Settings());
+                info.SetCounter("C", 0, 1);
+            }
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    TqmInfo after(Exe, Settings());
+    EXPECT_EQ(after.Counters().Get("R"), std::to_string(2 * kRuns + 1));
+    EXPECT_EQ(after.Counters().Get("C"), std::to_string(2 * kRuns));
 }
 
 TEST_F(InfoTest, UnwritableStoreKeepsCountersInMemory) {
