@@ -64,7 +64,8 @@ void TqmInfo::LoadCounters() {
         return;
     try {
         if (EntryExists(FStorePath)) {
-            FCounters.SetText(Utf16ToUtf8(TqmFileUtils::ReadText(FStorePath, 2, kSideFileLimit)));
+            FCounters.SetText(
+                Utf16ToUtf8(TqmFileUtils::ReadText(FStorePath, 2, kSideFileLimit, false)));
             FStoredText = FCounters.Text();
         }
     } catch (const EFileRefused& e) {

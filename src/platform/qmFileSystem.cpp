@@ -168,11 +168,16 @@ namespace {
 
 // `limit`: SIZE_MAX reads anything to its end; otherwise only a regular file that size or
 // smaller is read.
-std::string ReadBytes(const std::string& path, size_t limit) {
+std::string ReadBytes(const std::string& path, size_t limit, bool followLinks) {
     const bool limited = limit != SIZE_MAX;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (limited ? O_NONBLOCK : 0));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (limited ? O_NONBLOCK : 0) |
+                                            (followLinks ? 0 : O_NOFOLLOW));
     if (fd < 0) {
         const int err = errno;
+        if (err == ELOOP && !followLinks) {
+            const std::string why = "It is a link.";
+            throw EFileRefused("Cannot open file \"" + path + "\". " + why, why);
+        }
         throw EFileError("Cannot open file \"" + path + "\". " + SystemReason(err),
                          SystemReason(err));
     }
@@ -216,11 +221,11 @@ std::string ReadBytes(const std::string& path, size_t limit) {
 } // namespace
 
 std::string ReadFileBytes(const std::string& path) {
-    return ReadBytes(path, SIZE_MAX);
+    return ReadBytes(path, SIZE_MAX, true);
 }
 
-std::string ReadFileBytes(const std::string& path, size_t limit) {
-    return ReadBytes(path, limit);
+std::string ReadFileBytes(const std::string& path, size_t limit, bool followLinks) {
+    return ReadBytes(path, limit, followLinks);
 }
 
 void AppendFileBytes(const std::string& path, std::string_view bytes) {
@@ -287,8 +292,8 @@ std::string ReadTextFile(const std::string& path) {
     return DecodeTextFile(ReadFileBytes(path));
 }
 
-std::string ReadTextFile(const std::string& path, size_t limit) {
-    return DecodeTextFile(ReadFileBytes(path, limit));
+std::string ReadTextFile(const std::string& path, size_t limit, bool followLinks) {
+    return DecodeTextFile(ReadFileBytes(path, limit, followLinks));
 }
 
 void WriteTextLines(const std::string& path, const std::string& utf8Text) {

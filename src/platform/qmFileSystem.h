@@ -101,7 +101,7 @@ inline constexpr size_t kProjectFileLimit = 1024 * 1024;
 std::string ReadFileBytes(const std::string& path);
 // The same for a regular file of at most `limit` bytes; a pipe or a device is refused without
 // waiting for it. Throws EFileRefused when the file is neither, EFileError as above.
-std::string ReadFileBytes(const std::string& path, size_t limit);
+std::string ReadFileBytes(const std::string& path, size_t limit, bool followLinks = true);
 // Adds `bytes` at the end of the file, which is created when it does not exist; never written
 // through a link. Throws EFileError ("Cannot open file ...", "Cannot create file ...",
 // "Cannot write file ...").
@@ -115,7 +115,7 @@ void WriteFileBytes(const std::string& path, std::string_view bytes);
 
 // A text file's lines: decoded by byte-order mark or system code page (DecodeTextFile).
 std::string ReadTextFile(const std::string& path);
-std::string ReadTextFile(const std::string& path, size_t limit);
+std::string ReadTextFile(const std::string& path, size_t limit, bool followLinks = true);
 // Lines in the system code page, each followed by CR LF; no byte-order mark; replaced anew.
 void WriteTextLines(const std::string& path, const std::string& utf8Text);
 

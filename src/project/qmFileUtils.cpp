@@ -29,9 +29,11 @@ std::int32_t TqmFileUtils::GetFileDosTime(const std::string& fileName, bool useC
     return static_cast<std::int32_t>(dos);
 }
 
-std::u16string TqmFileUtils::ReadText(const std::string& fileName, int charSize, size_t limit) {
-    const std::string bytes =
-        limit == SIZE_MAX ? ReadFileBytes(fileName) : ReadFileBytes(fileName, limit);
+std::u16string TqmFileUtils::ReadText(const std::string& fileName, int charSize, size_t limit,
+                                      bool followLinks) {
+    const std::string bytes = limit == SIZE_MAX && followLinks
+                                  ? ReadFileBytes(fileName)
+                                  : ReadFileBytes(fileName, limit, followLinks);
     std::u16string text;
     if (charSize == 1) {
         text.reserve(bytes.size());

@@ -21,9 +21,10 @@ public:
     // The file's bytes, unchanged, as code units: charSize 2 takes little-endian byte pairs (an
     // odd trailing byte is dropped), charSize 1 one byte per unit; other sizes count as 2.
     // Throws EFileError when the file cannot be opened or read. With a `limit`, only a regular
-    // file of at most that many bytes is read (EFileRefused otherwise).
+    // file of at most that many bytes is read (EFileRefused otherwise); without
+    // `followLinks`, a link at the path is refused too.
     static std::u16string ReadText(const std::string& fileName, int charSize,
-                                   size_t limit = SIZE_MAX);
+                                   size_t limit = SIZE_MAX, bool followLinks = true);
 
     // Writes the code units of `text` (little-endian pairs, or low bytes for charSize 1) after
     // the file's content (append; never through a link) or in its place, as a new file put

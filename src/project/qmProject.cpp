@@ -185,7 +185,7 @@ void TqmProject::LoadRecent() {
         if (!SideFolderProblem(ExtractFilePath(path)).empty())
             return;
         if (EntryExists(path)) {
-            RecentProjects = SplitLines(ReadTextFile(path, kSideFileLimit));
+            RecentProjects = SplitLines(ReadTextFile(path, kSideFileLimit, false));
             FStoredRecent = RecentProjects;
             FRecentStored = true;
         }

@@ -30,7 +30,7 @@ void TqmWindowState::Load() {
     if (ec || size > kLargestFile)
         return;
     try {
-        FValues.SetText(ReadTextFile(FPath, kSideFileLimit));
+        FValues.SetText(ReadTextFile(FPath, kSideFileLimit, false));
     } catch (const EFileError&) {
         // Forgetting the last folders costs the user a click; refusing to start would not do.
         return;

@@ -152,16 +152,18 @@ TEST_F(InfoTest, UnwritableStoreKeepsCountersInMemory) {
     EXPECT_EQ(info.Counters().Get("C"), "1");
 }
 
-// A link at the store's path is replaced by the store; the file it pointed to is left alone.
-TEST_F(InfoTest, StoreIsNeverWrittenThroughALink) {
+// A link at the store's path is neither read nor written through: the store replaces it, and the
+// file it pointed to is left alone.
+TEST_F(InfoTest, StoreIsNeverReadOrWrittenThroughALink) {
     const fs::path victim = Dir / "victim";
-    { std::ofstream(victim) << "keep"; }
+    const std::string secret = Utf16Le("R=41\r\nSecret=1\r\n");
+    WriteFileBytes(victim.string(), secret);
     fs::permissions(victim, fs::perms::owner_read);
     fs::create_symlink(victim, Store());
     { TqmInfo info(Exe, Settings()); }
     EXPECT_FALSE(fs::is_symlink(Store()));
-    std::ifstream in(victim);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+    EXPECT_EQ(ReadFileBytes(Store()), Utf16Le("R=1\r\n"));
+    EXPECT_EQ(ReadFileBytes(victim.string()), secret);
     EXPECT_EQ(fs::status(victim).permissions(), fs::perms::owner_read);
 }
 
