@@ -270,6 +270,7 @@ void TqmBatch::Clear() {
     FSuccessCount = 0;
     FErrorCount = 0;
     FSearchDone = false;
+    FPassedOver = 0;
     FExhausted = false;
     FSourceIds.clear();
     const std::lock_guard targets(FTargetLock);

@@ -168,6 +168,10 @@ public:
     // own finds it.
     void NotePlaced(const TqmFileId& text);
     bool PlacedHere(const TqmFileId& text) const;
+    // Documents the search passed over in the run's target folder, which lies in its source
+    // folder (they may be this run's own texts). Read once the search is done.
+    void NotePassedOver(int count) { FPassedOver += count; }
+    int PassedOver() const { return FPassedOver.load(); }
     // Whether the target folder (ending with the delimiter) is there, made when missing: each
     // is asked of the file system once and made by one converter, the others waiting for it.
     // `why` tells what failed when it is not there.
@@ -241,6 +245,7 @@ private:
     mutable std::mutex FTargetLock;
     std::unordered_set<uint64_t> FClaimed;
     std::unordered_set<TqmFileId, TqmFileIdHash> FPlaced;
+    std::atomic<int> FPassedOver{0};
     std::optional<std::string> FRealSourceFolder;
 
     mutable std::mutex FLock;          // guards every field below except FSearch

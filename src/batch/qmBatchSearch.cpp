@@ -51,7 +51,7 @@ public:
             FileOps().Stat(root.empty() ? "." : root, top) != 0)
             return;
         if (target.Id != top.Id)
-            FVisited.insert(target.Id);
+            FExcluded = target.Id;
     }
 
     // `folder` ends with the delimiter, or is empty for the current folder.
@@ -66,6 +66,10 @@ public:
             }
             if (!FVisited.insert(reader.Id()).second)
                 return;
+            if (FExcluded && reader.Id() == *FExcluded) {
+                FBatch.NotePassedOver(CountPassedOver(reader, folder, recurse));
+                return;
+            }
             TqmFolderEntry entry;
             while (!FStop.stop_requested()) {
                 if (!reader.Next(entry)) {
@@ -101,6 +105,27 @@ public:
     }
 
 private:
+    // The documents the search would have taken in the excluded folder, so that the run can
+    // say how many it passed over; what cannot be listed there counts nothing.
+    int CountPassedOver(TqmFolderReader& reader, const std::string& folder, bool recurse) {
+        int count = 0;
+        std::vector<std::string> subfolders;
+        TqmFolderEntry entry;
+        while (!FStop.stop_requested() && reader.Next(entry)) {
+            const std::string_view name = entry.Name;
+            if (entry.Type == TqmEntryType::File && Takes(name))
+                ++count;
+            else if (entry.Type == TqmEntryType::Folder && recurse && name[0] != '.')
+                subfolders.emplace_back(name);
+        }
+        for (const std::string& sub : subfolders) {
+            TqmFolderReader inner = FileOps().ListFolder(folder + sub + kPathDelimiter);
+            if (inner.Error() == 0 && FVisited.insert(inner.Id()).second)
+                count += CountPassedOver(inner, folder + sub + kPathDelimiter, recurse);
+        }
+        return count;
+    }
+
     // A folder that cannot be opened or listed is a failed item, so that the list, the counts
     // and the log tell of the files it hides; one that is gone (removed while the search ran)
     // hides nothing.
@@ -126,6 +151,7 @@ private:
     const bool FTakeHidden;
     const std::stop_token FStop;
     std::unordered_set<TqmFileId, TqmFileIdHash> FVisited;
+    std::optional<TqmFileId> FExcluded; // the run's target folder inside its source
 };
 
 } // namespace

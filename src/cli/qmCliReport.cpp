@@ -48,6 +48,14 @@ void TqmCliReport::ItemDone(const TqmNode& node, int found) {
     DrawProgress(found);
 }
 
+void TqmCliReport::Notice(const std::string& path, const std::string& message) {
+    if (FSummary != TqmSummary::Always)
+        return;
+    const std::lock_guard guard(FLock);
+    ClearProgress();
+    ReportError(path, message);
+}
+
 void TqmCliReport::DrawProgress(int found) {
     if (!FProgress)
         return;

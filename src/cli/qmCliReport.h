@@ -21,6 +21,8 @@ public:
     // failure with its reason; a source kept against the options is told too. `found` is how
     // many items are known so far.
     void ItemDone(const TqmNode& node, int found) override;
+    // Told on standard error where the summary is always given (--verbose).
+    void Notice(const std::string& path, const std::string& message) override;
     // Clears the progress line and writes the summary with the run's counts, when it is asked
     // for.
     void Finish(const TqmRunCounts& counts);

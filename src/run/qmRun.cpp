@@ -42,6 +42,7 @@ void TqmRun::Convert(const TqmRunPlan& plan) {
     chain->WaitChain();
     batch.WaitFor();
     TakeFigures(batch);
+    TellPassedOver(batch);
 }
 
 void TqmRun::Begin(TqmBatch& batch, std::string_view target, TqmEvent memberEnded,
@@ -59,8 +60,10 @@ void TqmRun::Ended() {
     }
     // Every member has ended (or is returning from its last call): the chain can go.
     FOwnChain.reset();
-    if (batch)
+    if (batch) {
         TakeFigures(*batch);
+        TellPassedOver(*batch);
+    }
 }
 
 void TqmRun::Pause() {
@@ -107,6 +110,21 @@ void TqmRun::TakeFigures(TqmBatch& batch) {
     FErrorCount += batch.ErrorCount();
     for (std::string& error : batch.Errors())
         FErrors.push_back(std::move(error));
+}
+
+void TqmRun::TellPassedOver(const TqmBatch& batch) {
+    const int count = batch.PassedOver();
+    if (count == 0)
+        return;
+    const std::string folder = batch.TargetFolder();
+    const std::string why =
+        std::to_string(count) + (count == 1 ? " document was" : " documents were") +
+        " passed over: this is the run's target folder, which lies in its source folder, and "
+        "what it holds may be the run's own texts";
+    if (FLog)
+        FLog->Skipped(folder, why);
+    if (FObserver)
+        FObserver->Notice(folder, why);
 }
 
 void TqmRun::Record(const TqmNode& node, int found) {

@@ -24,6 +24,8 @@ public:
     virtual ~IRunObserver() = default;
     // `found`: how many items the run knows of so far.
     virtual void ItemDone(const TqmNode& node, int found) = 0;
+    // Something about the run as a whole, said once (documents a search passed over).
+    virtual void Notice(const std::string& /*path*/, const std::string& /*message*/) {}
 };
 
 // How the items of a run ended, as the run saw them end.
@@ -94,6 +96,8 @@ private:
                                  IMainThreadDispatcher* dispatcher, int mostMembers);
     // The run's figures from a batch whose converters have all ended.
     void TakeFigures(TqmBatch& batch);
+    // Says how many documents the search passed over in the target folder, if any.
+    void TellPassedOver(const TqmBatch& batch);
 
     TqmRunLog* const FLog;
     IRunObserver* const FObserver;

@@ -34,6 +34,14 @@ std::string RunKeptLine(TqmLogStyle style, std::string_view fileName, std::strin
     return line;
 }
 
+std::string RunSkippedLine(TqmLogStyle style, std::string_view path, std::string_view why) {
+    std::string line = style == TqmLogStyle::List ? "[Skipped] => " : "Skipped => ";
+    line += path;
+    line += " => ";
+    line += why;
+    return line;
+}
+
 TqmRunLog::TqmRunLog(const std::string& path, TqmLogStyle style)
     : FPath(path), FStyle(style), FFile(path) {}
 
@@ -48,6 +56,11 @@ void TqmRunLog::TextPlaced(const TqmNode& node) {
 }
 
 void TqmRunLog::ItemDone(const TqmNode& node) {
+    // A skip is no conversion: a script that counts Success lines counts texts written.
+    if (node.Status == 1 && node.Message.empty()) {
+        Skipped(node.FileName, kSkippedWhy);
+        return;
+    }
     if (!Placed(node) && !Write(RunLogLine(FStyle, node.Status, node.FileName, node.Message)))
         return;
     if (!node.Kept.empty())
@@ -60,6 +73,10 @@ void TqmRunLog::Notice(std::string_view path, std::string_view message) {
     line += " => ";
     line += message;
     Write(line);
+}
+
+void TqmRunLog::Skipped(std::string_view path, std::string_view why) {
+    Write(RunSkippedLine(FStyle, path, why));
 }
 
 std::string TqmRunLog::Failure() const {

@@ -21,6 +21,12 @@ std::string RunLogLine(TqmLogStyle style, int status, std::string_view fileName,
                        std::string_view message);
 // The line that follows an item's Success line when its source was kept against the options.
 std::string RunKeptLine(TqmLogStyle style, std::string_view fileName, std::string_view why);
+// "Skipped => <path> => <why>": a document not converted by rule (its text is there and
+// stays), or documents a search passed over; never counted as a conversion.
+std::string RunSkippedLine(TqmLogStyle style, std::string_view path, std::string_view why);
+
+// Why an item that a run skipped by rule was not converted.
+inline constexpr std::string_view kSkippedWhy = "its text is there already and stays";
 
 // The log file of one run, written line by line as items finish. Safe to use from the
 // converter threads.
@@ -35,11 +41,14 @@ public:
     // from then on for every item, so that nothing more is deleted or renamed.
     void TextPlaced(const TqmNode& node);
     // An item's end: its line, unless TextPlaced wrote it, and a Kept line for a source kept
-    // against the options. Never throws; a failed write is kept for Failure.
+    // against the options; a Skipped line for an item skipped by rule (Status 1, no target).
+    // Never throws; a failed write is kept for Failure.
     void ItemDone(const TqmNode& node);
     // A line about the watched folders themselves ("Watch => <path> => <message>"): events
     // lost, a folder no longer watched. Never throws; a failed write is kept for Failure.
     void Notice(std::string_view path, std::string_view message);
+    // A Skipped line for `path`. Never throws; a failed write is kept for Failure.
+    void Skipped(std::string_view path, std::string_view why);
     // Empty while every line was written; otherwise why the first write failed.
     std::string Failure() const;
 

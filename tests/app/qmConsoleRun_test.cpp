@@ -96,7 +96,7 @@ struct OverwriteCase {
     const char* value;
     const char* aText;     // what out/a.txt holds afterwards
     bool besideWritten;    // out/-korvane-a.txt written
-    const char* logSuffix; // the log line after "Success => <source> => "
+    const char* logSuffix; // the log line after "Success => <source> => "; none: a skip
 };
 
 class OverwriteTest : public ConsoleRunTest, public ::testing::WithParamInterface<OverwriteCase> {};
@@ -108,11 +108,14 @@ TEST_P(OverwriteTest, ExistingTargetFollowsIsOverwrite) {
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(ReadFile(Out() / "a.txt"), GetParam().aText);
     EXPECT_EQ(fs::exists(Out() / "-korvane-a.txt"), GetParam().besideWritten);
-    std::string suffix = GetParam().logSuffix;
-    if (!suffix.empty())
-        suffix = (Out() / suffix).string();
-    EXPECT_EQ(LogLines(), std::vector<std::string>{"Success => " + (In() / "a.rtf").string() +
-                                                   " => " + suffix});
+    const std::string suffix = GetParam().logSuffix;
+    const std::string source = (In() / "a.rtf").string();
+    // A skip is no conversion: no Success line, which scripts count as a text written.
+    EXPECT_EQ(LogLines(),
+              std::vector<std::string>{
+                  suffix.empty()
+                      ? "Skipped => " + source + " => its text is there already and stays"
+                      : "Success => " + source + " => " + (Out() / suffix).string()});
 }
 
 INSTANTIATE_TEST_SUITE_P(

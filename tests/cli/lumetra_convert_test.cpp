@@ -473,6 +473,36 @@ TEST(LumetraConvertUpdateTest, ConvertsOnlySourcesNewerThanTheirText) {
     EXPECT_EQ(ReadFile(box.Root / "in" / "sub" / "c.txt"), "Deep\n");
 }
 
+// Documents in an output folder that lies in the source are passed over (they may be this
+// run's own texts), and said so once, on standard error with -v and in the log; a skipped
+// document writes a Skipped line, never a Success line.
+TEST(LumetraConvertPassedOverTest, TellsOnceHowManyAndWhy) {
+    TqmCliSandbox box;
+    WriteFile(box.Root / "in" / "a.rtf", kDocA);
+    WriteFile(box.Root / "in" / "b.rtf", kDocB);
+    WriteFile(box.Root / "in" / "out" / "x.rtf", kDocB);
+    WriteFile(box.Root / "in" / "out" / "deep" / "y.rtf", kDocC);
+    WriteFile(box.Root / "in" / "out" / "b.txt", kOld);
+    const TqmCliResult r = box.Run(
+        {"-v", "-r", "--overwrite=skip", "-o", "{root}/in/out", "--log={root}/log", "{root}/in"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    const std::string why = "2 documents were passed over: this is the run's target folder";
+    EXPECT_NE(r.Err.find(box.Expand("lumetra-convert: {root}/in/out/: " + why)), std::string::npos)
+        << r.Err;
+    const std::string log = ReadFile(box.Root / "log");
+    EXPECT_EQ(log.find("Success => " + box.Expand("{root}/in/b.rtf")), std::string::npos) << log;
+    for (const std::string& line :
+         std::vector<std::string>{"Skipped => {root}/in/out/ => " + why,
+                                  "Skipped => {root}/in/b.rtf => its text is there",
+                                  "Success => {root}/in/a.rtf => {root}/in/out/a.txt"}) {
+        const std::string expanded = box.Expand(line);
+        const size_t at = log.find(expanded);
+        EXPECT_NE(at, std::string::npos) << line << "\n" << log;
+        EXPECT_EQ(log.find(expanded, at + 1), std::string::npos) << line << "\n" << log;
+    }
+    EXPECT_FALSE(fs::exists(box.Root / "in" / "out" / "out"));
+}
+
 TEST(LumetraConvertHelpTest, HelpAndVersion) {
     TqmCliSandbox box;
     const TqmCliResult help = box.Run({"--help"});
