@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks what an installation lays out and the Debian packages made from a build folder: the
 # desktop entry, MIME type and manual pages validate, `cmake --install` lays out every part,
-# both packages pass lintian without warnings, the command's package installs alone without
+# every package passes lintian without warnings, the command's package installs alone without
 # anything of Qt, X or GL and converts the samples, the window's package adds its console run,
-# and purging both leaves nothing of them.
+# a C program builds with the library's packages and converts, and purging all leaves nothing
+# of them.
 # Usage: scripts/check-package.sh [BUILD-FOLDER] (default build/default); run as root.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -14,7 +15,7 @@ fail() { echo "check-package: $*" >&2; exit 1; }
 
 desktop-file-validate "$root/data/lumetra-converter.desktop"
 xmllint --noout "$root/data/lumetra-converter.xml"
-cmake --build "$build" --target lumetra-converter lumetra-convert lumetra-converter-window lc_data \
+cmake --build "$build" --target lumetra-converter lumetra-convert lumetra-converter-window lumetra lc_data \
   lc_translations >/dev/null
 for page in "$build"/data/man/*.1; do
   warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)"
@@ -35,10 +36,13 @@ done
 manual="$work/prefix/bin/../share/doc/lumetra-converter/lumetra-converter.pdf"
 [ "$(head -c 5 "$manual" 2>/dev/null)" = "%PDF-" ] || fail "cmake --install laid out no manual for Help at $manual"
 
-(cd "$build" && rm -f lumetra-convert*_*.deb && cpack -G DEB >/dev/null 2>&1)
+(cd "$build" && rm -f lumetra-convert*_*.deb liblumetra*_*.deb && cpack -G DEB >/dev/null 2>&1)
 command_deb="$(ls "$build"/lumetra-convert_*.deb)"
 window_deb="$(ls "$build"/lumetra-converter_*.deb)"
-lintian --fail-on error,warning "$command_deb" "$window_deb" 2>&1 | grep -v 'running with root privileges' || true
+lib_deb="$(ls "$build"/liblumetra1_*.deb)"
+dev_deb="$(ls "$build"/liblumetra-dev_*.deb)"
+lintian --fail-on error,warning "$command_deb" "$window_deb" "$lib_deb" "$dev_deb" 2>&1 |
+  grep -v 'running with root privileges' || true
 [ "${PIPESTATUS[0]}" -eq 0 ] || fail "lintian reports errors or warnings"
 # Qt's SVG icon engine is a plugin that no library dependency brings in.
 dpkg-deb -f "$window_deb" Depends | grep -qw libqt6svg6 || fail "the window's package does not depend on libqt6svg6"
@@ -63,7 +67,8 @@ exec 9>/tmp/lc-check-package.lock
 flock 9
 purge() {
   local installed
-  installed="$( (dpkg-query -W -f='${Package} ${db:Status-Status}\n' lumetra-convert lumetra-converter 2>/dev/null ||
+  installed="$( (dpkg-query -W -f='${Package} ${db:Status-Status}\n' lumetra-convert lumetra-converter \
+    liblumetra1 liblumetra-dev 2>/dev/null ||
     true) | awk '$2 != "not-installed" {print $1}')"
   [ -z "$installed" ] || apt-get purge -y -qq $installed >/dev/null
 }
@@ -90,8 +95,31 @@ HOME="$work/home" /usr/bin/lumetra-converter "-P:Source=$work/*.rtf;PureConsole=
 [ -f "$work/one.txt" ] || fail "no text from lumetra-converter"
 [ -f "$work/home/.local/state/lumetra-converter/lumetra-converter.ext" ] || fail "no counters in the state folder"
 
+# The library's packages: a C program builds against the installed header through pkg-config
+# and converts with the installed library.
+apt-get install -y -qq "$lib_deb" "$dev_deb" >/dev/null
+cat > "$work/use.c" <<'C'
+#include <lumetra/lumetra.h>
+#include <stdio.h>
+#include <string.h>
+int main(void) {
+    const char* doc = "{\\rtf1 Installed\\par}";
+    char* text;
+    size_t n;
+    if (lumetra_convert(doc, strlen(doc), NULL, &text, &n, NULL) != LUMETRA_OK)
+        return 1;
+    fwrite(text, 1, n, stdout);
+    lumetra_free(text);
+    return 0;
+}
+C
+# shellcheck disable=SC2046
+cc -std=c99 -Wall -Werror -o "$work/use" "$work/use.c" $(pkg-config --cflags --libs lumetra) ||
+  fail "a C program does not build against liblumetra-dev"
+[ "$("$work/use")" = Installed ] || fail "the installed liblumetra does not convert"
+
 purge
-for deb in "$command_deb" "$window_deb"; do
+for deb in "$command_deb" "$window_deb" "$lib_deb" "$dev_deb"; do
   package="$(dpkg-deb -f "$deb" Package)"
   [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || echo not-installed)" = not-installed ] ||
     fail "$package is still known to dpkg after apt-get purge"
@@ -99,4 +127,4 @@ for deb in "$command_deb" "$window_deb"; do
     [ ! -e "/$path" ] || fail "/$path is left after purging $package"
   done < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||')
 done
-echo "packages $(basename "$command_deb") and $(basename "$window_deb"): installed, converted, purged"
+echo "packages $(basename "$command_deb"), $(basename "$window_deb"), $(basename "$lib_deb") and $(basename "$dev_deb"): installed, converted, purged"
