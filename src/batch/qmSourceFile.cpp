@@ -37,8 +37,16 @@ TqmSourceFile::TqmSourceFile(std::string path)
     : FPath(std::move(path)), FFile(OpenRegular(FPath, FOpened)), FBuffer(FFile, FOpened.Size),
       FStream(&FBuffer) {}
 
+TqmSourceFile::TqmSourceFile(TqmHandle file, std::string name)
+    : FPath(std::move(name)), FFile(file), FOwned(false),
+      FBuffer(FFile, FileOps().Fstat(file, FOpened) == 0 && FOpened.Kind == TqmFileKind::Regular
+                         ? FOpened.Size
+                         : 0),
+      FStream(&FBuffer) {}
+
 TqmSourceFile::~TqmSourceFile() {
-    FileOps().Close(FFile);
+    if (FOwned)
+        FileOps().Close(FFile);
 }
 
 bool TqmSourceFile::Unchanged() const {

@@ -17,6 +17,9 @@ class TqmSourceFile {
 public:
     // Throws EFileError("Cannot open file "<path>". <reason>").
     explicit TqmSourceFile(std::string path);
+    // Reads a file its caller opened and keeps open (standard input), whatever it is: a pipe
+    // or a terminal is read to its end.
+    TqmSourceFile(TqmHandle file, std::string name);
     ~TqmSourceFile();
     TqmSourceFile(const TqmSourceFile&) = delete;
     TqmSourceFile& operator=(const TqmSourceFile&) = delete;
@@ -53,6 +56,7 @@ private:
     std::string FPath;
     TqmFileStatus FOpened; // before FFile: opening fills it in
     TqmHandle FFile = -1;
+    bool FOwned = true;
     TqmBuffer FBuffer;
     std::istream FStream;
 };

@@ -1,5 +1,6 @@
 // Converting a job's sources to standard output, and listing them in a dry run.
 #include "batch/qmConvertor.h"
+#include "batch/qmSourceFile.h"
 #include "cli/qmCliJobs.h"
 #include "cli/qmCliMessage.h"
 #include "cli/qmCliQuote.h"
@@ -9,9 +10,7 @@
 #include "platform/qmFileSystem.h"
 #include "project/qmProject.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 namespace lc::cli {
@@ -20,20 +19,15 @@ namespace {
 
 // Opens a source for reading; only regular files (and standard input) are taken, as a pipe
 // named on the command line would block and a device never end.
-void OpenSource(const std::string& file, std::ifstream& in) {
-    if (file == "-") {
-        in.open("/dev/stdin", std::ios::binary);
-    } else {
-        const TqmEntryKind kind = EntryKind(file);
-        if (kind.Error != 0)
-            throw EFileError(SystemReason(kind.Error), {});
-        if (!kind.Regular)
-            throw EFileError(kind.Folder ? SystemReason(EISDIR) : "Not a regular file", {});
-        errno = 0;
-        in.open(file, std::ios::binary);
+std::unique_ptr<TqmSourceFile> OpenSource(const std::string& file) {
+    if (file == "-")
+        return std::make_unique<TqmSourceFile>(kStandardInput, "-");
+    try {
+        return std::make_unique<TqmSourceFile>(file);
+    } catch (const EFileError& e) {
+        // The item's message names the file already.
+        throw EFileError(e.Reason(), {});
     }
-    if (!in.is_open())
-        throw EFileError(SystemReason(errno ? errno : EIO), {});
 }
 
 } // namespace
@@ -46,11 +40,10 @@ void JobToStdout(const TqmCliJob& job, const rtf::TqmTextFormat& format, TqmRun&
         node.Message = item.Message;
         if (node.Status != 2) {
             try {
-                std::ifstream in;
-                OpenSource(node.FileName, in);
+                const std::unique_ptr<TqmSourceFile> in = OpenSource(node.FileName);
                 TqmFdTextSink sink(kStandardOutput, rtf::FormatCharset(format));
                 rtf::TqmShapedSink shaped(sink, format);
-                rtf::ConvertDocument(in, shaped);
+                rtf::ConvertDocument(in->Stream(), shaped);
                 shaped.Finish();
                 sink.Finish();
                 node.Status = 1;

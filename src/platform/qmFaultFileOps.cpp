@@ -139,4 +139,30 @@ TqmFolderReader TqmFaultFileOps::ListFolder(const std::string& folder) {
     return fail ? TqmFolderReader::Failed(-fail) : FSystem.ListFolder(folder);
 }
 
+int TqmFaultFileOps::MakeFolder(const std::string& path, std::uint32_t mode) {
+    const int fail = Enter(TqmFsOp::MakeFolder, path);
+    return fail ? fail : FSystem.MakeFolder(path, mode);
+}
+
+int TqmFaultFileOps::OpenWrite(const std::string& path, TqmWriteOpen how, bool noFollow,
+                               std::uint32_t mode) {
+    const int fail = Enter(TqmFsOp::OpenWrite, path);
+    return fail ? fail : FSystem.OpenWrite(path, how, noFollow, mode);
+}
+
+int TqmFaultFileOps::Write(TqmHandle file, std::string_view bytes) {
+    const int fail = Enter(TqmFsOp::Write, {});
+    return fail ? fail : FSystem.Write(file, bytes);
+}
+
+int TqmFaultFileOps::Sync(TqmHandle file) {
+    const int fail = Enter(TqmFsOp::Sync, {});
+    return fail ? fail : FSystem.Sync(file);
+}
+
+int TqmFaultFileOps::RealPath(const std::string& path, std::string& resolved) {
+    const int fail = Enter(TqmFsOp::RealPath, path);
+    return fail ? fail : FSystem.RealPath(path, resolved);
+}
+
 } // namespace lc

@@ -43,6 +43,12 @@ public:
     int ChangeMode(TqmHandle file, std::uint32_t mode) override;
     std::int64_t Read(TqmHandle file, char* buffer, size_t size) override;
     TqmFolderReader ListFolder(const std::string& folder) override;
+    int MakeFolder(const std::string& path, std::uint32_t mode) override;
+    int OpenWrite(const std::string& path, TqmWriteOpen how, bool noFollow,
+                  std::uint32_t mode) override;
+    int Write(TqmHandle file, std::string_view bytes) override;
+    int Sync(TqmHandle file) override;
+    int RealPath(const std::string& path, std::string& resolved) override;
 
 private:
     struct TqmRule {

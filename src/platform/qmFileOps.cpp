@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <random>
@@ -145,6 +146,45 @@ std::int64_t TqmSystemFileOps::Read(TqmHandle fd, char* buffer, size_t size) {
 
 TqmFolderReader TqmSystemFileOps::ListFolder(const std::string& folder) {
     return TqmFolderReader(folder);
+}
+
+int TqmSystemFileOps::MakeFolder(const std::string& path, std::uint32_t mode) {
+    return Result(::mkdir(path.c_str(), mode));
+}
+
+int TqmSystemFileOps::OpenWrite(const std::string& path, TqmWriteOpen how, bool noFollow,
+                                std::uint32_t mode) {
+    const int flags = how == TqmWriteOpen::Truncate         ? O_CREAT | O_TRUNC
+                      : how == TqmWriteOpen::Append         ? O_CREAT | O_APPEND
+                      : how == TqmWriteOpen::AppendExisting ? O_APPEND
+                                                            : O_CREAT | O_EXCL;
+    return Result(
+        ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags | (noFollow ? O_NOFOLLOW : 0), mode));
+}
+
+int TqmSystemFileOps::Write(TqmHandle fd, std::string_view bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -errno;
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+int TqmSystemFileOps::Sync(TqmHandle fd) {
+    return Result(::fsync(fd));
+}
+
+int TqmSystemFileOps::RealPath(const std::string& path, std::string& resolved) {
+    char* real = ::realpath(path.empty() ? "." : path.c_str(), nullptr);
+    if (!real)
+        return -errno;
+    resolved = real;
+    std::free(real);
+    return 0;
 }
 
 TqmFileTime FileSystemNow(const std::string& folder) {

@@ -30,6 +30,11 @@ enum class TqmFsOp {
     ChangeMode,
     Read,
     ListFolder,
+    MakeFolder,
+    OpenWrite, // open or create a file for writing under its name
+    Write,
+    Sync, // one file's data and status on the disk
+    RealPath,
     Count
 };
 
@@ -90,6 +95,14 @@ constexpr bool Has(TqmOpenFlags set, TqmOpenFlags flag) {
     return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(flag)) != 0;
 }
 
+// What opening a file for writing does with the file it finds, or when it finds none.
+enum class TqmWriteOpen {
+    Truncate,       // created when missing, emptied when not
+    Append,         // created when missing, written at its end
+    AppendExisting, // an existing file only, written at its end
+    New,            // created, failing when the name is taken
+};
+
 // Each operation returns what the system call returns on success (a handle, or 0) and the
 // negated errno on failure (the Windows half maps its errors onto errno values), so that a
 // failure can be handed on or injected without errno.
@@ -120,6 +133,16 @@ public:
     virtual std::int64_t Read(TqmHandle file, char* buffer, size_t size) = 0;
     // The folder's entries, with the errors met opening and listing it.
     virtual TqmFolderReader ListFolder(const std::string& folder) = 0;
+    // One folder, whose parent exists; the permission bits less the umask.
+    virtual int MakeFolder(const std::string& path, std::uint32_t mode) = 0;
+    // Never inherited by a child process; `noFollow`: a link at `path` is not opened.
+    virtual int OpenWrite(const std::string& path, TqmWriteOpen how, bool noFollow,
+                          std::uint32_t mode) = 0;
+    // All of `bytes`, going on after interruptions and short writes: 0 or the negated errno.
+    virtual int Write(TqmHandle file, std::string_view bytes) = 0;
+    virtual int Sync(TqmHandle file) = 0;
+    // The location of what `path` names with every link resolved.
+    virtual int RealPath(const std::string& path, std::string& resolved) = 0;
 };
 
 // The operating system's own operations.
@@ -143,6 +166,12 @@ public:
     int ChangeMode(TqmHandle file, std::uint32_t mode) override;
     std::int64_t Read(TqmHandle file, char* buffer, size_t size) override;
     TqmFolderReader ListFolder(const std::string& folder) override;
+    int MakeFolder(const std::string& path, std::uint32_t mode) override;
+    int OpenWrite(const std::string& path, TqmWriteOpen how, bool noFollow,
+                  std::uint32_t mode) override;
+    int Write(TqmHandle file, std::string_view bytes) override;
+    int Sync(TqmHandle file) override;
+    int RealPath(const std::string& path, std::string& resolved) override;
 };
 
 // The time the file system stamps a change made now in `folder` with: a file whose status

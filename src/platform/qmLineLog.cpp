@@ -4,23 +4,17 @@
 #include "platform/qmCodePage.h"
 #include "platform/qmFileSystem.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace lc {
 
 TqmLineLog::TqmLineLog(const std::string& path) : FPath(path) {
-    FFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (FFd < 0) {
-        const int err = errno;
-        throw EFileError("Cannot create file \"" + path + "\". " + SystemReason(err),
-                         SystemReason(err));
-    }
+    FFd = FileOps().OpenWrite(path, TqmWriteOpen::Append, false, 0666);
+    if (FFd < 0)
+        throw EFileError("Cannot create file \"" + path + "\". " + SystemReason(-FFd),
+                         SystemReason(-FFd));
 }
 
 TqmLineLog::~TqmLineLog() {
-    ::close(FFd);
+    FileOps().Close(FFd);
 }
 
 void TqmLineLog::Append(std::string_view utf8) {

@@ -1,6 +1,8 @@
 // A log file that receives each line the moment it is known.
 #pragma once
 
+#include "platform/qmFileOps.h"
+
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -27,7 +29,7 @@ public:
 
 private:
     std::string FPath;
-    int FFd = -1;
+    TqmHandle FFd = -1;
     std::mutex FLock;
 };
 

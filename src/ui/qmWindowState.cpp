@@ -6,15 +6,9 @@
 #include "platform/qmTempFile.h"
 #include "platform/qmText.h"
 
-#include <cstdint>
-#include <filesystem>
-#include <system_error>
-
 namespace lc {
 namespace {
 
-// Far more than a handful of paths; anything larger was not written by us.
-constexpr std::uintmax_t kLargestFile = 64 * 1024;
 // Marks the file as UTF-8, so that paths the locale's code page cannot hold come back intact.
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
@@ -25,10 +19,7 @@ TqmWindowState::TqmWindowState(std::string path) : FPath(std::move(path)) {}
 void TqmWindowState::Load() {
     FValues.Clear();
     FStoredText.clear();
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(FPath, ec);
-    if (ec || size > kLargestFile)
-        return;
+    // A file larger than the side-file limit was not written by us, and is refused unread.
     try {
         FValues.SetText(ReadTextFile(FPath, kSideFileLimit, false));
     } catch (const EFileError&) {

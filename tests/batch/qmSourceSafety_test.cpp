@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <mutex>
 #include <numeric>
@@ -382,5 +383,33 @@ TEST_F(SourceSafetyTest, FullDiskAtCloseKeepsTheSourceAndLeavesNoText) {
     EXPECT_EQ(PrivateFiles("out"), 0u);
 }
 
+// A disk that fills up while the text is written: the item fails saying so, its source stays,
+// and no partial text is left under any name.
+TEST_F(SourceSafetyTest, FullDiskWhileWritingKeepsTheSourceAndLeavesNoText) {
+    FProject.Get().SetOption("DeleteSource", "True");
+    Ops.Fail(TqmFsOp::Write, ENOSPC);
+    const std::string source = FDir.Write("in/a.rtf", "{\\rtf1 a}");
+    const auto items = Convert({source});
+    EXPECT_EQ(items[0].Status, 2);
+    EXPECT_EQ(items[0].Message,
+              "Failed to Save Stream \"" + FDir.Path("out/a.txt") + "\". " + SystemReason(ENOSPC));
+    EXPECT_TRUE(FileExists(source));
+    EXPECT_FALSE(EntryExists(FDir.Path("out/a.txt")));
+    EXPECT_EQ(PrivateFiles("out"), 0u);
+}
+
+// A target folder the file system refuses to make fails every item, naming the folder and the
+// reason, and keeps every source.
+TEST_F(SourceSafetyTest, RefusedTargetFolderFailsTheItemsAndKeepsTheirSources) {
+    FProject.Get().SetOption("DeleteSource", "True");
+    Ops.Fail(TqmFsOp::MakeFolder, EACCES, 1, INT_MAX, "/out");
+    const std::string source = FDir.Write("in/a.rtf", "{\\rtf1 a}");
+    const auto items = Convert({source});
+    EXPECT_EQ(items[0].Status, 2);
+    EXPECT_EQ(items[0].Message,
+              "Cannot create folder \"" + FDir.Path("out") + "\". " + SystemReason(EACCES));
+    EXPECT_TRUE(FileExists(source));
+    EXPECT_FALSE(EntryExists(FDir.Path("out")));
+}
 } // namespace
 } // namespace lc::test

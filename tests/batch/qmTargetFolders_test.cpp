@@ -28,10 +28,11 @@ TEST(TargetFoldersTest, ManyConvertersMakeEachFolderOnce) {
         });
     threads.clear();
     EXPECT_EQ(made, 8 * 3);
-    for (const std::string& folder : wanted)
-        EXPECT_TRUE(DirectoryExists(folder)) << folder;
     // out/x/a/, out/x/b/, out/y/, out/x/, out/ and the scratch folder itself.
     EXPECT_EQ(ops.Calls(TqmFsOp::Stat), 6);
+    EXPECT_EQ(ops.Calls(TqmFsOp::MakeFolder), 5);
+    for (const std::string& folder : wanted)
+        EXPECT_TRUE(DirectoryExists(folder)) << folder;
 }
 
 // A folder that cannot be made (a file has its name) fails every item that needs it, and the
