@@ -72,7 +72,7 @@ public:
     TqmFolderLock& operator=(const TqmFolderLock&) = delete;
 
 private:
-    int FFd = -1;
+    TqmHandle FFd = -1;
 };
 
 // What a path names (links followed), or why it names nothing (errno, 0 when it does).
