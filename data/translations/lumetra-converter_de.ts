@@ -148,46 +148,6 @@
         <translation>A&amp;bbrechen</translation>
     </message>
     <message>
-        <source>&amp;Open</source>
-        <translation>Ö&amp;ffnen</translation>
-    </message>
-    <message>
-        <source>Open a batch project</source>
-        <translation>Ein Stapelprojekt öffnen</translation>
-    </message>
-    <message>
-        <source>&amp;New</source>
-        <translation>&amp;Neu</translation>
-    </message>
-    <message>
-        <source>New a batch project</source>
-        <translation>Ein neues Stapelprojekt anlegen</translation>
-    </message>
-    <message>
-        <source>Config</source>
-        <translation>Einstellungen</translation>
-    </message>
-    <message>
-        <source>Config the options of the batch project</source>
-        <translation>Die Optionen des Stapelprojekts einstellen</translation>
-    </message>
-    <message>
-        <source>Sa&amp;ve</source>
-        <translation>&amp;Speichern</translation>
-    </message>
-    <message>
-        <source>Save the batch project</source>
-        <translation>Das Stapelprojekt speichern</translation>
-    </message>
-    <message>
-        <source>Save &amp;As</source>
-        <translation>Speichern &amp;unter</translation>
-    </message>
-    <message>
-        <source>Save the batch project as ...</source>
-        <translation>Das Stapelprojekt speichern unter …</translation>
-    </message>
-    <message>
         <source>Check &amp;Update</source>
         <translation>&amp;Aktualisierung suchen</translation>
     </message>
@@ -332,19 +292,8 @@
         <translation>Liste exportieren</translation>
     </message>
     <message>
-        <source>Untitled</source>
-        <translation>Unbenannt</translation>
-    </message>
-    <message>
         <source>&amp;Continue</source>
         <translation>Fo&amp;rtsetzen</translation>
-    </message>
-    <message numerus="yes">
-        <source>Replace the list and the results of its paused run by a new search? %Ln file(s) are left to convert.</source>
-        <translation>
-            <numerusform>Die Liste und die Ergebnisse ihres pausierten Laufs durch eine neue Suche ersetzen? %Ln Datei ist noch zu konvertieren.</numerusform>
-            <numerusform>Die Liste und die Ergebnisse ihres pausierten Laufs durch eine neue Suche ersetzen? %Ln Dateien sind noch zu konvertieren.</numerusform>
-        </translation>
     </message>
     <message numerus="yes">
         <source>Continue the paused run with the %Ln file(s) left</source>
@@ -356,10 +305,6 @@
     <message>
         <source>The options of %1 were changed. Save them before closing?</source>
         <translation>Die Optionen von %1 wurden geändert. Vor dem Schließen speichern?</translation>
-    </message>
-    <message>
-        <source>The options of %1 were changed. Save them before starting a new project?</source>
-        <translation>Die Optionen von %1 wurden geändert. Vor dem Anlegen eines neuen Projekts speichern?</translation>
     </message>
     <message>
         <source>Choose the source folder</source>
@@ -388,9 +333,79 @@
         <source>&amp;Stop and Close</source>
         <translation>Abbrechen und &amp;schließen</translation>
     </message>
+    <message numerus="yes">
+        <source>Replace the list and the results of its paused run? %Ln file(s) are left to convert.</source>
+        <translation>
+            <numerusform>Die Liste und die Ergebnisse ihres angehaltenen Laufs ersetzen? %Ln Datei ist noch umzuwandeln.</numerusform>
+            <numerusform>Die Liste und die Ergebnisse ihres angehaltenen Laufs ersetzen? %Ln Dateien sind noch umzuwandeln.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Discard the Paused Run</source>
+        <translation>Angehaltenen Lauf &amp;verwerfen</translation>
+    </message>
+    <message>
+        <source>&amp;Keep It</source>
+        <translation>&amp;Behalten</translation>
+    </message>
+</context>
+<context>
+    <name>lc::TqmProjectActions</name>
+    <message>
+        <source>&amp;Open</source>
+        <translation>Ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>Open a batch project</source>
+        <translation>Ein Stapelprojekt öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Neu</translation>
+    </message>
+    <message>
+        <source>New a batch project</source>
+        <translation>Ein neues Stapelprojekt anlegen</translation>
+    </message>
+    <message>
+        <source>Config</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Config the options of the batch project</source>
+        <translation>Die Optionen des Stapelprojekts einstellen</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Save the batch project</source>
+        <translation>Das Stapelprojekt speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;As</source>
+        <translation>Speichern &amp;unter</translation>
+    </message>
+    <message>
+        <source>Save the batch project as ...</source>
+        <translation>Das Stapelprojekt speichern unter …</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Unbenannt</translation>
+    </message>
     <message>
         <source>The options of %1 were changed. Save them before opening another project?</source>
         <translation>Die Optionen von %1 wurden geändert. Vor dem Öffnen eines anderen Projekts speichern?</translation>
+    </message>
+    <message>
+        <source>The options of %1 were changed. Save them before starting a new project?</source>
+        <translation>Die Optionen von %1 wurden geändert. Vor dem Anlegen eines neuen Projekts speichern?</translation>
     </message>
 </context>
 <context>

@@ -148,46 +148,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Open</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open a batch project</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;New</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>New a batch project</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Config</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Config the options of the batch project</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sa&amp;ve</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save the batch project</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save &amp;As</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save the batch project as ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Check &amp;Update</source>
         <translation type="unfinished"></translation>
     </message>
@@ -332,19 +292,8 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Untitled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&amp;Continue</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>Replace the list and the results of its paused run by a new search? %Ln file(s) are left to convert.</source>
-        <translation>
-            <numerusform>Replace the list and the results of its paused run by a new search? %Ln file is left to convert.</numerusform>
-            <numerusform>Replace the list and the results of its paused run by a new search? %Ln files are left to convert.</numerusform>
-        </translation>
     </message>
     <message numerus="yes">
         <source>Continue the paused run with the %Ln file(s) left</source>
@@ -355,10 +304,6 @@
     </message>
     <message>
         <source>The options of %1 were changed. Save them before closing?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The options of %1 were changed. Save them before starting a new project?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -388,8 +333,78 @@
         <source>&amp;Stop and Close</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>Replace the list and the results of its paused run? %Ln file(s) are left to convert.</source>
+        <translation>
+            <numerusform>Replace the list and the results of its paused run? %Ln file is left to convert.</numerusform>
+            <numerusform>Replace the list and the results of its paused run? %Ln files are left to convert.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Discard the Paused Run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Keep It</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>lc::TqmProjectActions</name>
+    <message>
+        <source>&amp;Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open a batch project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New a batch project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config the options of the batch project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the batch project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save &amp;As</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the batch project as ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>The options of %1 were changed. Save them before opening another project?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The options of %1 were changed. Save them before starting a new project?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -4,7 +4,7 @@
 #include "info/qmInfo.h"
 #include "project/qmOptionTable.h"
 #include "project/qmProject.h"
-#include "ui/qmFormMain.h"
+#include "ui/qmGuarded.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -112,12 +112,10 @@ TqmFrmCfg::TqmFrmCfg(QWidget* parent)
         txtCfg->appendPlainText(item->text(0) + QLatin1Char('=') + item->text(2));
     });
 
-    connect(btnOk, &QPushButton::clicked, this,
-            [this] { TqmFrmMain::Guarded([this] { btnOkClick(); }); });
+    connect(btnOk, &QPushButton::clicked, this, [this] { Guarded([this] { btnOkClick(); }); });
     // Cancel closes like OK does, only without taking the text.
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnHelp, &QPushButton::clicked, this,
-            [this] { TqmFrmMain::Guarded([this] { btnHelpClick(); }); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { Guarded([this] { btnHelpClick(); }); });
 }
 
 TqmFrmCfg::~TqmFrmCfg() {
@@ -127,7 +125,7 @@ TqmFrmCfg::~TqmFrmCfg() {
 
 void TqmFrmCfg::showEvent(QShowEvent* event) {
     TqmFrmBase::showEvent(event);
-    TqmFrmMain::Guarded([this] {
+    Guarded([this] {
         Project->UpdateOptions(false);
         // The box shows line feeds; the options' own CR LF would show up as stray characters.
         txtCfg->setPlainText(QString::fromStdString(Project->OptionsText())

@@ -10,6 +10,7 @@
 #include "ui/qmFileListModel.h"
 #include "ui/qmFormAbout.h"
 #include "ui/qmFormCfg.h"
+#include "ui/qmGuarded.h"
 #include "ui/qmIcons.h"
 #include "ui/qmListFilter.h"
 #include "ui/qmRunControl.h"
@@ -84,6 +85,7 @@ TqmFrmMain::TqmFrmMain(TqmGuiDispatcher& dispatcher)
     : FDispatcher(dispatcher), FList(std::make_unique<TqmFileListModel>()) {
     setObjectName(QStringLiteral("frmMain"));
     FFilter = new TqmListFilter(*FList, this);
+    FProject = new TqmProjectActions(*this, *this);
     CreateActions();
     CreateToolBar();
 
@@ -142,9 +144,9 @@ TqmFrmMain::TqmFrmMain(TqmGuiDispatcher& dispatcher)
             aSearch->trigger();
     });
     connect(cSubdir, &QCheckBox::toggled, this, &TqmFrmMain::UpdateStatusLine);
-    connect(eSource, &QLineEdit::textChanged, this, &TqmFrmMain::UpdateModified);
-    connect(eTarget, &QLineEdit::textChanged, this, &TqmFrmMain::UpdateModified);
-    connect(cSubdir, &QCheckBox::toggled, this, &TqmFrmMain::UpdateModified);
+    connect(eSource, &QLineEdit::textChanged, FProject, &TqmProjectActions::UpdateModified);
+    connect(eTarget, &QLineEdit::textChanged, FProject, &TqmProjectActions::UpdateModified);
+    connect(cSubdir, &QCheckBox::toggled, FProject, &TqmProjectActions::UpdateModified);
 
     // Controls first, so that the default project fills them as it loads.
     RegisterControls();
@@ -152,8 +154,8 @@ TqmFrmMain::TqmFrmMain(TqmGuiDispatcher& dispatcher)
     if (ProductInfo)
         ProductInfo->SetLinkOpener(OpenWithDesktop);
     Guarded([] { Project->LoadDefault(); });
-    UpdateTitle();
-    MarkOptionsStored();
+    FProject->UpdateTitle();
+    FProject->MarkOptionsStored();
     setAcceptDrops(true);
     UpdateStatusLine();
 }
@@ -170,18 +172,6 @@ TqmFrmMain::~TqmFrmMain() {
         SetDialogMemory(nullptr);
     if (ProductInfo)
         ProductInfo->SetLinkOpener(nullptr);
-}
-
-void TqmFrmMain::Guarded(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        if (ProductInfo)
-            ProductInfo->HandleException(error.what());
-    } catch (...) {
-        if (ProductInfo)
-            ProductInfo->HandleException("Unknown error");
-    }
 }
 
 void TqmFrmMain::GuardedWithMessage(const std::function<void()>& handler) {
@@ -201,12 +191,6 @@ void TqmFrmMain::GuardedWithMessage(const std::function<void()>& handler) {
 void TqmFrmMain::CreateActions() {
     aConvert = MakeAction(this, "aConvert", tr("&Convert"), tr("Convert the file(s) instantly"));
     aStop = MakeAction(this, "aStop", tr("Sto&p"), {});
-    aOpen = MakeAction(this, "aOpen", tr("&Open"), tr("Open a batch project"));
-    aNew = MakeAction(this, "aNew", tr("&New"), tr("New a batch project"));
-    aConfig =
-        MakeAction(this, "aConfig", tr("Config"), tr("Config the options of the batch project"));
-    aSave = MakeAction(this, "aSave", tr("Sa&ve"), tr("Save the batch project"));
-    aSaveAs = MakeAction(this, "aSaveAs", tr("Save &As"), tr("Save the batch project as ..."));
     aUpdate = MakeAction(this, "aUpdate", tr("Check &Update"), {});
     aHelp = MakeAction(this, "aHelp", tr("&Help"), {});
     aHomePage = MakeAction(this, "aHomePage", tr("Home"), {});
@@ -219,23 +203,18 @@ void TqmFrmMain::CreateActions() {
     // Start is there for products that want it; this one keeps it out of sight.
     aSearchConvert->setVisible(false);
 
-    const std::pair<QAction*, TqmImage> images[] = {
-        {aOpen, TqmImage::Open},  {aNew, TqmImage::New},           {aConfig, TqmImage::Config},
-        {aSave, TqmImage::Save},  {aSaveAs, TqmImage::SaveAs},     {aUpdate, TqmImage::Update},
-        {aHelp, TqmImage::Help},  {aHomePage, TqmImage::HomePage}, {aSupports, TqmImage::Supports},
-        {aAbout, TqmImage::About}};
+    const std::pair<QAction*, TqmImage> images[] = {{aUpdate, TqmImage::Update},
+                                                    {aHelp, TqmImage::Help},
+                                                    {aHomePage, TqmImage::HomePage},
+                                                    {aSupports, TqmImage::Supports},
+                                                    {aAbout, TqmImage::About}};
     for (const auto& [action, image] : images) {
         action->setIcon(ImageListIcon(image));
         // Tool buttons drop the '&' of their caption; the action keeps the accelerator.
         action->setShortcut(QKeySequence::mnemonic(action->text()));
     }
     // The keys every desktop program answers, beside the accelerators of the captions.
-    const std::pair<QAction*, QKeySequence> keys[] = {
-        {aNew, QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {aOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {aSave, QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {aSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-        {aHelp, QKeySequence(Qt::Key_F1)}};
+    const std::pair<QAction*, QKeySequence> keys[] = {{aHelp, QKeySequence(Qt::Key_F1)}};
     for (const auto& [action, key] : keys) {
         action->setShortcuts({key, action->shortcut()});
         action->setShortcutContext(Qt::WindowShortcut);
@@ -245,15 +224,6 @@ void TqmFrmMain::CreateActions() {
         connect(action, &QAction::triggered, this,
                 [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     };
-    bind(aOpen, &TqmFrmMain::aOpenExecute);
-    bind(aNew, &TqmFrmMain::aNewExecute);
-    bind(aConfig, &TqmFrmMain::aConfigExecute);
-    auto bindWithMessage = [this](QAction* action, void (TqmFrmMain::*handler)()) {
-        connect(action, &QAction::triggered, this,
-                [this, handler] { GuardedWithMessage([this, handler] { (this->*handler)(); }); });
-    };
-    bindWithMessage(aSave, &TqmFrmMain::aSaveExecute);
-    bindWithMessage(aSaveAs, &TqmFrmMain::aSaveAsExecute);
     bind(aUpdate, &TqmFrmMain::aUpdateExecute);
     bind(aHelp, &TqmFrmMain::aHelpExecute);
     bind(aHomePage, &TqmFrmMain::aHomePageExecute);
@@ -288,11 +258,11 @@ void TqmFrmMain::CreateToolBar() {
         button->setAutoRaise(true);
         return button;
     };
-    tbOpen = add(aOpen, "tbOpen");
-    add(aNew, "tbNew");
-    add(aConfig, "tbConfig");
-    add(aSave, "tbSave");
-    add(aSaveAs, "tbSaveAs");
+    tbOpen = add(FProject->Open(), "tbOpen");
+    add(FProject->New(), "tbNew");
+    add(FProject->Config(), "tbConfig");
+    add(FProject->Save(), "tbSave");
+    add(FProject->SaveAs(), "tbSaveAs");
     ToolBar->addSeparator()->setObjectName(QStringLiteral("tb1"));
     add(aUpdate, "tbUpdate");
     ToolBar->addSeparator()->setObjectName(QStringLiteral("tb2"));
@@ -494,10 +464,7 @@ void TqmFrmMain::CreateMenus() {
     connect(lViewer, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { pm1->popup(lViewer->viewport()->mapToGlobal(at)); });
 
-    pm2 = new QMenu(this);
-    pm2->setObjectName(QStringLiteral("pm2"));
-    connect(pm2, &QMenu::aboutToShow, this, &TqmFrmMain::pm2Popup);
-    tbOpen->setMenu(pm2);
+    tbOpen->setMenu(FProject->RecentMenu());
     tbOpen->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
@@ -518,26 +485,12 @@ void TqmFrmMain::SetTabOrder() {
 }
 
 void TqmFrmMain::RegisterControls() {
-    FBoundControls = {&MakeBoundControl(eSource, "Text"), &MakeBoundControl(cSubdir, "Checked"),
-                      &MakeBoundControl(eTarget, "Text")};
-    for (IBoundControl* control : FBoundControls)
+    const std::vector<IBoundControl*> controls = {&MakeBoundControl(eSource, "Text"),
+                                                  &MakeBoundControl(cSubdir, "Checked"),
+                                                  &MakeBoundControl(eTarget, "Text")};
+    for (IBoundControl* control : controls)
         Project->RegisterControl(control);
-}
-
-QString TqmFrmMain::ProjectName() const {
-    // The default project beside the program is an implementation detail, not a name.
-    const std::string& path = Project->ProjectPath;
-    if (path.empty() || path == Project->DefaultProjectPath())
-        return tr("Untitled");
-    std::string name = ExtractFileName(path);
-    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
-        name.resize(dot);
-    return QString::fromStdString(name);
-}
-
-void TqmFrmMain::UpdateTitle() {
-    setWindowTitle(QString::fromStdString(Project->Title) + QStringLiteral(" - ") + ProjectName() +
-                   QStringLiteral("[*]"));
+    FProject->SetBoundControls(controls);
 }
 
 void TqmFrmMain::showEvent(QShowEvent* event) {
@@ -555,8 +508,8 @@ void TqmFrmMain::showEvent(QShowEvent* event) {
 }
 
 void TqmFrmMain::closeEvent(QCloseEvent* event) {
-    if (!MayStopRun() ||
-        !MayDiscardOptions(tr("The options of %1 were changed. Save them before closing?"))) {
+    if (!MayStopRun() || !FProject->MayDiscardOptions(
+                             tr("The options of %1 were changed. Save them before closing?"))) {
         event->ignore();
         return;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/qmFormBase.h"
+#include "ui/qmProjectActions.h"
 #include "ui/qmRunForm.h"
 
 #include <QMainWindow>
@@ -33,7 +34,7 @@ class TqmRunControl;
 class TqmStatusLine;
 class TqmWindowState;
 
-class TqmFrmMain final : public TqmFrmBase<QMainWindow>, public IRunForm {
+class TqmFrmMain final : public TqmFrmBase<QMainWindow>, public IRunForm, public IProjectHost {
     Q_OBJECT
 public:
     // `dispatcher` carries the converter threads' end-of-thread calls to this thread; it must
@@ -45,10 +46,8 @@ public:
     // The about box that aAbout shows; set by the window run right after creating it.
     void SetAboutBox(TqmFrmAbout* about) { FAbout = about; }
 
-    // Caption: the title, " - ", the project's name ("Untitled" for the default one), and the
-    // modified marker while the options differ from what was last loaded or saved.
-    void UpdateTitle();
-    QString ProjectName() const;
+    // The project's name in the caption: "Untitled" for the default one.
+    QString ProjectName() const { return FProject->ProjectName(); }
     // Closes the window without asking about unsaved options (for a scripted show).
     void CloseUnasked();
 
@@ -79,8 +78,6 @@ public:
     // The files of a drop, as the desktop gave them, landed on `target` (a child or the window).
     void DropFiles(const QStringList& names, QWidget* target);
 
-    // Runs `handler`; an error escaping it goes to the program's error report, never further.
-    static void Guarded(const std::function<void()>& handler);
     // Guarded, and the reason is also shown in a message box: for what the user asked to be
     // written (a project, the list), whose failure must not pass unnoticed.
     void GuardedWithMessage(const std::function<void()>& handler);
@@ -95,6 +92,11 @@ public:
     void ShowRunState(TqmRunState state) override;
     void ShowRunProblem(const std::string& reason, bool inBox) override;
     void CloseWindow() override;
+
+    // While a run is paused, asks whether to throw it away; false while a run lasts, or when
+    // the user keeps the paused run. Never asks in an unattended run.
+    bool MayReplaceRun() override;
+    void DropPausedRun() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -113,15 +115,6 @@ private:
     void SetTabOrder();
     void RegisterControls();
     void UpdateStatusLine();
-    // The options as a save would write them: the options with the bound boxes over them.
-    std::string OptionsAsShown() const;
-    // The options shown are now those of the project (just loaded, made or saved).
-    void MarkOptionsStored();
-    void UpdateModified();
-    // With unsaved options, asks `question` (its %1 the project's name) whether to save them
-    // first; false when the user cancels (or the save did not happen). Never asks in an
-    // unattended run.
-    bool MayDiscardOptions(const QString& question);
     // While a run lasts, asks whether to stop it; false when the user keeps it going. Never
     // asks in an unattended run.
     bool MayStopRun();
@@ -129,20 +122,12 @@ private:
     void aSearchClick();
     // Convert's caption while a paused run waits to go on.
     static QString ContinueCaption();
-    // Opens the project at `path`, or the one the user picks when it is empty, once any
-    // unsaved options were dealt with; refused while a run lasts.
-    void OpenProject(const std::string& path);
     // At the first show of an attended window: the boxes the project leaves empty get the
     // folders of the last session, and the dialogs start where they were last accepted.
     void RestoreWindowState();
     // When an attended window closes: its boxes and the dialogs' folders, for the next start.
     void SaveWindowState();
 
-    void aOpenExecute();
-    void aNewExecute();
-    void aConfigExecute();
-    void aSaveExecute();
-    void aSaveAsExecute();
     void aUpdateExecute();
     void aHelpExecute();
     void aHomePageExecute();
@@ -154,8 +139,6 @@ private:
     void bSourceFileClick();
     void bTargetClick();
     void pm1Popup();
-    void pm2Popup();
-    void RecentClick(const QString& path);
     void ExportList1Click();
 
     // Controls and actions carry their member's name as their object name: tests and the
@@ -174,15 +157,9 @@ private:
     QToolBar* ToolBar = nullptr;
     QToolButton* tbOpen = nullptr;
     QMenu* pm1 = nullptr;
-    QMenu* pm2 = nullptr;
 
     QAction* aConvert = nullptr;
     QAction* aStop = nullptr;
-    QAction* aOpen = nullptr;
-    QAction* aNew = nullptr;
-    QAction* aConfig = nullptr;
-    QAction* aSave = nullptr;
-    QAction* aSaveAs = nullptr;
     QAction* aUpdate = nullptr;
     QAction* aHelp = nullptr;
     QAction* aHomePage = nullptr;
@@ -199,14 +176,12 @@ private:
     std::unique_ptr<TqmRunControl> FRun;
     TqmStatusLine* FStatusLine = nullptr;
     TqmFrmAbout* FAbout = nullptr;
-    TqmFrmCfg* FFrmCfg = nullptr; // made on first use, kept for the rest of the run
+    TqmProjectActions* FProject = nullptr;
     QAction* FViewSource = nullptr;
     QAction* FOpenSource = nullptr;
     QAction* FBrowseFiles = nullptr;
     bool FShown = false;
     int FSourceLength = 0; // of the Source text before the user's last edit
-    std::vector<IBoundControl*> FBoundControls;
-    std::string FStoredOptions; // OptionsAsShown when last loaded or saved
     bool FCloseUnasked = false;
     std::unique_ptr<TqmWindowState> FWindowState; // only while it serves an attended window
 };

@@ -11,6 +11,7 @@
 #include "ui/qmDesktopLinks.h"
 #include "ui/qmFileListModel.h"
 #include "ui/qmFormMain.h"
+#include "ui/qmGuarded.h"
 #include "ui/qmListFilter.h"
 #include "ui/qmRunControl.h"
 #include "ui/qmShellDialogs.h"
@@ -166,7 +167,7 @@ void TqmFrmMain::bTargetClick() {
 }
 
 void TqmFrmMain::bSourceFileClick() {
-    if (!FRun->CanReplaceBatch())
+    if (!MayReplaceRun())
         return;
     std::string chosen = Text(eSource);
     if (!OpenFileDialog(Project->SourceFilter, chosen, true))
@@ -189,7 +190,7 @@ void TqmFrmMain::DropFiles(const QStringList& names, QWidget* target) {
         return;
     const std::string first = names.constFirst().toStdString();
     if (names.size() == 1 && Project->IsProjectFile(first)) {
-        OpenProject(first);
+        FProject->OpenProject(first);
         return;
     }
     if (box) {
@@ -198,10 +199,12 @@ void TqmFrmMain::DropFiles(const QStringList& names, QWidget* target) {
         SuggestTarget(ExtractFilePath(Text(box)));
         return;
     }
-    if (!FRun->CanReplaceBatch())
+    // A paused run asks its own question; a drop is easily made by mistake, and the results of
+    // a run are not so easily made again.
+    const bool paused = FRun->Paused();
+    if (!MayReplaceRun())
         return;
-    // A drop is easily made by mistake; the results of a run are not so easily made again.
-    if (FList->CountOf(1) + FList->CountOf(2) > 0 &&
+    if (!paused && FList->CountOf(1) + FList->CountOf(2) > 0 &&
         AskUser(this,
                 tr("Replace the list and the results of its run by the %Ln dropped file(s)?",
                    nullptr, static_cast<int>(names.size())),
@@ -233,23 +236,6 @@ void TqmFrmMain::pm1Popup() {
     const bool selected = lViewer->selectionModel()->hasSelection();
     FOpenSource->setEnabled(selected);
     FViewSource->setEnabled(selected);
-}
-
-void TqmFrmMain::pm2Popup() {
-    pm2->clear();
-    for (const std::string& entry : Project->RecentProjects) {
-        const QString path = QString::fromStdString(entry);
-        // The caption is the path itself: an '&' in it is no accelerator.
-        QAction* item =
-            pm2->addAction(QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
-        item->setEnabled(FileExists(entry));
-        connect(item, &QAction::triggered, this,
-                [this, path] { Guarded([this, path] { RecentClick(path); }); });
-    }
-}
-
-void TqmFrmMain::RecentClick(const QString& path) {
-    OpenProject(path.toStdString());
 }
 
 void TqmFrmMain::ExportList1Click() {

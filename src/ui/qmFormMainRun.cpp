@@ -2,6 +2,7 @@
 // and what the window offers around a run.
 #include "project/qmProject.h"
 #include "ui/qmActionButton.h"
+#include "ui/qmFileListModel.h"
 #include "ui/qmFormMain.h"
 #include "ui/qmRunControl.h"
 #include "ui/qmShellDialogs.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QStatusBar>
 
@@ -72,15 +74,51 @@ QString TqmFrmMain::ContinueCaption() {
 }
 
 void TqmFrmMain::aSearchClick() {
-    // A paused run's results and the items it has left are not so easily made again.
-    if (FRun->State() == TqmRunState::Idle && FRun->Paused() &&
-        AskUser(this,
-                tr("Replace the list and the results of its paused run by a new search? %Ln "
-                   "file(s) are left to convert.",
-                   nullptr, FRun->ItemsLeft()),
-                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    if (!MayReplaceRun())
         return;
     FRun->aSearchExecute();
+}
+
+bool TqmFrmMain::MayReplaceRun() {
+    // The list is the run's while it lasts: what would replace it is offered again when idle.
+    if (!FRun->CanReplaceBatch())
+        return false;
+    if (!FRun->Paused() || FCloseUnasked || RunsUnattended())
+        return true;
+    // A paused run's results and the items it has left are not so easily made again.
+    return AskUser(this,
+                   tr("Replace the list and the results of its paused run? %Ln file(s) are left "
+                      "to convert.",
+                      nullptr, FRun->ItemsLeft()),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                   {{QMessageBox::Yes, tr("&Discard the Paused Run")},
+                    {QMessageBox::No, tr("&Keep It")}}) == QMessageBox::Yes;
+}
+
+void TqmFrmMain::DropPausedRun() {
+    if (FRun->Paused())
+        FRun->NewBatch();
+}
+
+bool TqmFrmMain::MayStopRun() {
+    if (FRun->State() != TqmRunState::Running || FCloseUnasked || RunsUnattended())
+        return true;
+    FList->Flush();
+    const int done = FList->CountOf(1) + FList->CountOf(2);
+    const QString text = tr("A conversion is running (%1 of %2 done). Stop it and close?")
+                             .arg(QLocale().toString(done), QLocale().toString(FList->rowCount()));
+    if (AskUser(this, text, QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel,
+                {{QMessageBox::Yes, tr("&Stop and Close")}}) != QMessageBox::Yes)
+        return false;
+    // Stopped at once, so that no question that may follow keeps it going behind its box.
+    FRun->aStopExecute();
+    return true;
+}
+
+void TqmFrmMain::CloseUnasked() {
+    FCloseUnasked = true;
+    FProject->StopAsking();
+    close();
 }
 
 void TqmFrmMain::UpdateStatusLine() {
@@ -91,8 +129,8 @@ void TqmFrmMain::UpdateStatusLine() {
     // both are offered again when idle.
     bSourceFile->setEnabled(!running);
     FBrowseFiles->setEnabled(!running);
-    aNew->setEnabled(!running);
-    aOpen->setEnabled(!running);
+    FProject->New()->setEnabled(!running);
+    FProject->Open()->setEnabled(!running);
     // A paused run goes on where it stopped: the caption says so, the hint how much is left.
     const bool paused = !running && FRun->Paused();
     aConvert->setText(paused ? ContinueCaption() : tr("&Convert"));

@@ -68,7 +68,7 @@ void TqmFrmMain::RestoreWindowState() {
         FFilter->SetFilter(static_cast<TqmRowFilter>(filter));
     // The remembered folders are a starting point, not a change the user made to the options.
     if (restored && !modified)
-        MarkOptionsStored();
+        FProject->MarkOptionsStored();
 }
 
 void TqmFrmMain::SaveWindowState() {

@@ -11,7 +11,7 @@
 #include "run/qmLogPlacement.h"
 #include "run/qmRun.h"
 #include "ui/qmFileListModel.h"
-#include "ui/qmFormMain.h"
+#include "ui/qmGuarded.h"
 #include "ui/qmGuiDispatcher.h"
 
 #include <algorithm>
@@ -91,8 +91,7 @@ TqmRunControl::TqmRunControl(IRunForm& form, TqmFileListModel& list, TqmGuiDispa
     : FForm(form), FDispatcher(dispatcher), FList(list),
       FAlive(std::make_shared<TqmRunControl*>(this)) {
     FDaemonTimer.setSingleShot(true);
-    connect(&FDaemonTimer, &QTimer::timeout, this,
-            [this] { TqmFrmMain::Guarded([this] { AutoRun(); }); });
+    connect(&FDaemonTimer, &QTimer::timeout, this, [this] { Guarded([this] { AutoRun(); }); });
 }
 
 TqmRunControl::~TqmRunControl() {
@@ -179,6 +178,27 @@ double TqmRunControl::RunSeconds() const {
 
 double TqmRunControl::ListSeconds() const {
     return FPastSeconds + RunSeconds();
+}
+
+TqmRunFigures TqmRunControl::RunFigures() const {
+    TqmRunFigures f;
+    f.CanReport = CanReportErrors();
+    f.MissingFolder = FMissingFolder;
+    f.Running = FState == TqmRunState::Running;
+    f.Ending = FState == TqmRunState::Ending;
+    f.Stopping = f.Ending && FStopped;
+    f.ListIsStale = FState == TqmRunState::Idle && ConvertPlan() == TqmConvertPlan::Search &&
+                    !(FBatch && FBatch->Exhausted());
+    f.SearchDone = FSearchDone;
+    f.Searched = FOriginSearched;
+    f.ItemsLeft = ItemsLeft();
+    f.DoneAtStart = FDoneAtStart;
+    f.RunSeconds = RunSeconds();
+    f.ListSeconds = ListSeconds();
+    f.LastEnd = FLastEnd;
+    f.Folder = FSearchedFolder;
+    f.Mask = FSearchedMask;
+    return f;
 }
 
 void TqmRunControl::aSearchExecute() {
@@ -321,7 +341,7 @@ void TqmRunControl::StartConverters() {
             [alive = std::weak_ptr<TqmRunControl*>(FAlive)] {
                 // Runs on this thread; the run control may have gone while the call was queued.
                 if (const auto self = alive.lock())
-                    TqmFrmMain::Guarded([&self] { (*self)->OnFinish(); });
+                    Guarded([&self] { (*self)->OnFinish(); });
             },
             &FDispatcher);
     } catch (...) {

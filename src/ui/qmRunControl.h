@@ -5,6 +5,7 @@
 #include "batch/qmBatch.h"
 #include "run/qmRunLog.h"
 #include "ui/qmRunForm.h"
+#include "ui/qmRunView.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -24,10 +25,7 @@ class TqmRun;
 // or convert the list as it stands.
 enum class TqmConvertPlan { Search, Resume, ConvertList };
 
-// How the last run of the current list ended.
-enum class TqmRunEnd { None, Done, Paused, Stopped };
-
-class TqmRunControl final : public QObject {
+class TqmRunControl final : public QObject, public IRunView {
     Q_OBJECT
 public:
     // `form` and `list` must outlive the run control.
@@ -65,6 +63,7 @@ public:
     bool CanReportErrors() const { return !FReportErrors.empty(); }
     // Opens the error-report page with them.
     void ReportErrors();
+    TqmRunFigures RunFigures() const override;
 
     // A new batch is refused while a run uses the current one.
     bool CanReplaceBatch() const { return FState == TqmRunState::Idle; }

@@ -7,7 +7,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace lc {
@@ -55,11 +58,18 @@ void StartAt(QFileDialog& dialog, const QString& fileName, const std::string& ki
         dialog.setDirectory(FromUtf8(folder));
     else if (const QString remembered = RememberedFolder(kind); !remembered.isEmpty())
         dialog.setDirectory(remembered);
+    else
+        dialog.setDirectory(UserDocumentsFolder());
     if (!path.empty())
         dialog.selectFile(FromUtf8(ExtractFileName(path)));
 }
 
 } // namespace
+
+QString UserDocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
 
 void SetDialogMemory(TqmWindowState* memory) {
     DialogMemory = memory;

@@ -20,6 +20,11 @@ class TqmWindowState;
 // dialogs one per filter. Must outlive its use or be unset first.
 void SetDialogMemory(TqmWindowState* memory);
 
+// The user's documents folder, or the home folder where there is none: where a dialog given
+// no folder and remembering none starts, as the process's working folder means nothing to a
+// user who started the program from a menu.
+QString UserDocumentsFolder();
+
 // "description|pattern|description|pattern" (patterns separated by ';') in Qt's form, one
 // "description (patterns)" entry per pair, joined by ";;".
 QString QtFilter(const std::string& filter);

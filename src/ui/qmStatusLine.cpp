@@ -3,7 +3,7 @@
 
 #include "ui/qmFileListModel.h"
 #include "ui/qmListFilter.h"
-#include "ui/qmRunControl.h"
+#include "ui/qmRunView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -141,7 +141,7 @@ QString StatusText(const TqmStatusFigures& f) {
 }
 
 TqmStatusLine::TqmStatusLine(QStatusBar& bar, TqmFileListModel& rows, TqmListFilter& filter,
-                             const TqmRunControl& run)
+                             const IRunView& run)
     : QObject(&bar), FRows(rows), FFilter(filter), FRun(run) {
     Picture = new QLabel;
     Picture->setObjectName(QStringLiteral("imgStatus"));
@@ -192,22 +192,22 @@ TqmStatusFigures TqmStatusLine::Figures() const {
     f.Converted = FRows.CountOf(1) - f.Skipped;
     f.Failed = FRows.CountOf(2);
     f.Warned = FRows.WarnedCount();
-    f.CanReport = FRun.CanReportErrors();
-    f.MissingFolder = QString::fromStdString(FRun.MissingFolder());
-    f.Running = FRun.State() == TqmRunState::Running;
-    f.Ending = FRun.State() == TqmRunState::Ending;
-    f.Stopping = f.Ending && FRun.Stopped();
-    f.ListIsStale = !f.Running && !f.Ending && FRun.ConvertPlan() == TqmConvertPlan::Search &&
-                    !(FRun.Batch() && FRun.Batch()->Exhausted());
-    f.SearchDone = FRun.SearchDone();
-    f.Searched = FRun.Searched();
-    f.ItemsLeft = FRun.ItemsLeft();
-    f.DoneAtStart = FRun.DoneAtStart();
-    f.RunSeconds = FRun.RunSeconds();
-    f.ListSeconds = FRun.ListSeconds();
-    f.LastEnd = static_cast<int>(FRun.LastEnd());
-    f.Folder = QString::fromStdString(FRun.SearchedFolder());
-    f.Mask = QString::fromStdString(FRun.SearchedMask());
+    const TqmRunFigures run = FRun.RunFigures();
+    f.CanReport = run.CanReport;
+    f.MissingFolder = QString::fromStdString(run.MissingFolder);
+    f.Running = run.Running;
+    f.Ending = run.Ending;
+    f.Stopping = run.Stopping;
+    f.ListIsStale = run.ListIsStale;
+    f.SearchDone = run.SearchDone;
+    f.Searched = run.Searched;
+    f.ItemsLeft = run.ItemsLeft;
+    f.DoneAtStart = run.DoneAtStart;
+    f.RunSeconds = run.RunSeconds;
+    f.ListSeconds = run.ListSeconds;
+    f.LastEnd = static_cast<int>(run.LastEnd);
+    f.Folder = QString::fromStdString(run.Folder);
+    f.Mask = QString::fromStdString(run.Mask);
     return f;
 }
 

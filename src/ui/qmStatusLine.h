@@ -14,7 +14,7 @@ namespace lc {
 
 class TqmFileListModel;
 class TqmListFilter;
-class TqmRunControl;
+class IRunView;
 
 // What the status line says, from the figures of the list and the run.
 struct TqmStatusFigures {
@@ -50,7 +50,7 @@ class TqmStatusLine final : public QObject {
     Q_OBJECT
 public:
     TqmStatusLine(QStatusBar& bar, TqmFileListModel& rows, TqmListFilter& filter,
-                  const TqmRunControl& run);
+                  const IRunView& run);
 
     // Takes the figures afresh; called whenever the rows or the run change.
     void Update();
@@ -72,7 +72,7 @@ private:
 
     TqmFileListModel& FRows;
     TqmListFilter& FFilter;
-    const TqmRunControl& FRun;
+    const IRunView& FRun;
 };
 
 } // namespace lc

@@ -6,10 +6,14 @@
 #include "ui/qmFileListModel.h"
 #include "ui/qmListFilter.h"
 #include "ui/qmRunControl.h"
+#include "ui/qmShellDialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
@@ -25,6 +29,9 @@ class AskFirstTest : public QObject {
 private slots:
     void initTestCase() { QuietOffscreenWarnings(); }
     void searchOverPausedRunAsks();
+    void replacingPausedRunAsks_data();
+    void replacingPausedRunAsks();
+    void untitledSaveChoosesName();
     void closeDuringRunAsksThenStops_data();
     void closeDuringRunAsksThenStops();
     void missingFolderIsNamed_data();
@@ -69,14 +76,18 @@ void StartRun(TqmUiWorld& world, TqmFrmMain& form) {
     Trigger(form, "aConvert");
 }
 
-void AskFirstTest::searchOverPausedRunAsks() {
-    TqmUiWorld world("ThreadsCount=1");
-    WriteDocuments(world, 1500);
-    TqmFrmMain& form = world.ShownForm();
+void PauseRun(TqmUiWorld& world, TqmFrmMain& form) {
     StartRun(world, form);
     Trigger(form, "aPause");
     WaitIdle(form);
     QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().SearchDone(), kRunTimeoutMs);
+}
+
+void AskFirstTest::searchOverPausedRunAsks() {
+    TqmUiWorld world("ThreadsCount=1");
+    WriteDocuments(world, 1500);
+    TqmFrmMain& form = world.ShownForm();
+    PauseRun(world, form);
     QVERIFY(form.RunControl().Paused());
     TqmBatch* paused = form.RunControl().Batch();
 
@@ -97,6 +108,87 @@ void AskFirstTest::searchOverPausedRunAsks() {
     QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().SearchDone(), kRunTimeoutMs);
     QCOMPARE(form.ListModel().CountOf(1), 0);
     QCOMPARE(Button(form, "bCreate").text(), QStringLiteral("&Convert"));
+}
+
+void AskFirstTest::replacingPausedRunAsks_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("discard");
+    for (const char* how : {"new", "open", "recent", "files", "drop", "search"})
+        QTest::addRow("%s, keep it", how) << how << false;
+    // Those whose discard needs no file dialog after it.
+    for (const char* how : {"new", "recent", "drop"})
+        QTest::addRow("%s, discard", how) << how << true;
+}
+
+void AskFirstTest::replacingPausedRunAsks() {
+    QFETCH(QString, how);
+    QFETCH(bool, discard);
+    TqmUiWorld world("ThreadsCount=1");
+    WriteDocuments(world, 1500);
+    const std::string other = world.Path("other.batch-korvane");
+    WriteTextLines(other, "Source=" + world.Path("in/*.rtf"));
+    Project->RecentProjects = {other};
+    TqmFrmMain& form = world.ShownForm();
+    PauseRun(world, form);
+    QVERIFY(form.RunControl().Paused());
+    TqmBatch* paused = form.RunControl().Batch();
+
+    TqmQuestion question;
+    // The boxes differ from the project: another project asks about them after the run.
+    std::function<void(QWidget*)> options;
+    if (discard && how != "drop")
+        options = [](QWidget* dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                box->button(QMessageBox::Discard)->click();
+        };
+    AnswerNextQuestion(discard ? QMessageBox::Yes : QMessageBox::No, question, options);
+    if (how == "new") {
+        Trigger(form, "aNew");
+    } else if (how == "open") {
+        Trigger(form, "aOpen");
+    } else if (how == "recent") {
+        emit Child<QMenu>(form, "pm2").aboutToShow();
+        Child<QMenu>(form, "pm2").actions().constFirst()->trigger();
+    } else if (how == "files") {
+        Button(form, "bSourceFile").click();
+    } else if (how == "drop") {
+        DropFiles(form, "lViewer", {QString::fromStdString(world.Path("in/doc1.rtf"))});
+    } else {
+        Trigger(form, "aSearch");
+    }
+    QVERIFY2(question.Text.startsWith("Replace the list and the results of its paused run"),
+             qPrintable(question.Text));
+    QVERIFY(question.Text.contains(QLocale().toString(form.RunControl().ItemsLeft())) || discard);
+    // Verbs, not Yes and No.
+    QCOMPARE(question.Buttons.size(), 2);
+    QVERIFY(question.Buttons.contains(QStringLiteral("&Discard the Paused Run")));
+    QVERIFY(question.Buttons.contains(QStringLiteral("&Keep It")));
+    QCOMPARE(form.RunControl().Paused(), !discard);
+    if (!discard)
+        QCOMPARE(form.RunControl().Batch(), paused);
+}
+
+void AskFirstTest::untitledSaveChoosesName() {
+    TqmUiWorld world;
+    TqmFrmMain& form = world.ShownForm();
+    Box(form, "eSource").setText(QStringLiteral("/changed/*.rtf"));
+    QString folder;
+    bool fileDialog = false;
+    WhenDialogOpens([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        fileDialog = files != nullptr;
+        if (files)
+            folder = files->directory().absolutePath();
+        dialog->close();
+    });
+    QTest::keySequence(&form, QKeySequence::Save);
+    QVERIFY(fileDialog);
+    QCOMPARE(folder, QDir(UserDocumentsFolder()).absolutePath());
+    // Nothing went into the program's own start-up project.
+    QVERIFY(!FileExists(Project->DefaultProjectPath()) ||
+            ReadFileBytes(Project->DefaultProjectPath()).find("/changed/") == std::string::npos);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - Untitled[*]"));
+    QVERIFY(form.isWindowModified());
 }
 
 void AskFirstTest::closeDuringRunAsksThenStops_data() {

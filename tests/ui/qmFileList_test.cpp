@@ -395,8 +395,9 @@ void FileListTest::recentMenuGreysMissingProjects() {
     emit Child<QMenu>(form, "pm2").aboutToShow();
     const QList<QAction*> items = Child<QMenu>(form, "pm2").actions();
     QCOMPARE(items.size(), 2);
-    QCOMPARE(items[0]->text(), QString::fromStdString("gone && lost.batch-korvane")
-                                   .prepend(QString::fromStdString(world.Path(""))));
+    // Numbered, by the file's name; where it lies is its tool tip.
+    QCOMPARE(items[0]->text(), QStringLiteral("&1 gone && lost.batch-korvane"));
+    QCOMPARE(items[0]->toolTip(), QString::fromStdString(gone));
     QVERIFY(!items[0]->isEnabled());
     QVERIFY(items[1]->isEnabled());
     items[1]->trigger();

@@ -76,7 +76,8 @@ void KeyboardAccessTest::desktopKeys_data() {
     QTest::addColumn<bool>("dialog"); // shows a file dialog, which is cancelled
     QTest::newRow("new") << "aNew" << QKeySequence(Qt::CTRL | Qt::Key_N) << false;
     QTest::newRow("open") << "aOpen" << QKeySequence(Qt::CTRL | Qt::Key_O) << true;
-    QTest::newRow("save") << "aSave" << QKeySequence(Qt::CTRL | Qt::Key_S) << false;
+    // An untitled project is saved under a name the user chooses.
+    QTest::newRow("save") << "aSave" << QKeySequence(Qt::CTRL | Qt::Key_S) << true;
     QTest::newRow("save as") << "aSaveAs" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S) << true;
     QTest::newRow("help") << "aHelp" << QKeySequence(Qt::Key_F1) << false;
 }

@@ -1,0 +1,22 @@
+// The window's guard around what an action or a timer runs: nothing escapes into Qt's loop.
+#include "ui/qmGuarded.h"
+
+#include "info/qmInfo.h"
+
+#include <exception>
+
+namespace lc {
+
+void Guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        if (ProductInfo)
+            ProductInfo->HandleException(error.what());
+    } catch (...) {
+        if (ProductInfo)
+            ProductInfo->HandleException("Unknown error");
+    }
+}
+
+} // namespace lc
