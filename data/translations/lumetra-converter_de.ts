@@ -62,6 +62,14 @@
         <source>Result</source>
         <translation>Ergebnis</translation>
     </message>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Warnung: %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>lc::TqmFrmAbout</name>
@@ -409,6 +417,13 @@
     </message>
 </context>
 <context>
+    <name>lc::TqmRunControl</name>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>Der Ordner %1 existiert nicht.</translation>
+    </message>
+</context>
+<context>
     <name>lc::TqmStatusLine</name>
     <message>
         <source>%1 s</source>
@@ -552,6 +567,26 @@
     <message>
         <source>Not converted yet</source>
         <translation>Noch nicht konvertiert</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Läuft</translation>
+    </message>
+    <message>
+        <source>Done with failures or warnings</source>
+        <translation>Fertig, mit Fehlern oder Warnungen</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Pausiert</translation>
     </message>
 </context>
 </TS>

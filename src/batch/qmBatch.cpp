@@ -226,6 +226,11 @@ void TqmBatch::SetNodeResult(TqmNode& node, int status, std::string message, std
     node.Kept = std::move(kept);
 }
 
+void TqmBatch::SetNodeWarning(TqmNode& node, std::string warning) {
+    const std::lock_guard guard(FLock);
+    node.Warning = std::move(warning);
+}
+
 bool TqmBatch::ClaimTarget(const std::string& path) {
     const uint64_t key = std::hash<std::string>{}(path);
     const std::lock_guard guard(FTargetLock);

@@ -45,6 +45,9 @@ public:
     // Why the source was kept although the options asked to delete or rename it; empty when
     // nothing was asked or it was done.
     std::string Kept;
+    // What the text of a converted item lacks of its source (not an RTF document, cut short),
+    // whatever the options; empty for a whole text.
+    std::string Warning;
 };
 
 // What a batch searches and where its texts go. Set as the batch starts and then only read,
@@ -148,6 +151,7 @@ public:
     void AddError(const std::string& message);
     // Writes an item's result under the lock, so that readers holding the lock see it whole.
     void SetNodeResult(TqmNode& node, int status, std::string message, std::string kept = {});
+    void SetNodeWarning(TqmNode& node, std::string warning);
 
     // Reserves a target path for the item at hand: false when an earlier item of this batch
     // reserved it, so that no text of this run replaces another. Compared by a 64-bit hash

@@ -14,11 +14,11 @@ namespace lc {
 namespace {
 
 const char* const kTrailingContent = "content after the end of the document was not converted";
-const char* const kNotText = "not an RTF document and not plain text; kept";
+const char* const kNotText = "not an RTF document and not plain text";
 const char* const kUnterminated = "the document ends before its last closing brace";
 
-// Why a converted source must stay although the options ask to delete or rename it: its text
-// does not hold all it had.
+// What a converted source's text lacks of it, whatever the options: the reason its source must
+// stay although the options ask to delete or rename it, and a warning on its row.
 const char* KeepReason(const rtf::TqmConvertResult& result) {
     return result.NotAllCarried     ? kNotText
            : result.Unterminated    ? kUnterminated
@@ -56,6 +56,7 @@ void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
             return;
         }
         batch.SetNodeResult(node, 1, placed);
+        batch.SetNodeWarning(node, KeepReason(result));
         if (OnTextPlaced)
             OnTextPlaced(batch, node);
         if (Project->KeepFileTime())

@@ -36,7 +36,8 @@ QString StatusDescription(const TqmFileListModel::TqmRow& row) {
     if (row.Status == 2)
         return TqmFileListModel::tr("Failed: %1").arg(RowText(row.Result()));
     if (row.Warned())
-        return TqmFileListModel::tr("Kept: %1").arg(RowText(row.Warning()));
+        return row.SourceKept ? TqmFileListModel::tr("Kept: %1").arg(RowText(row.Warning()))
+                              : TqmFileListModel::tr("Warning: %1").arg(RowText(row.Warning()));
     if (row.Skipped())
         return TqmFileListModel::tr("Skipped");
     return row.Status == 1 ? TqmFileListModel::tr("Converted")
@@ -90,16 +91,21 @@ QVariant TqmFileListModel::data(const QModelIndex& index, int role) const {
             return StatusDescription(row);
         break;
     case 1:
-        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        if (role == Qt::DisplayRole)
+            return RowText(ShownName(row.FileName()));
+        if (role == Qt::ToolTipRole)
             return RowText(row.FileName());
         break;
     case 2:
-        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-            // A converted item whose source was kept shows why beside its target.
-            return row.Warned()
-                       ? tr("%1 (kept: %2)").arg(RowText(row.Result()), RowText(row.Warning()))
-                       : RowText(row.Result());
-        break;
+        if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+            break;
+        // A converted item whose source was kept shows why beside its target, one whose text
+        // lacks part of its source what it lacks.
+        if (!row.Warned())
+            return RowText(row.Result());
+        return row.SourceKept
+                   ? tr("%1 (kept: %2)").arg(RowText(row.Result()), RowText(row.Warning()))
+                   : tr("%1 (%2)").arg(RowText(row.Result()), RowText(row.Warning()));
     }
     return {};
 }
@@ -129,6 +135,7 @@ uint64_t TqmFileListModel::NewGeneration() {
     }
     beginResetModel();
     FRows.clear();
+    FBaseFolder.clear();
     std::fill(std::begin(FCounts), std::end(FCounts), 0);
     FSkipped = 0;
     FWarned = 0;
@@ -137,14 +144,30 @@ uint64_t TqmFileListModel::NewGeneration() {
     return generation;
 }
 
+void TqmFileListModel::SetBaseFolder(std::string folder) {
+    FBaseFolder = std::move(folder);
+    if (!FRows.empty())
+        emit dataChanged(index(0, 1), index(static_cast<int>(FRows.size()) - 1, 1),
+                         {Qt::DisplayRole});
+}
+
+std::string_view TqmFileListModel::ShownName(std::string_view fileName) const {
+    if (FBaseFolder.empty() || fileName.size() <= FBaseFolder.size() ||
+        !fileName.starts_with(FBaseFolder))
+        return fileName;
+    return fileName.substr(FBaseFolder.size());
+}
+
 uint64_t TqmFileListModel::Generation() const {
     std::lock_guard guard(FLock);
     return FGeneration;
 }
 
 void TqmFileListModel::Post(const TqmRowUpdate& update) {
-    const std::string_view texts[3] = {update.FileName, FirstLine(update.Message),
-                                       FirstLine(update.Kept)};
+    // A kept source says why; a text that lacks part of its source says what, once.
+    const std::string_view texts[3] = {
+        update.FileName, FirstLine(update.Message),
+        FirstLine(update.Kept.empty() ? update.Warning : update.Kept)};
     bool first;
     {
         std::lock_guard guard(FLock);
@@ -156,6 +179,7 @@ void TqmFileListModel::Post(const TqmRowUpdate& update) {
         pending.Index = update.Index;
         pending.Status = update.Status;
         pending.HasResult = update.HasResult;
+        pending.SourceKept = !update.Kept.empty();
         for (size_t i = 0; i < std::size(texts); ++i) {
             pending.Sizes[i] = TextSize(texts[i]);
             FPending.Texts.append(texts[i].data(), pending.Sizes[i]);
@@ -250,6 +274,7 @@ void TqmFileListModel::Apply(const TqmPending& update, const char* texts,
         FWarned -= row.Warned();
         row.Status = status;
         row.SetTexts(fileName, result, warning);
+        row.SourceKept = update.SourceKept;
         ++FCounts[row.Status];
         FSkipped += row.Skipped();
         FWarned += row.Warned();
@@ -265,6 +290,7 @@ void TqmFileListModel::Apply(const TqmPending& update, const char* texts,
     if (update.HasResult) {
         row.Status = status;
         row.SetTexts(fileName, result, warning);
+        row.SourceKept = update.SourceKept;
     } else {
         row.SetTexts(fileName, {}, {});
     }

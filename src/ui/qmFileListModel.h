@@ -21,6 +21,7 @@ struct TqmRowUpdate {
     std::string FileName;
     std::string Message;
     std::string Kept;       // why a converted item's source was kept (results only)
+    std::string Warning;    // what a converted item's text lacks of its source (results only)
     bool HasResult = false; // a converter's result: sets the Result column too
 };
 
@@ -41,7 +42,8 @@ public:
         std::string_view FileName() const { return {FTexts.get(), FFileNameSize}; }
         // The first line of the message only.
         std::string_view Result() const { return {FTexts.get() + FFileNameSize, FResultSize}; }
-        // The first line of why its source was kept, for a converted item.
+        // The first line of why its source was kept (SourceKept), or of what its text lacks of
+        // its source, for a converted item.
         std::string_view Warning() const {
             return {FTexts.get() + FFileNameSize + FResultSize, FWarningSize};
         }
@@ -49,6 +51,7 @@ public:
         // A skipped item succeeds without a target to show for it.
         bool Skipped() const { return Status == 1 && FResultSize == 0; }
         bool Warned() const { return Status == 1 && FWarningSize != 0; }
+        bool SourceKept = false;
 
     private:
         std::unique_ptr<char[]> FTexts;
@@ -67,6 +70,12 @@ public:
     // Clears the rows and starts a new generation; returns it. GUI thread only.
     uint64_t NewGeneration();
     uint64_t Generation() const;
+    // The folder a searched list lies in, with its trailing delimiter: the File Name column
+    // shows the paths below it relative to it (the full path is its tool tip). GUI thread only;
+    // a new generation forgets it.
+    void SetBaseFolder(std::string folder);
+    // A row's file name as the File Name column shows it.
+    std::string_view ShownName(std::string_view fileName) const;
     // Thread-safe.
     void Post(const TqmRowUpdate& update);
     // Applies everything posted so far. GUI thread only.
@@ -94,6 +103,7 @@ private:
         int Index = 0;
         int Status = 0;
         bool HasResult = false;
+        bool SourceKept = false;
         uint32_t Sizes[3] = {0, 0, 0};
     };
     struct TqmPendingQueue {
@@ -113,6 +123,7 @@ private:
     int FSkipped = 0;
     int FWarned = 0;
     QTimer FTimer;
+    std::string FBaseFolder;
 
     mutable std::mutex FLock; // guards the two fields below
     TqmPendingQueue FPending;

@@ -399,8 +399,8 @@ void TqmFrmMain::CreateList(QFrame* pViewer) {
     lViewer->setAcceptDrops(false);
     lViewer->viewport()->setAcceptDrops(false);
     lViewer->setToolTip(tr("Drag & drop file(s) here and click \"Convert\" to convert them"));
-    // Long paths keep both ends: the folder it starts in and the file's name.
-    lViewer->setTextElideMode(Qt::ElideMiddle);
+    // Long paths keep their end: the file's name and the folder it lies in.
+    lViewer->setTextElideMode(Qt::ElideLeft);
     QHeaderView* header = lViewer->header();
     header->setSectionsMovable(false);
     header->setMinimumSectionSize(30);

@@ -35,6 +35,7 @@ void PostRow(TqmFileListModel& list, uint64_t generation, TqmBatch& batch, const
         update.Status = node.Status;
         update.Message = node.Message;
         update.Kept = node.Kept;
+        update.Warning = node.Warning;
     }
     list.Post(update);
 }
@@ -220,6 +221,7 @@ void TqmRunControl::aSearchExecute() {
     // As the Folder button does: the texts go beside their sources unless told otherwise.
     FForm.SuggestTarget(ExtractFilePath(source));
     FMissingFolder = FolderMissingFor(source);
+    FList.SetBaseFolder(ExtractFilePath(source));
     FBatch->SetSource(source, FForm.TargetText(), FForm.SubfoldersChecked());
 }
 
@@ -299,6 +301,16 @@ void TqmRunControl::aConvertExecute() {
             EndOfRun();
             return;
         }
+    }
+    if (!FMissingFolder.empty()) {
+        // Nothing to convert is no success: the status line names the folder, as after
+        // Search, and an unattended run shows why it did nothing, as for refused options.
+        if (Project->IsRunAndClose())
+            FForm.ShowRunProblem(tr("The folder %1 does not exist.")
+                                     .arg(QString::fromStdString(FMissingFolder))
+                                     .toStdString(),
+                                 true);
+        return;
     }
     StartConverters();
 }

@@ -109,7 +109,8 @@ QStyle::StandardPixmap StatePicture(const TqmStatusFigures& f) {
         return QStyle::SP_MediaPlay;
     switch (static_cast<TqmRunEnd>(f.LastEnd)) {
     case TqmRunEnd::Done:
-        return f.Failed > 0 ? QStyle::SP_MessageBoxWarning : QStyle::SP_DialogApplyButton;
+        return f.Failed > 0 || f.Warned > 0 ? QStyle::SP_MessageBoxWarning
+                                            : QStyle::SP_DialogApplyButton;
     case TqmRunEnd::Stopped:
         return QStyle::SP_MediaStop;
     case TqmRunEnd::Paused:
@@ -117,7 +118,29 @@ QStyle::StandardPixmap StatePicture(const TqmStatusFigures& f) {
     case TqmRunEnd::None:
         break;
     }
+    if (f.SearchDone && f.Rows == 0 && !f.MissingFolder.isEmpty())
+        return QStyle::SP_MessageBoxCritical;
     return QStyle::SP_CustomBase; // none
+}
+
+// What the picture says to a screen reader.
+QString StatePictureName(QStyle::StandardPixmap picture) {
+    switch (picture) {
+    case QStyle::SP_MediaPlay:
+        return TqmStatusLine::tr("Running");
+    case QStyle::SP_MessageBoxWarning:
+        return TqmStatusLine::tr("Done with failures or warnings");
+    case QStyle::SP_DialogApplyButton:
+        return TqmStatusLine::tr("Done");
+    case QStyle::SP_MediaStop:
+        return TqmStatusLine::tr("Stopped");
+    case QStyle::SP_MediaPause:
+        return TqmStatusLine::tr("Paused");
+    case QStyle::SP_MessageBoxCritical:
+        return TqmStatusLine::tr("Failed");
+    default:
+        return {};
+    }
 }
 
 // A label whose links Tab reaches one after the other: entered by Tab, it marks its first
@@ -221,6 +244,7 @@ void TqmStatusLine::Update() {
     Picture->setVisible(picture != QStyle::SP_CustomBase);
     if (picture != QStyle::SP_CustomBase)
         Picture->setPixmap(QApplication::style()->standardIcon(picture).pixmap(16, 16));
+    Picture->setAccessibleName(StatePictureName(picture));
     // A paused run keeps its bar: it is half done, and Continue goes on from there.
     const bool paused = static_cast<TqmRunEnd>(f.LastEnd) == TqmRunEnd::Paused && !f.ListIsStale;
     const bool showProgress = f.Running || f.Ending || paused;

@@ -117,7 +117,7 @@ TEST_P(DocumentEndTest, SourceWhoseTextLacksPartOfItIsConvertedButKept) {
 
 using namespace std::string_view_literals;
 const char* const kAfterEnd = "content after the end of the document was not converted";
-const char* const kNoText = "not an RTF document and not plain text; kept";
+const char* const kNoText = "not an RTF document and not plain text";
 
 // Some writers pad documents with NULs.
 INSTANTIATE_TEST_SUITE_P(

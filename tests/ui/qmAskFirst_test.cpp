@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -36,7 +37,9 @@ private slots:
     void closeDuringRunAsksThenStops();
     void missingFolderIsNamed_data();
     void missingFolderIsNamed();
+    void unattendedMissingFolderIsShown();
     void keptSourcesAreWarnings();
+    void incompleteTextsAreWarnings();
     void stopOffersWhatIsLeft();
 };
 
@@ -232,26 +235,56 @@ void AskFirstTest::closeDuringRunAsksThenStops() {
 }
 
 void AskFirstTest::missingFolderIsNamed_data() {
+    QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("source"); // inside the world
     QTest::addColumn<QString>("text");   // %1: the world's folder
-    QTest::newRow("typed folder") << "in/doesnotexist"
-                                  << "The folder %1in/doesnotexist does not exist.";
-    QTest::newRow("folder of a mask") << "gone/*.rtf"
-                                      << "The folder %1gone does not exist.";
-    QTest::newRow("existing folder, no files") << "in/*.doc"
-                                               << "No *.doc files in %1in/";
+    for (const char* action : {"aSearch", "aConvert"}) {
+        QTest::addRow("%s, typed folder", action) << action << "in/doesnotexist"
+                                                  << "The folder %1in/doesnotexist does not exist.";
+        QTest::addRow("%s, folder of a mask", action) << action << "gone/*.rtf"
+                                                      << "The folder %1gone does not exist.";
+    }
+    QTest::newRow("search, existing folder, no files") << "aSearch"
+                                                       << "in/*.doc"
+                                                       << "No *.doc files in %1in/";
 }
 
 void AskFirstTest::missingFolderIsNamed() {
+    QFETCH(QString, action);
     QFETCH(QString, source);
     QFETCH(QString, text);
     TqmUiWorld world;
     world.WriteRtf("in/a.rtf", "a");
     TqmFrmMain& form = world.ShownForm();
     Box(form, "eSource").setText(QString::fromStdString(world.Path(source.toStdString())));
-    Trigger(form, "aSearch");
+    Box(form, "eTarget").setText(QString::fromStdString(world.Path("out/")));
+    Trigger(form, action.toLatin1().constData());
     QTRY_VERIFY(form.RunControl().SearchDone());
+    WaitIdle(form);
     QCOMPARE(StatusText(form), text.arg(QString::fromStdString(world.Path(""))));
+    // A Source that names nothing is a failure, never a run that succeeded with nothing.
+    QCOMPARE(form.RunControl().LastEnd(), TqmRunEnd::None);
+    if (text.contains(QStringLiteral("does not exist")))
+        QCOMPARE(Child<QLabel>(form, "imgStatus").accessibleName(), QStringLiteral("Failed"));
+}
+
+void AskFirstTest::unattendedMissingFolderIsShown() {
+    TqmUiWorld world;
+    world.WriteDefaultProject("RunAndClose=True\r\nSource=" + world.Path("gone/*.rtf") +
+                              "\r\nTarget=" + world.Path("out/"));
+    QString shown;
+    WhenDialogOpens([&shown](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        shown = box ? box->text() : QString();
+        dialog->close();
+    });
+    TqmFrmMain& form = world.ShownForm();
+    QTRY_VERIFY(!shown.isEmpty());
+    QCOMPARE(shown, QStringLiteral("The folder %1gone does not exist.")
+                        .arg(QString::fromStdString(world.Path(""))));
+    // Nothing was converted, and the window stays for someone to read why.
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.RunControl().LastEnd(), TqmRunEnd::None);
 }
 
 void AskFirstTest::keptSourcesAreWarnings() {
@@ -272,7 +305,10 @@ void AskFirstTest::keptSourcesAreWarnings() {
     filter->setCurrentIndex(filter->findText(QStringLiteral("With warnings")));
     QAbstractItemModel* view = ListView(form).model();
     QCOMPARE(view->rowCount(), 1);
-    QVERIFY(view->index(0, 1).data().toString().endsWith(QStringLiteral("/in/b.rtf")));
+    // Named below the Source folder; the whole path is its tool tip.
+    QCOMPARE(view->index(0, 1).data().toString(), QStringLiteral("b.rtf"));
+    QCOMPARE(view->index(0, 1).data(Qt::ToolTipRole).toString(),
+             QString::fromStdString(world.Path("in/b.rtf")));
     const QString reason = view->index(0, 0).data(Qt::AccessibleTextRole).toString();
     QVERIFY2(reason.startsWith(QStringLiteral("Kept: content after the end")), qPrintable(reason));
     QVERIFY(view->index(0, 2).data().toString().contains(QStringLiteral("kept: content after")));
@@ -280,6 +316,45 @@ void AskFirstTest::keptSourcesAreWarnings() {
     const QModelIndex plain = form.ListModel().index(0, 0);
     QVERIFY(view->index(0, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey() !=
             plain.data(Qt::DecorationRole).value<QIcon>().cacheKey());
+}
+
+void AskFirstTest::incompleteTextsAreWarnings() {
+    // Nothing asks for the sources to go: what is not a document is flagged all the same.
+    TqmUiWorld world;
+    world.WriteRtf("in/a.rtf", "whole");
+    std::string noise;
+    for (int i = 0; i < 1100; ++i)
+        noise += static_cast<char>((i * 7919 + 13) % 256 | (i % 3 == 0 ? 0x80 : 0));
+    world.WriteFile("in/b.rtf", noise);
+    world.WriteFile("in/c.rtf", "{\\rtf1\\ansi cut sh");
+    TqmFrmMain& form = world.ShownForm();
+    StartRun(world, form);
+    WaitIdle(form);
+    const QString summary = StatusText(form);
+    QVERIFY2(summary.contains(QStringLiteral(", 2 with warnings")), qPrintable(summary));
+    QCOMPARE(Child<QLabel>(form, "imgStatus").accessibleName(),
+             QStringLiteral("Done with failures or warnings"));
+
+    auto* filter = &Child<QComboBox>(form, "cbFilter");
+    filter->setCurrentIndex(filter->findText(QStringLiteral("With warnings")));
+    QAbstractItemModel* view = ListView(form).model();
+    QCOMPARE(view->rowCount(), 2);
+    QStringList seen;
+    for (int row = 0; row < 2; ++row) {
+        const QString name = view->index(row, 1).data().toString();
+        const QString result = view->index(row, 2).data().toString();
+        seen << name + QLatin1Char('|') +
+                    view->index(row, 0).data(Qt::AccessibleTextRole).toString();
+        // Said once, and not as a kept source: nothing was to be removed.
+        QVERIFY2(!result.contains(QStringLiteral("kept")), qPrintable(result));
+        QVERIFY2(result.count(QStringLiteral("not an RTF document")) +
+                         result.count(QStringLiteral("closing brace")) ==
+                     1,
+                 qPrintable(result));
+    }
+    seen.sort();
+    QCOMPARE(seen, QStringList({"b.rtf|Warning: not an RTF document and not plain text",
+                                "c.rtf|Warning: the document ends before its last closing brace"}));
 }
 
 void AskFirstTest::stopOffersWhatIsLeft() {

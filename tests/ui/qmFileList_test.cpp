@@ -473,7 +473,8 @@ void FileListTest::headersSortAndRowsOpen() {
     const std::vector<std::string> links = world.Links();
     QCOMPARE(std::vector<std::string>(links.begin() + static_cast<long>(reported), links.end()),
              (std::vector<std::string>{world.Path("out/c.txt"), world.Path("in/")}));
-    QCOMPARE(ListView(form).textElideMode(), Qt::ElideMiddle);
+    // A long path gives way on the left: the name and the folder it lies in stay.
+    QCOMPARE(ListView(form).textElideMode(), Qt::ElideLeft);
 }
 
 void FileListTest::dropOnResultsAsksFirst() {

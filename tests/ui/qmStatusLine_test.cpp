@@ -118,7 +118,7 @@ void StatusLineTest::failureCountShowsFailedRows() {
 
     emit Child<QLabel>(form, "lStatus").linkActivated("failed");
     QCOMPARE(ListView(form).model()->rowCount(), 1);
-    QCOMPARE(ListView(form).model()->index(0, 1).data().toString(),
+    QCOMPARE(ListView(form).model()->index(0, 1).data(Qt::ToolTipRole).toString(),
              QString::fromStdString(world.Path("in/doc1.rtf")));
     QCOMPARE(Child<QComboBox>(form, "cbFilter").currentText(), QStringLiteral("Failed"));
     // The summary stays while the user looks at the failures.

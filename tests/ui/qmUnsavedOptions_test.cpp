@@ -16,12 +16,13 @@
 namespace lc {
 namespace {
 
-// Answers the window's question with `answer` and a file dialog with `fileName`, recording
-// the questions asked; stops when it goes, so that it never answers another test's dialog.
+// Answers the window's question with `answer`, an open dialog with `fileName` and a save
+// dialog with `saveName`, recording the questions asked; stops when it goes, so that it never
+// answers another test's dialog.
 class DialogAnswerer {
 public:
-    DialogAnswerer(QMessageBox::StandardButton answer, QString fileName)
-        : FAnswer(answer), FFileName(std::move(fileName)) {
+    DialogAnswerer(QMessageBox::StandardButton answer, QString fileName, QString saveName = {})
+        : FAnswer(answer), FFileName(std::move(fileName)), FSaveName(std::move(saveName)) {
         QObject::connect(&FPoll, &QTimer::timeout, [this] { Poll(); });
         FPoll.start(20);
     }
@@ -36,15 +37,17 @@ private:
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             Questions << box->text();
             box->button(FAnswer)->click();
-        } else if (qobject_cast<QFileDialog*>(modal)) {
+        } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            const QString name =
+                files->acceptMode() == QFileDialog::AcceptSave ? FSaveName : FFileName;
             // Once the dialog has settled on the folder it opened in and selected its file.
-            QTimer::singleShot(200, modal,
-                               [modal, name = FFileName] { TypeIntoFileDialog(modal, name); });
+            QTimer::singleShot(200, modal, [modal, name] { TypeIntoFileDialog(modal, name); });
         }
     }
 
     QMessageBox::StandardButton FAnswer;
     QString FFileName;
+    QString FSaveName;
     QTimer FPoll;
     QPointer<QWidget> FLast; // a guarded pointer: the next dialog may reuse a gone one's address
 };
@@ -92,8 +95,10 @@ void UnsavedOptionsTest::asksBeforeDiscarding() {
         Box(form, "eTarget").setText(QStringLiteral("/changed/"));
     }
 
+    // An untitled project is saved under a name of the user's, never into the default one.
+    const std::string named = world.Path("named.batch-korvane");
     DialogAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer),
-                            QString::fromStdString(other));
+                            QString::fromStdString(other), QString::fromStdString(named));
     if (trigger == "new") {
         Trigger(form, "aNew");
     } else if (trigger == "open") {
@@ -131,10 +136,11 @@ void UnsavedOptionsTest::asksBeforeDiscarding() {
         QCOMPARE(form.isWindowModified(), trigger == "close" && answer == QMessageBox::Discard);
     }
     const bool saved = changed && answer == QMessageBox::Save;
-    const std::string stored = Project->DefaultProjectPath();
-    QCOMPARE(FileExists(stored) &&
-                 ReadTextFile(stored).find("Target=/changed/") != std::string::npos,
-             saved);
+    const auto holdsChange = [](const std::string& path) {
+        return FileExists(path) && ReadTextFile(path).find("Target=/changed/") != std::string::npos;
+    };
+    QCOMPARE(holdsChange(named), saved);
+    QVERIFY(!holdsChange(Project->DefaultProjectPath()));
 }
 
 void UnsavedOptionsTest::unattendedCloseNeverAsks() {
