@@ -83,6 +83,7 @@ void TqmRtfReader::OnGroupEnd() {
     FDropPlaceholder = false;
     const bool leftTextBox = State().TextBox && !State().Hidden;
     const bool leftAttachment = State().Destination == EqmDestination::Attachment;
+    const bool leftLabel = State().Label;
     // The document's closing brace cuts short a character as anything else does.
     if (FStack.size() == 1 && FStack.back().Repeat == 0)
         EndSequence();
@@ -94,6 +95,8 @@ void TqmRtfReader::OnGroupEnd() {
         TextBoxEdge();
     if (leftAttachment && !FStack.empty())
         FDropPlaceholder = Writing();
+    if (leftLabel && (FStack.empty() || !State().Label))
+        FLabelFresh = false;
     --FDepth;
     while (!FFields.empty() && FFields.back().Depth > FDepth)
         EndField();
@@ -169,7 +172,8 @@ void TqmRtfReader::OnHexBytes(std::string_view bytes) {
 }
 
 size_t TqmRtfReader::DecodeHexRun(std::string_view bytes) {
-    if (FSkip > 0 || FDropPlaceholder || !Writing() || FSequenceHave > 0 || FHighSurrogate)
+    if (FSkip > 0 || FDropPlaceholder || !Writing() || FSequenceHave > 0 || FHighSurrogate ||
+        State().Label)
         return 0;
     const TqmCodePage& page = CurrentCodePage();
     if (page.IsMultiByte())
@@ -349,6 +353,12 @@ void TqmRtfReader::Byte(uint8_t b) {
     // \'00 and other control characters are not text; a literal TAB is.
     if (b < 0x20 && b != '\t')
         return;
+    // A label's bullet in a symbol font without a table is its private-use code, which names
+    // the bullet it usually is.
+    if (b >= 0x80 && State().Label && IsUnknownSymbolFont(State().Font)) {
+        Emit(UsualBullet(0xF000 + b));
+        return;
+    }
     // A character the table holds in UTF-8 goes to the writer as it is.
     if (length == 1 && b != '\t' && !FHighSurrogate && !page.Utf8(b).empty()) {
         ParagraphText();
@@ -364,6 +374,11 @@ void TqmRtfReader::Emit(char32_t cp) {
         // A high surrogate not followed by its low half.
         FHighSurrogate = 0;
         Out().Char(TqmCodePage::kInvalid);
+    }
+    if (cp == '\t' && FLabelFresh && State().Label) {
+        if (FLabelTabs < UINT8_MAX)
+            ++FLabelTabs;
+        return;
     }
     if (cp != ' ' && cp != '\t')
         ParagraphText();

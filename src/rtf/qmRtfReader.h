@@ -143,6 +143,8 @@ private:
     void AddInstructionChar(char32_t cp);
     void EndField();
     void MarkResultText() {
+        if (FLabelFresh)
+            LabelShown();
         if (!FFields.empty())
             FFields.back().ResultText = true;
     }
@@ -164,6 +166,8 @@ private:
     }
     // CaptureListText for a group that is list text.
     bool AddListText(uint32_t unit);
+    // The label shows something: the TABs it held back go first.
+    void LabelShown();
     // Before a paragraph's first text: its number, unless its writer gave one.
     void ParagraphText() {
         if (FParagraphFresh && State().Note == EqmNote::None)
@@ -177,6 +181,8 @@ private:
     // What symbol font `font` (kNoFont: none) makes of private-use `cp`; 0 when it is none.
     char32_t SymbolCharacter(int32_t font, char32_t cp);
     const TqmCodePage& FontCodePage(int32_t font);
+    // The font (-1: the default) has the symbol charset but no table of its own.
+    bool IsUnknownSymbolFont(int32_t font) const;
     // The font (-1: the default) is LibreOffice's OpenSymbol.
     bool IsOpenSymbol(int32_t font) const;
     // A paragraph, section, line, cell or row end.
@@ -225,6 +231,10 @@ private:
     // forgets them.
     int32_t FLabelList = 0;
     int32_t FLabelLevel = 0;
+    // A label that showed nothing yet, and the TABs it gave so far: a label of TABs only (an
+    // outline level without a number) gives nothing.
+    bool FLabelFresh = false;
+    uint8_t FLabelTabs = 0;
     // The paragraph has \pn numbering (kept by FLists).
     bool FParagraphPn = false;
     // Between a body row's \trowd and its \row. Not a group's: Word repeats a row's

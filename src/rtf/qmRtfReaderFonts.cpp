@@ -68,6 +68,12 @@ bool TqmRtfReader::IsOpenSymbol(int32_t font) const {
     return it != FFonts.end() && IsOpenSymbolName(it->second.Name);
 }
 
+bool TqmRtfReader::IsUnknownSymbolFont(int32_t font) const {
+    const auto it = FFonts.find(font < 0 ? FDefaultFont : font);
+    return it != FFonts.end() && it->second.Charset == 2 && it->second.CodePage <= 0 &&
+           SymbolFontByName(it->second.Name) == EqmSymbolFont::None;
+}
+
 const TqmCodePage& TqmRtfReader::FontCodePage(int32_t font) {
     int cp = FDocumentCodePage;
     if (const auto it = FFonts.find(font); it != FFonts.end()) {
@@ -75,6 +81,10 @@ const TqmCodePage& TqmRtfReader::FontCodePage(int32_t font) {
             cp = it->second.CodePage;
         else if (it->second.Charset >= 0)
             cp = CharsetToCodePage(it->second.Charset, FDocumentCodePage);
+        // The symbol charset of a font whose table is not known (MT Extra, Marlett, ...) keeps
+        // its codes as they stand rather than reading them as Symbol's.
+        if (cp == kCodePageSymbol)
+            cp = FDocumentCodePage;
         // A symbol font is known by its name, whatever charset the writer gave it.
         if (const EqmSymbolFont symbol = SymbolFontByName(it->second.Name);
             symbol != EqmSymbolFont::None)

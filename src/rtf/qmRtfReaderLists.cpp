@@ -34,6 +34,8 @@ void TqmRtfReader::SetListDestination(TqmGroupState& s, EqmDestination d) {
             FListTextSeen = true;
             FLabelList = s.List;
             FLabelLevel = s.ListLevel;
+            FLabelFresh = true;
+            FLabelTabs = 0;
             s.Destination = EqmDestination::Text;
             s.Label = true;
         }
@@ -79,6 +81,15 @@ bool TqmRtfReader::AddListText(uint32_t unit) {
     default:
         return false;
     }
+}
+
+void TqmRtfReader::LabelShown() {
+    FLabelFresh = false;
+    for (; FLabelTabs > 0; --FLabelTabs)
+        if (InCell())
+            Out().WordSpace();
+        else
+            Out().Char('\t');
 }
 
 void TqmRtfReader::NumberParagraph() {

@@ -27,7 +27,7 @@ void TqmRtfTextWriter::HandOver() {
 }
 
 void TqmRtfTextWriter::Char(char32_t cp) {
-    if (FPendingSpace && cp == ' ')
+    if (FPendingSpace && (cp == ' ' || cp == '\t'))
         FPendingSpace = false;
     FlushPending();
     AppendUtf8(FBuffer, cp);

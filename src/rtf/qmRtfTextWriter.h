@@ -20,8 +20,8 @@ public:
     void Text(std::string_view utf8) {
         if (utf8.empty())
             return;
-        // A space of its own serves for a pending one.
-        if (FPendingSpace && utf8.front() == ' ')
+        // A space or TAB of its own serves for a pending space.
+        if (FPendingSpace && (utf8.front() == ' ' || utf8.front() == '\t'))
             FPendingSpace = false;
         FlushPending();
         FBuffer += utf8;

@@ -253,6 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "2147483647.\tA\r\n2147483647.\tB\r\n2147483647.\tC\r\n2147483647.\tD\r\n"
                 "wwwwwwwwwwwwwwww.\tE\r\nwwwwwwwwwwwwwwww.\tF\r\n2147483647\tG\r\n"
                 "2147483647\tH"},
+        TqmCase{"LabelOfTabsOnlyGivesNothing",
+                "{\\listtext\\pard\\plain \\tab}Heading\\par{\\listtext\\pard\\plain 1.\\tab}Item",
+                "Heading\r\n1.\tItem"},
         TqmCase{"PnBullet", WithFonts("{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}One"),
                 "\u2022\tOne"},
         TqmCase{
@@ -372,7 +375,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "{\\header H{\\footnote\\chftn x}}{\\footer F}{\\*\\annotation C}{\\v "
                 "{\\footnote hidden}}Body",
                 "Body"},
-        TqmCase{"OnlyANote", "{\\footnote Note}", "Note"}),
+        TqmCase{"OnlyANote", "{\\footnote Note}", "Note"},
+        TqmCase{"TabAfterTheNotesMarkIsItsOnlySeparator", "A\\chftn{\\footnote\\chftn\\tab Note.}",
+                "A[1]\r\n\r\n[1]\tNote."}),
     RowName<TqmCase>);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -461,6 +466,12 @@ INSTANTIATE_TEST_SUITE_P(
         TqmCase{"PrivateUseValueThroughTheFontTable", SymbolFonts("{\\f1\\u-3913?}{\\f5\\u-4045?}"),
                 "\u2022\u2713"},
         TqmCase{"PrivateUseValueKeptOutsideSymbolFonts", SymbolFonts("\\f0\\u-3913?"), "\uF0B7"},
+        // A symbol charset alone does not make a font Symbol; in a list label its codes are
+        // the bullets they usually are.
+        TqmCase{"UnknownSymbolCharsetFontKeepsItsCodes",
+                "{\\rtf1{\\fonttbl{\\f0 Times;}{\\f1\\fcharset2 MT Extra;}}{\\listtext\\f1 "
+                "\\'b7\\tab}\\f1 a\\'b7\\u61623 ?}",
+                "\u2022\ta\u00B7\uF0B7"},
         TqmCase{"NoUnicodeEquivalent", SymbolFonts("\\f1\\'f0\\'ff\\f5\\'f0\\f2\\'fa"),
                 "\uFFFD\uFFFD\uFFFD\uFFFD"},
         TqmCase{
