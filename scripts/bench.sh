@@ -7,7 +7,8 @@
 # sources against the same run without (LC_BENCH_DELETE_FILES files), and the hot folder
 # (lumetra-convert --watch: a burst of 10,000 documents moved in, a trickle of 100, idle cost),
 # the window's file list of 100,000 rows (a click on a column header, a tick of results while
-# sorted) and the window's peak memory in an unattended run of 100,000 files.
+# sorted), the window's peak memory in an unattended run of 100,000 files, and the Python
+# module against lumetra-convert (the corpus, one 200 MB document).
 # Figures only; nothing asserts.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -39,3 +40,6 @@ echo "== the hot folder: 10,000 documents moved in at once, 100 one every 10 ms,
 python3 bench/watch/watch_bench.py build/bench/src/cli/lumetra-convert 10000 2
 echo "== the window: an unattended run of 100,000 small files in 1,000 folders, 2 threads, peak RSS"
 bash bench/run/window_memory.sh "$root/build/bench" 100000 3 2
+echo "== the Python module against lumetra-convert: the corpus and one 200 MB document"
+cmake --build build/bench --target lumetra lumetra-convert >/dev/null
+bash bench/lib/module_vs_command.sh "$root/build/bench" 200 5

@@ -1,0 +1,39 @@
+#!/usr/bin/env python3
+"""One whole-process run of the Python module, for timing against lumetra-convert.
+
+usage: module_run.py convert OUTPUT SOURCE...   each SOURCE to OUTPUT/NAME.txt, in turn
+       module_run.py threads N OUTPUT SOURCE... the same from N threads at once
+       module_run.py text SOURCE...             each SOURCE's text as a str, then dropped
+"""
+import os
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+import lumetra
+
+
+def target(output, source):
+    # A number keeps texts of sources with one name apart, as the command's beside-names do.
+    return os.path.join(output, os.path.splitext(os.path.basename(source))[0] + ".txt")
+
+
+def main(argv):
+    mode = argv[0]
+    if mode == "convert":
+        output, sources = argv[1], argv[2:]
+        for i, s in enumerate(sources):
+            lumetra.convert(s, target(output, f"{i}-{os.path.basename(s)}"))
+    elif mode == "threads":
+        n, output, sources = int(argv[1]), argv[2], argv[3:]
+        with ThreadPoolExecutor(n) as pool:
+            list(pool.map(lambda p: lumetra.convert(p[1], target(output, f"{p[0]}-{os.path.basename(p[1])}")),
+                          enumerate(sources)))
+    elif mode == "text":
+        for s in argv[1:]:
+            lumetra.to_text(s)
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
