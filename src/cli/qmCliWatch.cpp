@@ -240,6 +240,9 @@ void TqmHotFolder::Handle(const TqmWatchEvent& event, std::vector<std::string>& 
         for (size_t root = 0; root < FRoots.size(); ++root) {
             Say(FRoots[root].Folder,
                 "events were lost (the kernel's queue ran over); the folder is searched again");
+            // Subfolders made meanwhile gave no event either: watched first, then searched.
+            std::unordered_set<int> seen;
+            WatchTree(FRoots[root].Folder, root, true, seen);
             Scan(FRoots[root].Folder, root);
         }
         return;

@@ -319,6 +319,21 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {{"in/late.txt", "Late\n"}},
             {{"Watch => {root}/in/ => events were lost", 1}, {"Success => {root}/in/late.rtf", 1}}},
+        // A subfolder made while events were lost is searched, and watched from then on.
+        WatchCase{"SubfolderMadeDuringLostEventsIsWatched",
+                  {},
+                  {},
+                  [](const TqmCliSandbox& box, TqmWatcher& watcher) {
+                      watcher.Pause();
+                      OverflowTheQueue(box);
+                      fs::create_directories(box.Root / "in" / "made");
+                      WriteFile(box.Root / "in" / "made" / "first.rtf", Doc("First"));
+                      watcher.Resume();
+                      ASSERT_TRUE(watcher.LogHas("Success => {root}/in/made/first.rtf"));
+                      WriteFile(box.Root / "in" / "made" / "later.rtf", Doc("Later"));
+                  },
+                  {{"in/made/first.txt", "First\n"}, {"in/made/later.txt", "Later\n"}},
+                  {{"Success => {root}/in/made/later.rtf", 1}}},
         WatchCase{"WatchedRootRemovedEndsWithOne",
                   {},
                   {},
