@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <exception>
@@ -381,7 +382,11 @@ int TqmHotFolder::Run() {
                 Say(folder, "the folder was deleted or moved away; it is no longer watched");
         if (woke.Woken && FBusy)
             Finished();
-        if (woke.Signal != 0)
+        // SIGHUP asks a long-running program to open its log anew, as after a rotation.
+        if (woke.Signal == SIGHUP) {
+            if (FLog)
+                FLog->Reopen();
+        } else if (woke.Signal != 0)
             FExit = 0;
         else if (FRun.Stopped())
             FExit = 2;

@@ -27,13 +27,13 @@ struct TqmWatchEvent {
 
 // How a Wait ended; events read are appended to the caller's list either way.
 struct TqmWaitResult {
-    int Signal = 0;     // SIGINT or SIGTERM when one came, else 0
+    int Signal = 0;     // SIGINT, SIGTERM or SIGHUP when one came, else 0
     bool Woken = false; // Wake was called
 };
 
 // One inotify instance with a signal descriptor and a wake-up descriptor. While it lives,
-// SIGINT and SIGTERM are blocked in the thread that made it, and in every thread started from
-// it afterwards, so that they arrive only here; make it before starting any thread.
+// SIGINT, SIGTERM and SIGHUP are blocked in the thread that made it, and in every thread started
+// from it afterwards, so that they arrive only here; make it before starting any thread.
 class TqmFolderWatch {
 public:
     // Throws EFileError when a descriptor cannot be made.

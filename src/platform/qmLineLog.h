@@ -13,7 +13,8 @@ namespace lc {
 // done; an existing log is appended to, never emptied, since it may be somebody's document; every
 // line is written at once, so a run that is killed leaves each line it had logged. Lines are
 // written in the system code page, each ending with CR LF. Safe to use from several threads: lines
-// never mix.
+// never mix. A log renamed away (rotated) or deleted is opened anew under its name at the next
+// line; one emptied in place (copytruncate) is written on at its new end.
 class TqmLineLog {
 public:
     // Throws EFileError("Cannot create file ...") with the system's reason.
@@ -26,9 +27,18 @@ public:
     // (EscapeControls), so that no name or message can start a line of its own. Throws
     // EFileError when the write fails.
     void Append(std::string_view utf8);
+    // Opens the path anew (as after a rotation, on SIGHUP); the file open until now is left
+    // as it is. Throws EFileError("Cannot create file ...").
+    void Reopen();
 
 private:
+    // Opens the path for appending and notes the file it names in `id`; throws as the
+    // constructor.
+    TqmHandle Open(TqmFileId& id) const;
+    void ReopenLocked();
+
     std::string FPath;
+    TqmFileId FId; // the file FFd is open on
     TqmHandle FFd = -1;
     std::mutex FLock;
 };

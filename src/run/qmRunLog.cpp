@@ -75,6 +75,18 @@ void TqmRunLog::Notice(std::string_view path, std::string_view message) {
     Write(line);
 }
 
+void TqmRunLog::Reopen() {
+    try {
+        FFile.Reopen();
+    } catch (const std::exception& e) {
+        const std::lock_guard guard(FLock);
+        if (FFailure.empty())
+            FFailure = e.what();
+        return;
+    }
+    Notice(FPath, "the log was opened anew (SIGHUP)");
+}
+
 void TqmRunLog::Skipped(std::string_view path, std::string_view why) {
     Write(RunSkippedLine(FStyle, path, why));
 }

@@ -47,6 +47,9 @@ public:
     // A line about the watched folders themselves ("Watch => <path> => <message>"): events
     // lost, a folder no longer watched. Never throws; a failed write is kept for Failure.
     void Notice(std::string_view path, std::string_view message);
+    // Opens the log file anew under its name (SIGHUP, after a rotation) and says so in it.
+    // Never throws; a failure is kept for Failure.
+    void Reopen();
     // A Skipped line for `path`. Never throws; a failed write is kept for Failure.
     void Skipped(std::string_view path, std::string_view why);
     // Empty while every line was written; otherwise why the first write failed.

@@ -62,6 +62,7 @@ public:
     // Stops and goes on reading events: what comes meanwhile waits in the kernel's queue.
     void Pause() const { ::kill(FPid, SIGSTOP); }
     void Resume() const { ::kill(FPid, SIGCONT); }
+    void Signal(int signal) const { ::kill(FPid, signal); }
     TqmCliResult Stop(int signal = SIGTERM) {
         ::kill(FPid, signal);
         const TqmCliResult r = FBox.Finish(FPid);
@@ -345,6 +346,31 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Watch => {root}/in/ => the watched folder was deleted", 1}},
                   1}),
     [](const ::testing::TestParamInfo<WatchCase>& info) { return std::string(info.param.Name); });
+
+// A log rotated by renaming, deleted, or reopened on SIGHUP goes on under its name; the watch
+// goes on too.
+TEST(LumetraWatchLogTest, RotatedDeletedOrSighupLogGoesOnUnderItsName) {
+    TqmCliSandbox box;
+    TqmWatcher watcher(box, {});
+    const fs::path log = box.Root / "log";
+    const auto converted = [&](const std::string& name) {
+        WriteFile(box.Root / "in" / (name + ".rtf"), Doc(name));
+        return watcher.LogHas("Success => {root}/in/" + name + ".rtf");
+    };
+    ASSERT_TRUE(converted("a"));
+    fs::rename(log, box.Root / "log.1");
+    ASSERT_TRUE(converted("b"));
+    EXPECT_EQ(Count(ReadFile(box.Root / "log.1"), "in/b.rtf"), 0u);
+    fs::remove(log);
+    ASSERT_TRUE(converted("c"));
+    fs::rename(log, box.Root / "log.2");
+    watcher.Signal(SIGHUP);
+    ASSERT_TRUE(watcher.LogHas("Watch => {root}/log => the log was opened anew"));
+    ASSERT_TRUE(converted("d"));
+    const TqmCliResult r = watcher.Stop();
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(Count(ReadFile(log), "Success =>"), 1u) << ReadFile(log);
+}
 
 // A stop in the middle of a burst: each document is either converted, with its text whole and
 // its log line, or still there to be converted by the next start; no text is ever partial.

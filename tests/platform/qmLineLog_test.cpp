@@ -29,6 +29,32 @@ INSTANTIATE_TEST_SUITE_P(
                     TEscapeCase{"Utf8Stays", "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// However a log rotation leaves the name (moved away, deleted, emptied in place), the next
+// line is in the file the name names; what was moved away keeps what it had.
+TEST(LineLogTest, NextLineGoesToTheFileUnderTheNameAfterARotation) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("lc-rotate-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "run.log").string();
+    const std::string moved = (dir / "run.log.1").string();
+    TqmLineLog log(path);
+    log.Append("one");
+    fs::rename(path, moved);
+    log.Append("two");
+    EXPECT_EQ(ReadFileBytes(moved), "one\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "two\r\n");
+    fs::remove(path);
+    log.Append("three");
+    EXPECT_EQ(ReadFileBytes(path), "three\r\n");
+    fs::resize_file(path, 0); // copytruncate
+    log.Append("four");
+    EXPECT_EQ(ReadFileBytes(path), "four\r\n");
+    fs::rename(path, moved);
+    log.Reopen();
+    EXPECT_EQ(ReadFileBytes(path), "");
+    fs::remove_all(dir);
+}
+
 TEST(LineLogTest, EachLineIsInTheFileAsSoonAsItIsAppended) {
     const std::string path =
         std::filesystem::temp_directory_path() / ("lc-log-" + std::to_string(::getpid()) + ".log");
