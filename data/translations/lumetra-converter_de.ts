@@ -358,6 +358,44 @@
     </message>
 </context>
 <context>
+    <name>lc::TqmListFilter</name>
+    <message>
+        <source>All files</source>
+        <translation>Alle Dateien</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>Konvertiert</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Übersprungen</translation>
+    </message>
+    <message>
+        <source>With warnings</source>
+        <translation>Mit Warnungen</translation>
+    </message>
+    <message>
+        <source>Not converted yet</source>
+        <translation>Noch nicht konvertiert</translation>
+    </message>
+</context>
+<context>
+    <name>lc::TqmListNotes</name>
+    <message>
+        <source>Drag &amp; drop file(s) here and click &quot;Convert&quot; to convert them</source>
+        <translation>Datei(en) hierher ziehen und auf „Konvertieren“ klicken, um sie zu konvertieren</translation>
+    </message>
+    <message>
+        <source>%1 rows hidden by the filter “%2” – &lt;a href=&quot;all&quot;&gt;show all&lt;/a&gt;</source>
+        <translation>%1 Zeilen vom Filter „%2“ ausgeblendet – &lt;a href=&quot;all&quot;&gt;alle zeigen&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
     <name>lc::TqmProjectActions</name>
     <message>
         <source>&amp;Open</source>
@@ -414,6 +452,25 @@
     <message>
         <source>The options of %1 were changed. Save them before starting a new project?</source>
         <translation>Die Optionen von %1 wurden geändert. Vor dem Anlegen eines neuen Projekts speichern?</translation>
+    </message>
+</context>
+<context>
+    <name>lc::TqmReportPreview</name>
+    <message>
+        <source>Report These Failures</source>
+        <translation>Diese Fehler melden</translation>
+    </message>
+    <message>
+        <source>Opening the report page sends the following to the product&apos;s web site, in its address. Nothing is sent unless you open it.</source>
+        <translation>Das Öffnen der Meldeseite sendet Folgendes in ihrer Adresse an die Website des Produkts. Ohne Öffnen wird nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>What the report sends</source>
+        <translation>Was die Meldung sendet</translation>
+    </message>
+    <message>
+        <source>&amp;Open the Report Page</source>
+        <translation>Meldeseite ö&amp;ffnen</translation>
     </message>
 </context>
 <context>
@@ -545,28 +602,8 @@
         <translation>Zeilen zeigen</translation>
     </message>
     <message>
-        <source>All files</source>
-        <translation>Alle Dateien</translation>
-    </message>
-    <message>
         <source>Failed</source>
         <translation>Fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>Converted</source>
-        <translation>Konvertiert</translation>
-    </message>
-    <message>
-        <source>Skipped</source>
-        <translation>Übersprungen</translation>
-    </message>
-    <message>
-        <source>With warnings</source>
-        <translation>Mit Warnungen</translation>
-    </message>
-    <message>
-        <source>Not converted yet</source>
-        <translation>Noch nicht konvertiert</translation>
     </message>
     <message>
         <source>Running</source>

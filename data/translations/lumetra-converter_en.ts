@@ -358,6 +358,44 @@
     </message>
 </context>
 <context>
+    <name>lc::TqmListFilter</name>
+    <message>
+        <source>All files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>With warnings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not converted yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>lc::TqmListNotes</name>
+    <message>
+        <source>Drag &amp; drop file(s) here and click &quot;Convert&quot; to convert them</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 rows hidden by the filter “%2” – &lt;a href=&quot;all&quot;&gt;show all&lt;/a&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>lc::TqmProjectActions</name>
     <message>
         <source>&amp;Open</source>
@@ -413,6 +451,25 @@
     </message>
     <message>
         <source>The options of %1 were changed. Save them before starting a new project?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>lc::TqmReportPreview</name>
+    <message>
+        <source>Report These Failures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opening the report page sends the following to the product&apos;s web site, in its address. Nothing is sent unless you open it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What the report sends</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Open the Report Page</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -545,27 +602,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>All files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Failed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Converted</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Skipped</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>With warnings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not converted yet</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -208,7 +208,10 @@ std::string TqmInfo::HelpFilePath() const {
 
 void TqmInfo::OpenWebLink(const std::string& key, const std::string& query,
                           const std::string& extra) {
-    const std::string link = BuildWebLink(key, query, extra);
+    OpenLink(BuildWebLink(key, query, extra));
+}
+
+void TqmInfo::OpenLink(const std::string& link) {
     if (FLinkOpener)
         FLinkOpener(link);
     else
@@ -247,9 +250,13 @@ void TqmInfo::ReportRun(int nodeCount, int successCount, int errorCount,
 }
 
 void TqmInfo::OpenErrorReport(const std::vector<std::string>& errors) {
+    OpenLink(ErrorReportLink(errors));
+}
+
+std::string TqmInfo::ErrorReportLink(const std::vector<std::string>& errors) const {
     const std::string frame = BuildWebLink("", "err&e=", "");
     const size_t room = kMaxReportLink > frame.size() ? kMaxReportLink - frame.size() : 0;
-    OpenWebLink("", "err&e=" + ReportErrorList(errors, room), "");
+    return BuildWebLink("", "err&e=" + ReportErrorList(errors, room), "");
 }
 
 std::string ReportErrorList(const std::vector<std::string>& errors, size_t room) {

@@ -58,6 +58,10 @@ public:
                    bool openPage = true);
     // The error-report page with `errors`, as the end of a run opens it.
     void OpenErrorReport(const std::vector<std::string>& errors);
+    // The address OpenErrorReport opens, for someone to read before it is sent.
+    std::string ErrorReportLink(const std::vector<std::string>& errors) const;
+    // Hands `link` to the link opener as it is.
+    void OpenLink(const std::string& link);
 
     const std::string& CounterStorePath() const { return FStorePath; }
     std::string CounterString() const;

@@ -13,6 +13,8 @@
 #include "ui/qmGuarded.h"
 #include "ui/qmIcons.h"
 #include "ui/qmListFilter.h"
+#include "ui/qmListNotes.h"
+#include "ui/qmReportPreview.h"
 #include "ui/qmRunControl.h"
 #include "ui/qmShellDialogs.h"
 #include "ui/qmStatusLine.h"
@@ -111,7 +113,7 @@ TqmFrmMain::TqmFrmMain(TqmGuiDispatcher& dispatcher)
     // The summary's links ("N failed", the report) come between the list and the filter box.
     FStatusLine->FollowInTabOrder(lViewer);
     connect(FStatusLine, &TqmStatusLine::ReportRequested, this,
-            [this] { Guarded([this] { FRun->ReportErrors(); }); });
+            [this] { Guarded([this] { ReportErrors(); }); });
     // Escape stops a run from wherever the focus is; elsewhere it does nothing.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] {
@@ -423,6 +425,8 @@ void TqmFrmMain::CreateList(QFrame* pViewer) {
         Guarded([this, index] { OpenRow(FFilter->mapToSource(index).row()); });
     });
     box->addWidget(lViewer);
+    auto* notes = new TqmListNotes(*lViewer, *FList, *FFilter);
+    box->addWidget(notes->HiddenBar());
 }
 
 void TqmFrmMain::CreateStatusLine() {
@@ -534,6 +538,15 @@ void TqmFrmMain::aHomePageExecute() {
 
 void TqmFrmMain::aSupportsExecute() {
     ProductInfo->OpenWebLink("supports", "", "");
+}
+
+void TqmFrmMain::ReportErrors() {
+    if (!FRun->CanReportErrors())
+        return;
+    // The ellipsis promises a look first: the paths and figures leave only when the user says.
+    const std::string link = ProductInfo->ErrorReportLink(FRun->ReportMessages());
+    if (ConfirmReport(this, link))
+        ProductInfo->OpenLink(link);
 }
 
 void TqmFrmMain::aAboutExecute() {

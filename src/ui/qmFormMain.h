@@ -133,6 +133,8 @@ private:
     void aHomePageExecute();
     void aSupportsExecute();
     void aAboutExecute();
+    // Shows what the report of the last run's failures sends, and sends it if the user says.
+    void ReportErrors();
     void aViewExecute();
 
     void bSourceClick();

@@ -103,12 +103,16 @@ void TqmFrmMain::DropPausedRun() {
 bool TqmFrmMain::MayStopRun() {
     if (FRun->State() != TqmRunState::Running || FCloseUnasked || RunsUnattended())
         return true;
-    FList->Flush();
-    const int done = FList->CountOf(1) + FList->CountOf(2);
-    const QString text = tr("A conversion is running (%1 of %2 done). Stop it and close?")
-                             .arg(QLocale().toString(done), QLocale().toString(FList->rowCount()));
+    // The run goes on while the question is open, and the count in it follows: whoever asked to
+    // close may well decide to let it finish, and a paused run would lose that time.
+    const auto text = [this] {
+        FList->Flush();
+        const int done = FList->CountOf(1) + FList->CountOf(2);
+        return tr("A conversion is running (%1 of %2 done). Stop it and close?")
+            .arg(QLocale().toString(done), QLocale().toString(FList->rowCount()));
+    };
     if (AskUser(this, text, QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel,
-                {{QMessageBox::Yes, tr("&Stop and Close")}}) != QMessageBox::Yes)
+                {{QMessageBox::Yes, tr("&Stop and Close")}}, 250) != QMessageBox::Yes)
         return false;
     // Stopped at once, so that no question that may follow keeps it going behind its box.
     FRun->aStopExecute();

@@ -9,6 +9,24 @@
 #include <string_view>
 
 namespace lc {
+
+QString RowFilterName(TqmRowFilter filter) {
+    switch (filter) {
+    case TqmRowFilter::All:
+        return TqmListFilter::tr("All files");
+    case TqmRowFilter::Failed:
+        return TqmListFilter::tr("Failed");
+    case TqmRowFilter::Converted:
+        return TqmListFilter::tr("Converted");
+    case TqmRowFilter::Skipped:
+        return TqmListFilter::tr("Skipped");
+    case TqmRowFilter::Warned:
+        return TqmListFilter::tr("With warnings");
+    case TqmRowFilter::Waiting:
+        return TqmListFilter::tr("Not converted yet");
+    }
+    return {};
+}
 namespace {
 
 // Failures first when the status column is sorted ascending: they are what the user looks for.

@@ -11,6 +11,9 @@ class TqmFileListModel;
 // Which rows the list shows; the order is that of the filter box.
 enum class TqmRowFilter { All, Failed, Converted, Skipped, Warned, Waiting };
 
+// What the filter box calls each kind, in the user's language.
+QString RowFilterName(TqmRowFilter filter);
+
 // Sits between the rows and the view. Rows keep the batch's order until a column header is
 // clicked; the filter and the order follow the rows as results arrive.
 class TqmListFilter final : public QSortFilterProxyModel {

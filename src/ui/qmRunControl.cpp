@@ -425,11 +425,6 @@ void TqmRunControl::OnFinish() {
         EndOfRun();
 }
 
-void TqmRunControl::ReportErrors() {
-    if (!FReportErrors.empty())
-        ProductInfo->OpenErrorReport(FReportErrors);
-}
-
 void TqmRunControl::AutoRun() {
     if (!FClosing && Project->IsRunAndClose())
         aConvertExecute();

@@ -61,8 +61,7 @@ public:
     // The messages of the last attended run's failures, until the user reports them or the
     // list is replaced; an unattended run reports its own.
     bool CanReportErrors() const { return !FReportErrors.empty(); }
-    // Opens the error-report page with them.
-    void ReportErrors();
+    const std::vector<std::string>& ReportMessages() const { return FReportErrors; }
     TqmRunFigures RunFigures() const override;
 
     // A new batch is refused while a run uses the current one.

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTimer>
 
 namespace lc {
 namespace {
@@ -97,7 +98,24 @@ QMessageBox::StandardButton
 AskUser(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
         QMessageBox::StandardButton defaultButton,
         const QList<QPair<QMessageBox::StandardButton, QString>>& captions) {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, buttons, parent);
+    return AskUser(
+        parent, [&text] { return text; }, buttons, defaultButton, captions, 0);
+}
+
+QMessageBox::StandardButton
+AskUser(QWidget* parent, const std::function<QString()>& text, QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton,
+        const QList<QPair<QMessageBox::StandardButton, QString>>& captions, int refreshMs) {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text(), buttons,
+                    parent);
+    QTimer refresh;
+    if (refreshMs > 0) {
+        QObject::connect(&refresh, &QTimer::timeout, &box, [&box, &text] {
+            if (const QString now = text(); now != box.text())
+                box.setText(now);
+        });
+        refresh.start(refreshMs);
+    }
     box.setDefaultButton(defaultButton);
     // The platform's words for these carry no mnemonic; a keyboard user needs one on each.
     const QPair<QMessageBox::StandardButton, QString> words[] = {

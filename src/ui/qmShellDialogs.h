@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPair>
 #include <QString>
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -41,6 +42,13 @@ QMessageBox::StandardButton
 AskUser(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
         QMessageBox::StandardButton defaultButton,
         const QList<QPair<QMessageBox::StandardButton, QString>>& captions = {});
+
+// AskUser whose text, from `text`, is taken afresh every `refreshMs` while the question is
+// open (never when 0): for a question about something that goes on behind it.
+QMessageBox::StandardButton
+AskUser(QWidget* parent, const std::function<QString()>& text, QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton,
+        const QList<QPair<QMessageBox::StandardButton, QString>>& captions, int refreshMs);
 
 // True when the user confirmed. The initial name has every '?' replaced by '*' and the dialog
 // opens in its folder part. With `multiSelect`, FileName becomes every chosen path, each

@@ -190,8 +190,8 @@ TqmStatusLine::TqmStatusLine(QStatusBar& bar, TqmFileListModel& rows, TqmListFil
     FilterBox->setToolTip(tr("Show only the rows of one kind"));
     FilterBox->setAccessibleName(tr("Show rows"));
     // In the order of TqmRowFilter.
-    FilterBox->addItems({tr("All files"), tr("Failed"), tr("Converted"), tr("Skipped"),
-                         tr("With warnings"), tr("Not converted yet")});
+    for (int kind = 0; kind <= static_cast<int>(TqmRowFilter::Waiting); ++kind)
+        FilterBox->addItem(RowFilterName(static_cast<TqmRowFilter>(kind)));
     connect(FilterBox, &QComboBox::currentIndexChanged, this,
             [this](int index) { FFilter.SetFilter(static_cast<TqmRowFilter>(index)); });
     connect(&FFilter, &TqmListFilter::FilterChanged, this,

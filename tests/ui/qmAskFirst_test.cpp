@@ -18,6 +18,9 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QTime>
+#include <QTimer>
 #include <functional>
 
 namespace lc {
@@ -35,6 +38,8 @@ private slots:
     void untitledSaveChoosesName();
     void closeDuringRunAsksThenStops_data();
     void closeDuringRunAsksThenStops();
+    void closeQuestionFollowsRun();
+    void listSaysWhatItHides();
     void missingFolderIsNamed_data();
     void missingFolderIsNamed();
     void unattendedMissingFolderIsShown();
@@ -232,6 +237,61 @@ void AskFirstTest::closeDuringRunAsksThenStops() {
         Trigger(form, "aStop");
     }
     WaitIdle(form);
+}
+
+void AskFirstTest::closeQuestionFollowsRun() {
+    TqmUiWorld world("ThreadsCount=1");
+    WriteDocuments(world, 3000);
+    TqmFrmMain& form = world.ShownForm();
+    StartRun(world, form);
+    QStringList texts;
+    WhenDialogOpens([&texts](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        texts << box->text();
+        // Watches the open question until its count moves, then keeps the run going.
+        auto* watch = new QTimer(box);
+        QObject::connect(watch, &QTimer::timeout, box,
+                         [box, &texts, started = QTime::currentTime()] {
+                             if (box->text() == texts.constFirst() &&
+                                 started.msecsTo(QTime::currentTime()) < 20000)
+                                 return;
+                             texts << box->text();
+                             box->button(QMessageBox::Cancel)->click();
+                         });
+        watch->start(50);
+    });
+    form.close();
+    QCOMPARE(texts.size(), 2);
+    QVERIFY2(texts[0] != texts[1], qPrintable(texts[0]));
+    QVERIFY(form.isVisible());
+    Trigger(form, "aStop");
+    WaitIdle(form);
+}
+
+void AskFirstTest::listSaysWhatItHides() {
+    TqmUiWorld world;
+    WriteDocuments(world, 3);
+    TqmFrmMain& form = world.ShownForm();
+    // The first start shows what to do where the files go.
+    QLabel& hint = Child<QLabel>(form, "lHint");
+    QVERIFY(hint.isVisible());
+    QCOMPARE(hint.text(),
+             QStringLiteral("Drag & drop file(s) here and click \"Convert\" to convert them"));
+    QLabel& hidden = Child<QLabel>(form, "lHidden");
+    QVERIFY(!hidden.isVisible());
+    // A filter left from before hides every row of the new run, and says so.
+    form.ListFilter().SetFilter(TqmRowFilter::Failed);
+    StartRun(world, form);
+    WaitIdle(form);
+    QVERIFY(!hint.isVisible());
+    QCOMPARE(ListView(form).model()->rowCount(), 0);
+    QVERIFY(hidden.isVisible());
+    QCOMPARE(QTextDocumentFragment::fromHtml(hidden.text()).toPlainText(),
+             QStringLiteral("3 rows hidden by the filter \u201cFailed\u201d \u2013 show all"));
+    emit hidden.linkActivated(QStringLiteral("all"));
+    QCOMPARE(form.ListFilter().Filter(), TqmRowFilter::All);
+    QCOMPARE(ListView(form).model()->rowCount(), 3);
+    QVERIFY(!hidden.isVisible());
 }
 
 void AskFirstTest::missingFolderIsNamed_data() {

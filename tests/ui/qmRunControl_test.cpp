@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,7 +137,22 @@ void RunControlTest::failedItemsAreReported() {
     QVERIFY(world.Links().empty());
     QVERIFY2(StatusText(form).endsWith(", 1 failed, 0 skipped \u2013 Report these failures\u2026"),
              qPrintable(StatusText(form)));
-    emit Child<QLabel>(form, "lStatus").linkActivated(QStringLiteral("report"));
+    // The report shows what it sends, readable, and sends nothing until the user says so.
+    for (const bool open : {false, true}) {
+        QString shown;
+        WhenDialogOpens([&shown, open](QWidget* dialog) {
+            shown = Child<QPlainTextEdit>(*dialog, "txtReport").toPlainText();
+            if (open)
+                Button(*dialog, "btnOpenReport").click();
+            else
+                qobject_cast<QDialog*>(dialog)->reject();
+        });
+        emit Child<QLabel>(form, "lStatus").linkActivated(QStringLiteral("report"));
+        QVERIFY2(shown.contains(QStringLiteral("\ne = ")), qPrintable(shown));
+        QVERIFY2(shown.contains(QString::fromStdString(world.Path("out/doc1.txt"))),
+                 qPrintable(shown));
+        QCOMPARE(world.Links().size(), size_t(open ? 1 : 0));
+    }
     const auto links = world.Links();
     QCOMPARE(links.size(), size_t(1));
     QVERIFY2(links[0].find("/net/?a=err&e=") != std::string::npos, links[0].c_str());
