@@ -142,7 +142,8 @@ watched PATH goes away.
 Examples:
   lumetra-convert -c letter.rtf | grep -i invoice
   lumetra-convert -r -o /srv/text /srv/docs
-  find docs -name '*.rtf' -print0 | lumetra-convert --files0-from=- -o text
+  find docs -name '*.rtf' -print0 |
+    lumetra-convert --files0-from=- --parents -o text
   lumetra-convert - < mail.rtf > mail.txt
   lumetra-convert --watch -r --delete-source -o /srv/text /srv/inbox
 )";

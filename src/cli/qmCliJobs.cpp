@@ -46,6 +46,37 @@ bool HasSubfolders(const std::string& folder) {
     return false;
 }
 
+// The folders of `path` that --parents keeps below the target folder, as cp --parents keeps
+// them: all of its folder part but a leading "/", or what follows rsync's "/./" marker in it,
+// with "." and empty steps dropped and ".." taking a step back; ending with the delimiter
+// unless empty. False when ".." would climb out of the target folder.
+bool KeptFolders(const std::string& path, bool isFolder, std::string& kept) {
+    const size_t marker = path.find("/./");
+    std::string_view rest = path;
+    if (marker != std::string::npos)
+        rest.remove_prefix(marker + 3);
+    std::vector<std::string_view> steps;
+    while (!rest.empty()) {
+        const size_t slash = rest.find(kPathDelimiter);
+        const std::string_view step = rest.substr(0, slash);
+        rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
+        // A file's own name is no folder.
+        if (!isFolder && slash == std::string_view::npos)
+            break;
+        if (step == "..") {
+            if (steps.empty())
+                return false;
+            steps.pop_back();
+        } else if (!step.empty() && step != ".") {
+            steps.push_back(step);
+        }
+    }
+    kept.clear();
+    for (const std::string_view step : steps)
+        (kept += step) += kPathDelimiter;
+    return true;
+}
+
 } // namespace
 
 std::vector<std::string> WithListedPaths(std::vector<std::string> paths,
@@ -72,7 +103,7 @@ std::vector<std::string> WithListedPaths(std::vector<std::string> paths,
     return paths;
 }
 
-std::vector<TqmCliJob> PlanJobs(const std::vector<std::string>& paths) {
+std::vector<TqmCliJob> PlanJobs(const std::vector<std::string>& paths, bool parents) {
     const std::string target = Project->Target();
     std::vector<TqmCliJob> jobs;
     if (paths.empty()) {
@@ -82,6 +113,8 @@ std::vector<TqmCliJob> PlanJobs(const std::vector<std::string>& paths) {
             {TqmCliJob::TKind::Folder, source, {}, AsFolder(target.empty() ? folder : target), {}});
         return jobs;
     }
+    const bool keepsPaths = parents && !target.empty();
+    std::string kept;
     for (const std::string& path : paths) {
         const TqmEntryKind kind = path == "-" ? TqmEntryKind{} : EntryKind(path);
         if (path == "-") {
@@ -89,19 +122,29 @@ std::vector<TqmCliJob> PlanJobs(const std::vector<std::string>& paths) {
         } else if (kind.Error != 0) {
             // Told now, before anything is made for it: a typo must not create folders.
             jobs.push_back({TqmCliJob::TKind::Missing, path, {}, {}, SystemReason(kind.Error)});
+        } else if (keepsPaths && !KeptFolders(path, kind.Folder, kept)) {
+            jobs.push_back({TqmCliJob::TKind::Missing,
+                            path,
+                            {},
+                            {},
+                            "--parents would put its text outside the target folder"});
         } else if (kind.Folder) {
             const std::string folder = AsFolder(path);
             // As cp says of a folder given without -r: what is passed over is said once.
             if (!Project->Subdir() && HasSubfolders(folder))
                 Say(TqmPriority::Notice,
                     "-r not specified; omitting the subfolders of " + QuotedAlways(path));
-            jobs.push_back({TqmCliJob::TKind::Folder,
-                            folder + Project->SourceMask,
-                            {},
-                            AsFolder(target.empty() ? folder : target),
-                            {}});
+            jobs.push_back(
+                {TqmCliJob::TKind::Folder,
+                 folder + Project->SourceMask,
+                 {},
+                 keepsPaths ? AsFolder(target) + kept : AsFolder(target.empty() ? folder : target),
+                 {}});
         } else {
-            const std::string to = AsFolder(target.empty() ? ExtractFilePath(path) : target);
+            // With --parents a text's place follows from its path alone, whichever run takes it.
+            const std::string to = keepsPaths
+                                       ? AsFolder(target) + kept
+                                       : AsFolder(target.empty() ? ExtractFilePath(path) : target);
             if (jobs.empty() || jobs.back().Kind != TqmCliJob::TKind::Files ||
                 jobs.back().Target != to)
                 jobs.push_back({TqmCliJob::TKind::Files, {}, {}, to, {}});

@@ -30,7 +30,9 @@ std::vector<std::string> WithListedPaths(std::vector<std::string> paths,
 
 // Jobs in the order of `paths`; files next to each other that share a target folder form one
 // job. Without PATHs, the project's Source option is searched. Reads the global Project.
-std::vector<TqmCliJob> PlanJobs(const std::vector<std::string>& paths);
+// `parents` (with a target folder): each PATH's folders, as given, are kept below it (see
+// --parents); a PATH whose ".." would leave it fails.
+std::vector<TqmCliJob> PlanJobs(const std::vector<std::string>& paths, bool parents);
 
 // Calls `each` with every item of the job in list order, each filtered and searched as the run
 // takes it (the same batch code): an item may have failed already (Status 2). `batch` is the

@@ -18,6 +18,13 @@ constexpr TqmCliOptionRow kRows[] = {
      "write the text files into DIR (default: beside each source); subfolders of a searched "
      "folder are kept below it",
      "A folder is created only for a text about to be written.", C::Folder},
+    {Id::Parents, 0, "parents", "", G::Output,
+     "with -o: write each text below DIR at its source's path as given, as cp --parents "
+     "copies; a /./ in the path starts the part kept",
+     "So a list of paths from several folders keeps them apart, and split over any number of "
+     "runs gives the same tree as one run: -o text --parents docs/2024/a.rtf writes "
+     "text/docs/2024/a.txt, /srv/./docs/a.rtf text/docs/a.txt. A path whose .. would leave "
+     "DIR fails."},
     {Id::Stdout, 'c', "stdout", "", G::Output,
      "write the text of every input to standard output instead of files", ""},
     {Id::Overwrite, 0, "overwrite", "WHEN", G::Output,

@@ -10,6 +10,7 @@ namespace lc::cli {
 // What the parser does with an option; one value per row of the table.
 enum class TqmCliOptionId {
     Output,
+    Parents,
     Stdout,
     Overwrite,
     Encoding,

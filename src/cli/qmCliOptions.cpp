@@ -214,6 +214,9 @@ TqmCliOptions ParseCliOptions(int argc, char** argv) {
         case TqmCliOptionId::Stdout:
             o.ToStdout = true;
             break;
+        case TqmCliOptionId::Parents:
+            o.Parents = true;
+            break;
         case TqmCliOptionId::Overwrite:
             flag("IsOverwrite", OverwriteValue(arg));
             break;

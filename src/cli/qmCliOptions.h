@@ -45,9 +45,10 @@ struct TqmCliOptions {
         .Charset = {}, .ByteOrderMark = false, .LfOnly = true, .FinalLineEnd = true};
     TqmProgressMode Progress = TqmProgressMode::Auto;
     bool ToStdout = false;
-    bool Update = false; // convert only sources whose text is missing or older
-    bool Watch = false;  // go on converting what arrives in the folders until a signal
-    int SettleMs = 200;  // with Watch: quiet time after a file's last event before converting
+    bool Parents = false; // each text below the target folder at its source's path
+    bool Update = false;  // convert only sources whose text is missing or older
+    bool Watch = false;   // go on converting what arrives in the folders until a signal
+    int SettleMs = 200;   // with Watch: quiet time after a file's last event before converting
     bool DryRun = false;
     bool Quiet = false;
     bool Verbose = false;

@@ -132,10 +132,13 @@ int Run(const TqmCliOptions& o) {
     if (const std::string error = RenameSourceError(project.GetOption("RenameSource"));
         !error.empty())
         throw EUsage(error);
+    if (o.Parents && !o.ToStdout && project.Target().empty())
+        throw EUsage("--parents needs a target folder (-o DIR)");
     // An empty list means nothing to convert, not the project's own source.
     const std::vector<std::string> paths = WithListedPaths(o.Paths, o.PathLists);
-    const std::vector<TqmCliJob> jobs =
-        paths.empty() && !o.PathLists.empty() ? std::vector<TqmCliJob>() : PlanJobs(paths);
+    const std::vector<TqmCliJob> jobs = paths.empty() && !o.PathLists.empty()
+                                            ? std::vector<TqmCliJob>()
+                                            : PlanJobs(paths, o.Parents);
     if (o.Watch)
         CheckWatchJobs(jobs);
     if (o.DryRun) {

@@ -102,6 +102,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "lumetra-convert: option '--rename' must be spelled out: '--rename-source'\n" +
                         kHint,
                     2},
+        MessageCase{"ParentsThatWouldLeaveTheTarget",
+                    {"-q", "--parents", "-o", "{root}/out", "{root}/in/./../in/a.rtf"},
+                    "lumetra-convert: {root}/in/./../in/a.rtf: --parents would put its text "
+                    "outside the target folder\n",
+                    1},
+        MessageCase{"ParentsWithoutATarget",
+                    {"--parents", "{root}/in/a.rtf"},
+                    "lumetra-convert: --parents needs a target folder (-o DIR)\n" + kHint,
+                    2},
         MessageCase{"UnknownOption",
                     {"--bogus", "{root}/in/a.rtf"},
                     "lumetra-convert: unrecognized option '--bogus'\n" + kHint,

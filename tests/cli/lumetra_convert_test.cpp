@@ -235,6 +235,26 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 "",
                 {{"list", "{root}/in/a.rtf\n\n{root}/in/sub/c.rtf\n"}}},
+        // Each text below -o at its source's path: as given, or from rsync's /./ marker on.
+        CliCase{"ParentsKeepTheFoldersOfAList",
+                {"-q", "--parents", "-o", "{root}/out", "--files-from={root}/list"},
+                0,
+                "",
+                {{"out/in/a.txt", kTextA}, {"out/in/sub/c.txt", "Deep\n"}, {"out/a.txt", ""}},
+                "",
+                {{"list", "{root}/./in/a.rtf\n{root}/./in/sub/c.rtf\n"}}},
+        CliCase{"ParentsOfAFolderWithItsSubfolders",
+                {"-q", "-r", "--parents", "-o", "{root}/out", "{root}/./in"},
+                0,
+                "",
+                {{"out/in/b.txt", "Second\n"}, {"out/in/sub/c.txt", "Deep\n"}}},
+        CliCase{
+            "DryRunShowsWhereParentsPutTheTexts",
+            {"-n", "--parents", "-o", "{root}/made", "{root}/./in/sub/c.rtf", "{root}/in/./b.rtf"},
+            0,
+            "{root}/./in/sub/c.rtf -> {root}/made/in/sub/c.txt\n"
+            "{root}/in/./b.rtf -> {root}/made/b.txt\n",
+            {{"made", ""}}},
         CliCase{"Files0FromStandardInput",
                 {"-q", "--files0-from=-", "-o", "{root}/out"},
                 0,
@@ -517,6 +537,41 @@ TEST(LumetraConvertHelpTest, HelpAndVersion) {
                                 "Copyright \\(C\\) [0-9-]+ The Lumetra Converter authors\n"
                                 "License MIT: <https://opensource.org/licenses/MIT>\\.\n")))
         << version.Out;
+}
+
+// Documents with one name from several folders, in a list split over runs as GNU parallel or
+// an array job splits it: with --parents the runs together make the tree that one run makes,
+// and no text replaces another's.
+TEST(LumetraConvertParentsTest, AListSplitOverRunsGivesTheTreeOfOneRun) {
+    TqmCliSandbox box;
+    const std::vector<std::string> sources = {"x/a.rtf", "y/a.rtf", "y/z/a.rtf", "b.rtf"};
+    std::string whole;
+    for (const std::string& source : sources) {
+        WriteFile(box.Root / "in" / source, "{\\rtf1\\ansi " + source + "}");
+        whole += box.Root.string() + "/./in/" + source + "\n";
+    }
+    WriteFile(box.Root / "whole", whole);
+    const size_t half = whole.find('\n', whole.size() / 2) + 1;
+    WriteFile(box.Root / "first", whole.substr(0, half));
+    WriteFile(box.Root / "second", whole.substr(half));
+    const auto run = [&](const std::string& list, const std::string& out) {
+        return box.Run({"-q", "--parents", "-o", "{root}/" + out, "--files-from={root}/" + list})
+            .ExitCode;
+    };
+    ASSERT_EQ(run("whole", "one"), 0);
+    ASSERT_EQ(run("first", "split"), 0);
+    ASSERT_EQ(run("second", "split"), 0);
+    const auto tree = [&](const std::string& out) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(box.Root / out))
+            if (entry.is_regular_file())
+                files[fs::relative(entry.path(), box.Root / out).string()] = ReadFile(entry.path());
+        return files;
+    };
+    const std::map<std::string, std::string> one = tree("one");
+    EXPECT_EQ(one.size(), sources.size());
+    EXPECT_EQ(one.at("in/y/z/a.txt"), "y/z/a.rtf\n");
+    EXPECT_EQ(tree("split"), one);
 }
 
 } // namespace
