@@ -7,7 +7,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
   echo "usage: $0 SECONDS (a whole number above 0)" >&2
   exit 2
 fi
-cmake --preset fuzz >/dev/null
+cmake --preset fuzz -DLC_WERROR="${LC_WERROR:-OFF}" >/dev/null
 cmake --build build/fuzz -j "${LC_JOBS:-2}" --target options_fuzz
 # New inputs go to the first folder; the checked-in seeds stay untouched.
 found=build/fuzz/corpus/options

@@ -6,7 +6,7 @@ set -eu
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/fuzz"
-cmake --preset fuzz -S "$root" >/dev/null
+cmake --preset fuzz -S "$root" -DLC_WERROR="${LC_WERROR:-OFF}" >/dev/null
 cmake --build "$build" --target rtf_fuzz -j2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -12,6 +12,8 @@ packages=(
   libqt6svg6
   # fuzzing (libFuzzer ships with clang's runtime)
   clang libclang-rt-14-dev
+  # CI's gates: the format check and clang-tidy (with run-clang-tidy) over src/
+  clang-format clang-tidy
   # tests: the corpus comparison, code-page locales, the window under a virtual display and a
   # real window manager
   python3 locales xvfb xauth x11-apps x11-utils openbox

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, the installation and the package
-# made from it, the engine under ThreadSanitizer,
-# everything under AddressSanitizer + UndefinedBehaviorSanitizer, and short fuzzing runs.
+# Sets up, builds and runs every test: the format check, the normal build, the installation and
+# the package made from it, the whole tree built by clang with its tests and clang-tidy's
+# checks, the engine under ThreadSanitizer, everything under AddressSanitizer +
+# UndefinedBehaviorSanitizer, and short fuzzing runs. Every build fails on a warning.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
 bash scripts/check-platform-calls.sh
+bash scripts/check-format.sh
 
 export QT_QPA_PLATFORM=offscreen
 export CTEST_OUTPUT_ON_FAILURE=1
 jobs="${LC_JOBS:-$(nproc)}"
+export LC_WERROR=ON
 
 echo "== normal build and tests"
 bash scripts/build.sh default
@@ -21,6 +24,11 @@ bash scripts/test-library.sh build/default
 
 echo "== installation, desktop entry, manual pages and the Debian package"
 bash scripts/check-package.sh build/default
+
+echo "== clang: the whole tree and its tests, and clang-tidy over src/"
+bash scripts/build.sh clang
+ctest --test-dir build/clang -j "$jobs" --timeout 600
+bash scripts/check-tidy.sh build/clang
 
 echo "== ThreadSanitizer: the threaded engine"
 bash scripts/build.sh tsan

@@ -220,7 +220,7 @@ bool TqmConvertor::EndWork(TqmEvent& finish, IMainThreadDispatcher*& dispatcher)
     return true;
 }
 
-void TqmConvertor::SetOnFinish(TqmEvent handler, IMainThreadDispatcher* dispatcher) {
+void TqmConvertor::SetOnFinish(const TqmEvent& handler, IMainThreadDispatcher* dispatcher) {
     const std::lock_guard guard(FGate->Lock);
     for (TqmConvertor* member = this; member; member = member->NextConvertor) {
         member->FOnFinish = handler;

@@ -80,7 +80,7 @@ public:
     // Sets the end-of-thread event of this member and every member after it. With a
     // dispatcher the ending thread queues the event for the main thread and ends; without one
     // it runs on the ending thread. Set it before ResumeChain.
-    void SetOnFinish(TqmEvent handler, IMainThreadDispatcher* dispatcher = nullptr);
+    void SetOnFinish(const TqmEvent& handler, IMainThreadDispatcher* dispatcher = nullptr);
     // Sets OnTextPlaced of this member and every member after it. Set it before ResumeChain.
     void SetOnTextPlaced(const TqmNodeEvent& handler);
     // Waits until the thread of this member and of every member after it has ended. Only for

@@ -70,7 +70,7 @@ bool TqmConvertor::Skips(const TqmBatch& batch, const TqmNode& node, const std::
 }
 
 std::string TqmConvertor::MakeTargetName(TqmBatch& batch, TqmNode& node) {
-    const std::string target = TargetPath(batch, node);
+    std::string target = TargetPath(batch, node);
     const std::string targetDir = ExtractFilePath(target);
     if (TqmFolderFailure why; !batch.EnsureTargetFolder(targetDir, why)) {
         batch.AddError("CreateDir Failed: " + targetDir);
@@ -134,7 +134,7 @@ std::string TqmConvertor::ChooseTarget(
     const std::string stem = ExtractFilePath(target) + "-" + Project->ProductCode + "-";
     const std::string name = ExtractFileName(target);
     for (int n = 1; n <= kBesideNames; ++n) {
-        const std::string beside = n == 1 ? stem + name : stem + std::to_string(n) + "-" + name;
+        std::string beside = n == 1 ? stem + name : stem + std::to_string(n) + "-" + name;
         if (batch.ClaimTarget(beside) && place(beside, false))
             return beside;
     }

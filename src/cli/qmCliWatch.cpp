@@ -426,6 +426,7 @@ void CheckWatchJobs(const std::vector<TqmCliJob>& jobs) {
 int WatchFolders(const std::vector<TqmCliJob>& jobs, int settleMs, TqmRun& run, TqmRunLog* log) {
     CheckWatchJobs(jobs);
     std::vector<TqmRoot> roots;
+    roots.reserve(jobs.size());
     for (const TqmCliJob& job : jobs)
         roots.push_back({ExtractFilePath(job.Source), ExtractFileName(job.Source), job.Target});
     TqmHotFolder hot(std::move(roots), settleMs, run, log);

@@ -195,7 +195,7 @@ std::string TqmInfo::BuildWebLink(const std::string& key, const std::string& que
 }
 
 std::string TqmInfo::HelpFilePath() const {
-    const std::string chm = ChangeFileExt(FExePath, ".chm");
+    std::string chm = ChangeFileExt(FExePath, ".chm");
     if (FileExists(chm))
         return chm;
     const std::string pdf = ChangeFileExt(FExePath, ".pdf");

@@ -56,7 +56,8 @@ struct TqmFileIdHash {
 struct TqmFileTime {
     std::int64_t Sec = 0;
     std::int32_t Nsec = 0;
-    auto operator<=>(const TqmFileTime&) const = default;
+    // clang-tidy 14 takes the 0 its defaulted comparison is compared with for a null pointer.
+    auto operator<=>(const TqmFileTime&) const = default; // NOLINT(modernize-use-nullptr)
 };
 
 enum class TqmFileKind { Regular, Folder, Link, Other };

@@ -12,7 +12,8 @@ iconv_t Cd(void* cd) {
     return static_cast<iconv_t>(cd);
 }
 
-const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+// iconv's own "no descriptor" value, which it defines as this cast.
+const iconv_t kNone = reinterpret_cast<iconv_t>(-1); // NOLINT(performance-no-int-to-ptr)
 
 } // namespace
 

@@ -15,7 +15,10 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 } // namespace
 
 TqmPlainTextDecoder::TqmPlainTextDecoder(ITextSink& sink, std::string charset)
-    : FSink(sink), FCharset(charset.empty() ? SystemCharset() : std::move(charset)) {}
+    : FSink(sink), FCharset(std::move(charset)) {
+    if (FCharset.empty())
+        FCharset = SystemCharset();
+}
 
 TqmPlainTextDecoder::~TqmPlainTextDecoder() = default;
 

@@ -45,9 +45,9 @@ void TqmRun::Convert(const TqmRunPlan& plan) {
     TellPassedOver(batch);
 }
 
-void TqmRun::Begin(TqmBatch& batch, std::string_view target, TqmEvent memberEnded,
+void TqmRun::Begin(TqmBatch& batch, std::string_view target, const TqmEvent& memberEnded,
                    IMainThreadDispatcher* dispatcher) {
-    FOwnChain = StartChain(batch, target, std::move(memberEnded), dispatcher, 0);
+    FOwnChain = StartChain(batch, target, memberEnded, dispatcher, 0);
 }
 
 void TqmRun::Ended() {
@@ -72,14 +72,15 @@ void TqmRun::Pause() {
         FChain->StopChain();
 }
 
-TqmConvertorChain TqmRun::StartChain(TqmBatch& batch, std::string_view target, TqmEvent memberEnded,
-                                     IMainThreadDispatcher* dispatcher, int mostMembers) {
+TqmConvertorChain TqmRun::StartChain(TqmBatch& batch, std::string_view target,
+                                     const TqmEvent& memberEnded, IMainThreadDispatcher* dispatcher,
+                                     int mostMembers) {
     TqmConvertorChain chain = CreateConvertors(
         batch, target, [this](TqmBatch& b, TqmNode& node) { ItemDone(node, b.NodeCount()); },
         mostMembers);
     chain->SetOnTextPlaced([this](TqmBatch&, TqmNode& node) { TextPlaced(node); });
     if (memberEnded)
-        chain->SetOnFinish(std::move(memberEnded), dispatcher);
+        chain->SetOnFinish(memberEnded, dispatcher);
     {
         const std::lock_guard guard(FLock);
         FBatch = &batch;

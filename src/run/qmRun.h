@@ -56,7 +56,7 @@ public:
     // meanwhile and converted further by a later run (a paused run goes on), and returns at
     // once. `memberEnded` runs on the dispatcher's thread as each converter ends; once the
     // last has, call Ended. Throws as CreateConvertors does. Once only, and not after Convert.
-    void Begin(TqmBatch& batch, std::string_view target, TqmEvent memberEnded,
+    void Begin(TqmBatch& batch, std::string_view target, const TqmEvent& memberEnded,
                IMainThreadDispatcher* dispatcher);
     // Converters that Begin started, each ending with one `memberEnded`.
     int ChainLength() const { return FChainLength; }
@@ -92,8 +92,9 @@ private:
     void ItemDone(const TqmNode& node, int found);
     // Makes the chain for `batch` with the run's own per-item calls and starts it; no more
     // than `mostMembers` converters when that is above 0.
-    TqmConvertorChain StartChain(TqmBatch& batch, std::string_view target, TqmEvent memberEnded,
-                                 IMainThreadDispatcher* dispatcher, int mostMembers);
+    TqmConvertorChain StartChain(TqmBatch& batch, std::string_view target,
+                                 const TqmEvent& memberEnded, IMainThreadDispatcher* dispatcher,
+                                 int mostMembers);
     // The run's figures from a batch whose converters have all ended.
     void TakeFigures(TqmBatch& batch);
     // Says how many documents the search passed over in the target folder, if any.

@@ -335,7 +335,7 @@ void TqmFrmMain::CreateSourceTargetRows(QFrame* pAction) {
     // Buttons stacked in the two rows share a width so that the columns line up; the run
     // buttons are wide enough for every caption they take during a run.
     const QFontMetrics metrics(font());
-    auto pair = [&metrics](QWidget* a, QWidget* b, int leastWidth, QStringList captions) {
+    auto pair = [&metrics](QWidget* a, QWidget* b, int leastWidth, const QStringList& captions) {
         int width = std::max({leastWidth, a->sizeHint().width(), b->sizeHint().width()});
         for (const QString& caption : captions)
             width = std::max(width, metrics.horizontalAdvance(caption) + 24);

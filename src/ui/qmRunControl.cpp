@@ -76,7 +76,7 @@ std::string WithoutTrailingDelimiter(const std::string& text) {
 // A Source naming nothing that exists would be searched as the folder above it with the last
 // name as a mask, and report no such files there: the folder the user meant is the news.
 std::string FolderMissingFor(const std::string& source) {
-    const std::string bare = WithoutTrailingDelimiter(source);
+    std::string bare = WithoutTrailingDelimiter(source);
     if (bare.empty() || FileExists(bare) || DirectoryExists(bare))
         return {};
     const std::string folder = ExtractFilePath(source);

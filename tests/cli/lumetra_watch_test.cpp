@@ -101,9 +101,13 @@ TEST_P(LumetraWatchTest, ConvertsEachArrivalOnce) {
     TqmWatcher watcher(box, c.Args);
     c.Act(box, watcher);
     // Every expected text is there before the watcher is stopped; nothing more may come.
-    for (const auto& [path, text] : c.Texts) {
+    for (const auto& expected : c.Texts) {
+        const auto& [path, text] = expected;
         if (!text.empty()) {
-            EXPECT_TRUE(WaitUntil([&] { return ReadFile(box.Root / path) == text; })) << path;
+            // clang 14 refuses a structured binding captured by a lambda.
+            EXPECT_TRUE(WaitUntil([&] {
+                return ReadFile(box.Root / expected.first) == expected.second;
+            })) << path;
         }
     }
     const TqmCliResult r = c.ExitCode == 0 ? watcher.Stop() : watcher.Stop(0);
