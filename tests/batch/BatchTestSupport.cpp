@@ -4,8 +4,10 @@
 #include "platform/qmFileSystem.h"
 #include "platform/qmText.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <stdexcept>
 
@@ -99,11 +101,19 @@ TProjectScope::~TProjectScope() {
     Project = nullptr;
 }
 
+void EndsWithin(const std::function<void()>& work) {
+    auto done = std::async(std::launch::async, work);
+    if (done.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+        std::fprintf(stderr, "the work did not end within a minute\n");
+        std::abort();
+    }
+    done.get();
+}
+
 void RunChain(TqmBatch& batch, const std::string& target, const TqmNodeEvent& onNodeDone) {
     TqmConvertorChain chain = CreateConvertors(batch, target, onNodeDone);
-    ConvertorsAlive = std::max(chain->ChainLength, 1);
     chain->ResumeChain();
-    chain->WaitChain();
+    EndsWithin([&] { chain->WaitChain(); });
 }
 
 std::vector<TItem> Items(TqmBatch& batch) {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
@@ -82,6 +83,20 @@ private:
     std::unique_ptr<TqmProject> FProject;
     TqmMatch FMatcher;
 };
+
+// Runs `work` on a thread of its own and returns once it has; work that has not ended within a
+// minute ends the test program, so that a hang fails in a minute instead of at ctest's timeout.
+void EndsWithin(const std::function<void()>& work);
+// Waits until `done` holds, looking again as soon as the thread may; false after 30 s.
+template <typename F> bool WaitUntil(F done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
 
 // Runs a chain on `batch` the way the console run does and returns when every member ended.
 void RunChain(TqmBatch& batch, const std::string& target, const TqmNodeEvent& onNodeDone = {});

@@ -191,8 +191,7 @@ TEST(SearchStopTest, DestroyingTheBatchStopsItsSearch) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         };
         batch.SetSource(dir.Path("*.rtf"), dir.Dir(), true);
-        while (seen.load() == 0)
-            std::this_thread::yield();
+        ASSERT_TRUE(WaitUntil([&] { return seen.load() > 0; }));
     }
     EXPECT_LT(seen.load(), 200);
 }

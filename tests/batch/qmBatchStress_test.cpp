@@ -88,13 +88,10 @@ TEST_F(StressTest, PausedRunContinuesOnASecondChain) {
     StartSearch(batch);
     {
         TqmConvertorChain chain = CreateConvertors(batch, FOut.Dir(), {});
-        ConvertorsAlive = 8;
         chain->ResumeChain();
-        while (batch.NextIndex() < kFiles / 3)
-            std::this_thread::yield();
+        EXPECT_TRUE(WaitUntil([&] { return batch.NextIndex() >= kFiles / 3; }));
         chain->StopChain();
-        while (ConvertorsAlive.load() > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EndsWithin([&] { chain->WaitChain(); });
     }
     const int firstRun = batch.SuccessCount();
     EXPECT_EQ(firstRun, batch.NextIndex());
@@ -122,14 +119,11 @@ TEST_F(StressTest, StopConvertsNothingTwiceAndLeavesNothingTakenBehind) {
     TqmBatch batch;
     StartSearch(batch);
     TqmConvertorChain chain = CreateConvertors(batch, FOut.Dir(), {});
-    ConvertorsAlive = 8;
     chain->ResumeChain();
-    while (batch.NextIndex() < kFiles / 4)
-        std::this_thread::yield();
+    EXPECT_TRUE(WaitUntil([&] { return batch.NextIndex() >= kFiles / 4; }));
     batch.Terminate();
     chain->StopChain();
-    while (ConvertorsAlive.load() > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EndsWithin([&] { chain->WaitChain(); });
     chain.reset();
     batch.WaitFor();
     const int handedOut = batch.NextIndex();

@@ -113,10 +113,8 @@ TEST(ChainTest, ThreeThreadsConvertTenItemsOnceAndFinishLast) {
     TqmConvertorChain chain = CreateConvertors(
         batch, dir.Path("out/"), [&](TqmBatch&, TqmNode& node) { note(node.Message); });
     chain->SetOnFinish([&] { note("finish"); });
-    ConvertorsAlive = 3;
     chain->ResumeChain();
-    while (ConvertorsAlive.load() > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EndsWithin([&] { chain->WaitChain(); });
     chain.reset();
 
     ASSERT_EQ(events.size(), 13u);
@@ -153,10 +151,8 @@ TEST(ChainTest, EmptyBatchEndsEveryMemberWithoutResults) {
     TqmConvertorChain chain =
         CreateConvertors(batch, dir.Dir(), [&](TqmBatch&, TqmNode&) { ++results; });
     chain->SetOnFinish([&] { ++finishes; });
-    ConvertorsAlive = 4;
     chain->ResumeChain();
-    while (ConvertorsAlive.load() > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EndsWithin([&] { chain->WaitChain(); });
     chain.reset();
     EXPECT_EQ(finishes.load(), 4);
     EXPECT_EQ(results.load(), 0);
@@ -205,13 +201,10 @@ TEST(ChainTest, PauseFinishesItemsAtHandAndASecondChainConvertsTheRest) {
     AddItems(batch, dir, 19);
     {
         TqmConvertorChain chain = CreateConvertors(batch, dir.Path("out/"), {});
-        ConvertorsAlive = 2;
         chain->ResumeChain();
-        while (batch.NextIndex() < 4)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(WaitUntil([&] { return batch.NextIndex() >= 4; }));
         chain->StopChain();
-        while (ConvertorsAlive.load() > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EndsWithin([&] { chain->WaitChain(); });
     }
     const int handedOut = batch.NextIndex();
     EXPECT_LT(handedOut, 20);
@@ -245,10 +238,8 @@ TEST(ChainTest, OnFinishRunsOnTheMainThreadWhichMayReleaseEverythingInTheLast) {
             batch.reset();
         },
         &loop);
-    ConvertorsAlive = 3;
     chain->ResumeChain();
     loop.RunUntil([&] { return left == 0; });
-    EXPECT_EQ(ConvertorsAlive.load(), 0);
     EXPECT_EQ(project.Log.TimesConverted, std::vector<int>(30, 1));
 }
 
@@ -261,12 +252,9 @@ TEST(ChainTest, ReleasingWhileMembersWaitForItemsDoesNotHang) {
     std::atomic<int> finishes{0};
     TqmConvertorChain chain = CreateConvertors(batch, dir.Path("out/"), {});
     chain->SetOnFinish([&] { ++finishes; });
-    ConvertorsAlive = 3;
     chain->ResumeChain();
-    while (batch.NextIndex() < 5)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    chain.reset();
-    EXPECT_EQ(ConvertorsAlive.load(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return batch.NextIndex() >= 5; }));
+    EndsWithin([&] { chain.reset(); });
     EXPECT_EQ(finishes.load(), 0); // released chains raise no OnFinish
     EXPECT_EQ(batch.SuccessCount(), 5);
 }

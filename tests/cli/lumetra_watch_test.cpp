@@ -168,8 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
              {"Success => {root}/in/old.rtf", 1},
              {"Success => {root}/in/done.rtf => {root}", 0},
              {"Skipped => {root}/in/done.rtf => its text is there already", 1}}},
+        // The settle time is fifty pauses, so that a slow machine cannot stretch a pause past
+        // it; the one --settle given later wins.
         WatchCase{"WrittenInThreeOpens",
-                  {},
+                  {"--settle=3000"},
                   {},
                   [](const TqmCliSandbox& box, TqmWatcher&) {
                       const fs::path a = box.Root / "in" / "a.rtf";

@@ -1,0 +1,85 @@
+// The folder watch on its own: a folder removed ends its watch, a queue run over is told as
+// an overflow, a wake-up ends a wait (whether it comes before the wait or during it).
+#include "platform/qmFolderWatch.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lc {
+namespace {
+
+namespace fs = std::filesystem;
+using TKind = TqmWatchEvent::TKind;
+
+class FolderWatchTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lc-watch-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        FDir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(FDir, ec);
+    }
+    // Waits (30 s at most) until an event of `kind` from `watch` has come, or had come.
+    bool WaitFor(TqmFolderWatch& watch, TKind kind, int from) {
+        const auto seen = [&] {
+            for (const TqmWatchEvent& e : FSeen)
+                if (e.Kind == kind && e.Watch == from)
+                    return true;
+            return false;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!seen() && std::chrono::steady_clock::now() < deadline)
+            watch.Wait(1000, FSeen);
+        return seen();
+    }
+
+    fs::path FDir;
+    std::vector<TqmWatchEvent> FSeen;
+};
+
+TEST_F(FolderWatchTest, RemovedFolderIsGoneAndItsWatchEnds) {
+    TqmFolderWatch watch;
+    const fs::path folder = FDir / "in";
+    fs::create_directory(folder);
+    const int id = watch.Add(folder.string());
+    ASSERT_GE(id, 0);
+    fs::remove(folder);
+    EXPECT_TRUE(WaitFor(watch, TKind::FolderGone, id));
+    EXPECT_TRUE(WaitFor(watch, TKind::WatchEnded, id));
+}
+
+TEST_F(FolderWatchTest, QueueRunOverIsToldAsOverflow) {
+    std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
+    int limit = 0;
+    if (!(limitFile >> limit) || limit <= 0 || limit > 200000)
+        GTEST_SKIP() << "the kernel's event queue limit is unknown or too large to fill";
+    TqmFolderWatch watch;
+    const int id = watch.Add(FDir.string());
+    ASSERT_GE(id, 0);
+    // Each file written gives at least one event; none is read until the queue has run over.
+    for (int i = 0; i <= limit; ++i)
+        std::ofstream(FDir / std::to_string(i)) << 'x';
+    EXPECT_TRUE(WaitFor(watch, TKind::Overflow, -1));
+}
+
+TEST_F(FolderWatchTest, WakeEndsAWaitInAnotherThread) {
+    TqmFolderWatch watch;
+    std::thread waker([&watch] { watch.Wake(); });
+    std::vector<TqmWatchEvent> events;
+    const TqmWaitResult result = watch.Wait(30000, events);
+    waker.join();
+    EXPECT_TRUE(result.Woken);
+    EXPECT_EQ(result.Signal, 0);
+}
+
+} // namespace
+} // namespace lc

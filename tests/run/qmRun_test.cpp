@@ -1,0 +1,215 @@
+// The run core on its own: its figures, a stop while its chain starts, a pause and a second
+// run on the same batch, and a log that fails while converted sources wait for their group.
+#include "../batch/BatchTestSupport.h"
+#include "batch/qmKorvane.h"
+#include "platform/qmFaultFileOps.h"
+#include "platform/qmFileOps.h"
+#include "platform/qmText.h"
+#include "run/qmRun.h"
+#include "run/qmRunLog.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace lc::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Counts what the front end is told, and runs `Then` on each item's thread.
+class TObserver : public IRunObserver {
+public:
+    void ItemDone(const TqmNode&, int) override {
+        const int told = ++Told;
+        if (Then)
+            Then(told);
+    }
+    std::atomic<int> Told{0};
+    std::function<void(int told)> Then;
+};
+
+class RunTest : public testing::Test {
+protected:
+    // A plan converting sources of those names into the target folder.
+    TqmRunPlan Files(const std::vector<std::string>& names) {
+        TqmRunPlan plan;
+        for (const std::string& name : names)
+            plan.Files.push_back(FIn.Write(name));
+        plan.Target = FOut.Dir();
+        return plan;
+    }
+    static std::vector<std::string> Numbered(int count) {
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i)
+            names.push_back("s" + std::to_string(i) + ".rtf");
+        return names;
+    }
+
+    TProjectScope FProject;
+    TScratch FIn;
+    TScratch FOut;
+};
+
+TEST_F(RunTest, FiguresCountEachWayAnItemEndedOverEveryPlan) {
+    FProject.Get().SetOption("ThreadsCount", "2");
+    // A text newer than its source makes an update skip it.
+    TqmRunPlan first = Files({"a.rtf", "b-fail.rtf", "c.rtf"});
+    const std::string newer = FOut.Write("c.txt", "old text");
+    fs::last_write_time(newer, fs::last_write_time(first.Files.back()) + 1h);
+    first.Update = true;
+    TqmRunPlan second = Files({"d.rtf"});
+    TObserver observer;
+    TqmRun run(nullptr, &observer);
+    {
+        const TqmProject::TqmRunPin pin(FProject.Get());
+        EndsWithin([&] {
+            run.Convert(first);
+            run.Convert(second);
+        });
+    }
+    const TqmRunCounts counts = run.Counts();
+    EXPECT_EQ(counts.Converted, 2);
+    EXPECT_EQ(counts.Skipped, 1);
+    EXPECT_EQ(counts.Failed, 1);
+    EXPECT_EQ(counts.Kept, 0);
+    EXPECT_EQ(observer.Told.load(), 4);
+    EXPECT_EQ(run.ReportMessages(), std::vector<std::string>{"Failed to Load Stream"});
+    EXPECT_EQ(ReadAll(FOut.Path("c.txt")), "old text");
+}
+
+TEST_F(RunTest, StopWhileTheChainStartsEndsTheRunAndEveryPlanAfterIt) {
+    FProject.Get().SetOption("ThreadsCount", "16");
+    TObserver observer;
+    TqmRun run(nullptr, &observer);
+    // The first item's end comes while later converters may still be starting.
+    observer.Then = [&run](int) { run.Stop(); };
+    const TqmRunPlan plan = Files(Numbered(200));
+    {
+        const TqmProject::TqmRunPin pin(FProject.Get());
+        EndsWithin([&] {
+            run.Convert(plan);
+            run.Convert(plan);
+        });
+    }
+    EXPECT_TRUE(run.Stopped());
+    // Nothing twice: the second plan, the same files, converted nothing.
+    EXPECT_GE(observer.Told.load(), 1);
+    for (const int times : FProject.Log.TimesConverted)
+        EXPECT_LE(times, 1);
+}
+
+TEST_F(RunTest, PausedRunLeavesTheRestForTheNextRunOnTheSameBatch) {
+    FProject.Get().SetOption("ThreadsCount", "4");
+    // Slow enough that the pause lands while most items wait.
+    FProject.Log.DelayMs = 2;
+    constexpr int kFiles = 200;
+    const TqmRunPlan plan = Files(Numbered(kFiles));
+    TqmBatch batch;
+    for (const std::string& file : plan.Files)
+        batch.AddSingleFile(file);
+    const auto runOnce = [&](bool pause) {
+        std::mutex lock;
+        std::condition_variable changed;
+        int ended = 0;
+        TObserver observer;
+        TqmRun run(nullptr, &observer);
+        const TqmProject::TqmRunPin pin(FProject.Get());
+        if (pause)
+            observer.Then = [&run](int told) {
+                if (told == 10)
+                    run.Pause();
+            };
+        run.Begin(
+            batch, plan.Target,
+            [&] {
+                const std::lock_guard guard(lock);
+                ++ended;
+                changed.notify_all();
+            },
+            nullptr);
+        {
+            std::unique_lock wait(lock);
+            EXPECT_TRUE(changed.wait_for(wait, 60s, [&] { return ended == run.ChainLength(); }));
+        }
+        run.Ended();
+        return observer.Told.load();
+    };
+    const int paused = runOnce(true);
+    EXPECT_GE(paused, 10);
+    EXPECT_LT(paused, kFiles);
+    EXPECT_EQ(batch.NextIndex(), paused);
+    FProject.Log.DelayMs = 0;
+    EXPECT_EQ(runOnce(false), kFiles - paused);
+    EXPECT_EQ(batch.SuccessCount(), kFiles);
+    for (const int times : FProject.Log.TimesConverted)
+        EXPECT_EQ(times, 1);
+}
+
+// Writes past the limit fail (EFBIG) instead of ending the process, while it lives.
+class TFileSizeLimit {
+public:
+    TFileSizeLimit() {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &FOld);
+    }
+    ~TFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &FOld); }
+    void Set(rlim_t bytes) const {
+        rlimit limit = FOld;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+
+private:
+    rlimit FOld{};
+};
+
+TEST_F(RunTest, FailedLogKeepsTheSourcesWaitingForTheirGroup) {
+    // The converter whose sources go with their group, once their texts are flushed.
+    FProject.Get().ConverterClass = [] { return std::make_unique<TqmKorvane>(); };
+    FProject.Get().SetOption("ThreadsCount", "1");
+    FProject.Get().SetOption("DeleteSource", "True");
+    TqmRunPlan plan = Files({});
+    for (const char* name : {"a.rtf", "b.rtf", "c.rtf"})
+        plan.Files.push_back(FIn.Write(name, "{\\rtf1 text}"));
+    const std::string logPath = FOut.Path("run.log");
+    TqmRunLog log(logPath, TqmLogStyle::Console);
+    TqmRun run(&log, nullptr);
+    TFileSizeLimit limit;
+    TqmFaultFileOps ops;
+    // a's line is written and its source waits for its group, whose flush waits until the
+    // log has failed; b, read only once that flush began, has the first line the log cannot
+    // take.
+    std::promise<void> flushing;
+    std::shared_future<void> flushBegan = flushing.get_future().share();
+    ops.Before(
+        TqmFsOp::OpenRead, 1, [&](const std::string&) { flushBegan.wait_for(30s); }, "b.rtf");
+    ops.Before(TqmFsOp::SyncFs, 1, [&](const std::string&) {
+        limit.Set(fs::file_size(logPath));
+        flushing.set_value();
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (run.LogFailure().empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+    });
+    {
+        const TqmFileOpsScope scope(ops);
+        const TqmProject::TqmRunPin pin(FProject.Get());
+        EndsWithin([&] { run.Convert(plan); });
+    }
+    EXPECT_FALSE(run.LogFailure().empty());
+    EXPECT_TRUE(run.Stopped());
+    for (const std::string& source : plan.Files)
+        EXPECT_TRUE(fs::exists(source)) << source << " went although its run's log failed";
+    EXPECT_EQ(ReadAll(logPath).find("b.rtf"), std::string::npos);
+}
+
+} // namespace
+} // namespace lc::test
