@@ -65,6 +65,6 @@ class BuildExt(build_ext):
 
 setup(
     ext_modules=[Pybind11Extension("lumetra._lumetra", ["lumetra/_lumetra.cpp"],
-                                   cxx_std=17)],
+                                   cxx_std=20)],
     cmdclass={"build_ext": BuildExt},
 )

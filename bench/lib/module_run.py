@@ -2,7 +2,8 @@
 """One whole-process run of the Python module, for timing against lumetra-convert.
 
 usage: module_run.py convert OUTPUT SOURCE...   each SOURCE to OUTPUT/NAME.txt, in turn
-       module_run.py threads N OUTPUT SOURCE... the same from N threads at once
+       module_run.py threads N OUTPUT SOURCE... the same from N Python threads at once
+       module_run.py many N OUTPUT SOURCE...    the same with convert_many on N threads
        module_run.py text SOURCE...             each SOURCE's text as a str, then dropped
 """
 import os
@@ -13,7 +14,8 @@ import lumetra
 
 
 def target(output, source):
-    # A number keeps texts of sources with one name apart, as the command's beside-names do.
+    """The text's place; callers put a number before the name, which keeps texts of sources
+    with one name apart, as the command's beside-names do."""
     return os.path.join(output, os.path.splitext(os.path.basename(source))[0] + ".txt")
 
 
@@ -28,6 +30,12 @@ def main(argv):
         with ThreadPoolExecutor(n) as pool:
             list(pool.map(lambda p: lumetra.convert(p[1], target(output, f"{p[0]}-{os.path.basename(p[1])}")),
                           enumerate(sources)))
+    elif mode == "many":
+        n, output, sources = int(argv[1]), argv[2], argv[3:]
+        pairs = [(s, target(output, f"{i}-{os.path.basename(s)}")) for i, s in enumerate(sources)]
+        failed = [r for r in lumetra.convert_many(pairs, threads=n) if isinstance(r, Exception)]
+        if failed:
+            sys.exit(f"{len(failed)} failed, the first: {failed[0]}")
     elif mode == "text":
         for s in argv[1:]:
             lumetra.to_text(s)

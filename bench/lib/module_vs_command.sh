@@ -77,8 +77,11 @@ echo "start alone: python with the module $pw s $pm KB, lumetra-convert --versio
 compare "corpus (${#sources[@]} files), 1 thread" \
   "$python" "$here/module_run.py" convert "$work/out" "${sources[@]}" -- \
   "$command" -q -j 1 --encoding=utf-8 -o "$work/out" "${sources[@]}"
-compare "corpus, $threads threads" \
+compare "corpus, $threads Python threads" \
   "$python" "$here/module_run.py" threads "$threads" "$work/out" "${sources[@]}" -- \
+  "$command" -q -j "$threads" --encoding=utf-8 -o "$work/out" "${sources[@]}"
+compare "corpus, convert_many $threads threads" \
+  "$python" "$here/module_run.py" many "$threads" "$work/out" "${sources[@]}" -- \
   "$command" -q -j "$threads" --encoding=utf-8 -o "$work/out" "${sources[@]}"
 compare "$size MB document to a file" \
   "$python" "$here/module_run.py" convert "$work/out" "$doc" -- \

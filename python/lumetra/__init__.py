@@ -13,7 +13,7 @@ from typing import Optional, Union
 
 from . import _lumetra
 
-__all__ = ["to_text", "read", "convert", "Result", "Error", "IncompleteError",
+__all__ = ["to_text", "read", "convert", "convert_many", "Result", "Error", "IncompleteError",
            "__version__"]
 __version__ = _lumetra.library_version
 
@@ -136,3 +136,25 @@ def convert(source, target, *, eol: str = "\n", final_eol: bool = True, code_pag
     src = _path(source, "source")
     dst = _path(target, "target")
     return _finish(_lumetra.to_file(src, dst, *opts), src, dst, strict=strict)
+
+
+def convert_many(pairs, *, threads: int = 0, eol: str = "\n", final_eol: bool = True,
+                 code_page: int = 0, keep_notes: bool = True, strict: bool = False) -> list:
+    """Converts each (source, target) pair as convert() does, on `threads` threads of the
+    library's own (0: one per processor) with the GIL released throughout. Returns a list in
+    the order of `pairs`: for each, its Result, or the exception convert() would have raised
+    for it (returned, not raised), so that one failure does not hide the others' outcomes."""
+    opts = _options(eol, final_eol, code_page, keep_notes)
+    if not isinstance(threads, int) or isinstance(threads, bool) or threads < 0:
+        raise ValueError(f"threads must be a count of 0 or more, not {threads!r}")
+    items = [(_path(s, "source"), _path(t, "target")) for s, t in pairs]
+    ended = _lumetra.to_files(items, threads or os.cpu_count() or 1, *opts)
+    results = []
+    for (src, dst), e in zip(items, ended):
+        try:
+            results.append(_finish(e, src, dst, strict=strict))
+        except Error as exc:
+            results.append(exc)
+        except OSError as exc:
+            results.append(exc)
+    return results

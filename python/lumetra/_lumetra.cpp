@@ -1,13 +1,19 @@
 // The module's native half: liblumetra's C interface called without the GIL. Errors come back
 // as plain values; lumetra/__init__.py turns them into the module's exceptions.
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <lumetra/lumetra.h>
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 #include <random>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace py = pybind11;
 
@@ -133,59 +139,99 @@ std::string PrivateName(const std::string& target) {
     return folder + ".lumetra-" + suffix + ".tmp";
 }
 
+// How converting one file ended: the library's result, or the system's error and which file
+// it is about.
+struct TFileEnd {
+    lumetra_result R{};
+    int Err = 0;
+    const char* Which = "";
+};
+
 // The text goes to a private file renamed over the target once whole, so that a target is
-// never seen half-written and a failure leaves the old one.
+// never seen half-written and a failure leaves the old one. Runs without the GIL.
+TFileEnd ConvertFile(const std::string& source, const std::string& target,
+                     const lumetra_options& o) {
+    TFileEnd e;
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        e.Err = errno;
+        e.Which = "source";
+        return e;
+    }
+    std::string temp;
+    int out = -1;
+    for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
+        temp = PrivateName(target);
+        out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (out < 0 && errno != EEXIST)
+            break;
+    }
+    if (out < 0) {
+        e.Err = errno;
+        e.Which = "target";
+        ::close(in);
+        return e;
+    }
+    TFileOut file{out};
+    lumetra_convert_fd(in, &o, WriteFile, &file, &e.R);
+    if (file.Errno != 0) {
+        e.Err = file.Errno;
+        e.Which = "target";
+    } else if (e.R.error != LUMETRA_OK) {
+        e.Which = "source";
+    }
+    if (::close(out) != 0 && e.Err == 0 && e.R.error == LUMETRA_OK) {
+        e.Err = errno;
+        e.Which = "target";
+    }
+    if (e.Err == 0 && e.R.error == LUMETRA_OK && ::rename(temp.c_str(), target.c_str()) != 0) {
+        e.Err = errno;
+        e.Which = "target";
+    }
+    if (e.Err != 0 || e.R.error != LUMETRA_OK)
+        ::unlink(temp.c_str());
+    ::close(in);
+    return e;
+}
+
+py::tuple FileEnded(const TFileEnd& e) {
+    return e.Err != 0 ? OsFailure(e.Err, e.Which) : Ended(e.R, e.Which, py::none());
+}
+
 py::tuple ToFile(const std::string& source, const std::string& target, int eol, bool finalEol,
                  int codePage, bool keepNotes) {
     const lumetra_options o = Options(eol, finalEol, codePage, keepNotes);
-    lumetra_result r{};
-    int err = 0;
-    const char* which = "";
+    TFileEnd e;
     {
         py::gil_scoped_release unlocked;
-        const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-        if (in < 0) {
-            err = errno;
-            which = "source";
-        } else {
-            std::string temp;
-            int out = -1;
-            for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
-                temp = PrivateName(target);
-                out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-                if (out < 0 && errno != EEXIST)
-                    break;
-            }
-            if (out < 0) {
-                err = errno;
-                which = "target";
-            } else {
-                TFileOut file{out};
-                lumetra_convert_fd(in, &o, WriteFile, &file, &r);
-                if (file.Errno != 0) {
-                    err = file.Errno;
-                    which = "target";
-                } else if (r.error != LUMETRA_OK) {
-                    which = "source";
-                }
-                if (::close(out) != 0 && err == 0 && r.error == LUMETRA_OK) {
-                    err = errno;
-                    which = "target";
-                }
-                if (err == 0 && r.error == LUMETRA_OK &&
-                    ::rename(temp.c_str(), target.c_str()) != 0) {
-                    err = errno;
-                    which = "target";
-                }
-                if (err != 0 || r.error != LUMETRA_OK)
-                    ::unlink(temp.c_str());
-            }
-            ::close(in);
-        }
+        e = ConvertFile(source, target, o);
     }
-    if (err != 0)
-        return OsFailure(err, which);
-    return Ended(r, which, py::none());
+    return FileEnded(e);
+}
+
+// Many files on threads of its own, the GIL released throughout: no Python call per file.
+py::list ToFiles(const std::vector<std::pair<std::string, std::string>>& pairs, int threads,
+                 int eol, bool finalEol, int codePage, bool keepNotes) {
+    const lumetra_options o = Options(eol, finalEol, codePage, keepNotes);
+    std::vector<TFileEnd> ends(pairs.size());
+    {
+        py::gil_scoped_release unlocked;
+        std::atomic<size_t> next{0};
+        const auto work = [&] {
+            for (size_t i = next++; i < pairs.size(); i = next++)
+                ends[i] = ConvertFile(pairs[i].first, pairs[i].second, o);
+        };
+        const size_t n =
+            std::min<size_t>(threads < 1 ? 1 : static_cast<size_t>(threads), pairs.size());
+        std::vector<std::jthread> pool;
+        for (size_t t = 1; t < n; ++t)
+            pool.emplace_back(work);
+        work();
+    }
+    py::list out;
+    for (const TFileEnd& e : ends)
+        out.append(FileEnded(e));
+    return out;
 }
 
 } // namespace
@@ -201,4 +247,5 @@ PYBIND11_MODULE(_lumetra, m) {
     m.def("from_bytes", &FromBytes);
     m.def("from_path", &FromPath);
     m.def("to_file", &ToFile);
+    m.def("to_files", &ToFiles);
 }

@@ -28,6 +28,21 @@ def test_threads_at_once_give_what_one_gives(corpus, command_texts):
     assert texts == [command_texts[src] for src in work]
 
 
+def test_convert_many_gives_each_its_outcome(corpus, command_texts, tmp_path):
+    cut = tmp_path / "cut.rtf"
+    cut.write_bytes(b"{\\rtf1 cut")
+    pairs = [(src, tmp_path / f"{i}.txt") for i, src in enumerate(corpus)]
+    pairs += [(tmp_path / "missing.rtf", tmp_path / "m.txt"), (cut, tmp_path / "cut.txt")]
+    results = lumetra.convert_many(pairs, threads=4)
+    for (src, target), result in zip(pairs[:-2], results):
+        assert isinstance(result, lumetra.Result), (src, result)
+        assert target.read_text("utf-8") == command_texts[src], src
+    assert isinstance(results[-2], FileNotFoundError)
+    assert results[-1].unterminated and (tmp_path / "cut.txt").read_text() == "cut\n"
+    assert isinstance(lumetra.convert_many([(cut, tmp_path / "c.txt")], strict=True)[0],
+                      lumetra.IncompleteError)
+
+
 NOTES = rb"{\rtf1\ansi Text\chftn{\footnote\chftn Note.}\par}"
 
 
