@@ -113,7 +113,8 @@ void TqmConvertor::ProcessNode() {
 }
 
 void TqmConvertor::TidyWithGroup(TqmNode& node, const std::string& target, const std::string& keep,
-                                 const TqmFileStatus& converted, std::uint64_t device) {
+                                 const TqmFileStatus& converted, std::uint64_t device,
+                                 const std::optional<TqmTextDigest>& proof) {
     TqmSettling item;
     item.Text = target;
     try {
@@ -126,6 +127,7 @@ void TqmConvertor::TidyWithGroup(TqmNode& node, const std::string& target, const
             item.Converted = converted;
             item.RenameTo = std::move(plan.RenameTo);
             item.Device = device;
+            item.Proof = proof;
         }
     } catch (const std::exception& e) {
         item.Failed = e.what();

@@ -3,10 +3,12 @@
 
 #include "batch/qmBatch.h"
 #include "batch/qmSettler.h"
+#include "platform/qmTempFile.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -147,9 +149,11 @@ protected:
     void AfterLastNode() override;
     // Leaves the tidying up of an item's source (TidySource) and its OnNodeDone to the chain's
     // settler: the texts of a group are made durable together, with one flush of each file
-    // system they are on (`device`), before any of the group's sources goes.
+    // system they are on (`device`), before any of the group's sources goes; a text with a
+    // `proof` is flushed by itself and read back too (FlushNeedsProof).
     void TidyWithGroup(TqmNode& node, const std::string& target, const std::string& keep,
-                       const TqmFileStatus& converted, std::uint64_t device);
+                       const TqmFileStatus& converted, std::uint64_t device,
+                       const std::optional<TqmTextDigest>& proof = {});
 
 private:
     friend TqmConvertorChain CreateConvertors(TqmBatch&, std::string_view, TqmNodeEvent, int);

@@ -28,6 +28,15 @@ const char* KeepReason(const rtf::TqmConvertResult& result) {
 
 } // namespace
 
+bool TqmKorvane::NeedsProof(const std::string& folder) {
+    // Items come folder by folder: each target folder's file system is asked once.
+    if (folder != FProofFolder) {
+        FProofFolder = folder;
+        FProofNeeded = FlushNeedsProof(folder);
+    }
+    return FProofNeeded;
+}
+
 void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
     try {
         // The source is opened first: one that cannot be read must leave no target folder.
@@ -49,6 +58,16 @@ void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
                              {});
         const bool tidies = TidiesSources();
         const std::uint64_t device = tidies ? text.Device() : 0;
+        // Taken while its bytes are still at hand, to be read back once it was flushed.
+        std::optional<TqmTextDigest> proof;
+        std::string unproved;
+        if (tidies && NeedsProof(ExtractFilePath(target))) {
+            TqmTextDigest digest;
+            if (const int err = DigestOf(text.Fd(), digest); err < 0)
+                unproved = "its text could not be read back: " + SystemReason(-err);
+            else
+                proof = digest;
+        }
         text.Close();
         const std::string placed = PlaceTarget(batch, text, target);
         if (placed.empty()) {
@@ -65,7 +84,8 @@ void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
         // A source is removed or renamed only once its text is on the disk for good, which
         // its group settles; whether it is still the file that was read is asked then.
         if (tidies)
-            TidyWithGroup(node, placed, KeepReason(result), source.Opened(), device);
+            TidyWithGroup(node, placed, unproved.empty() ? KeepReason(result) : unproved,
+                          source.Opened(), device, proof);
     } catch (const std::exception& e) {
         // No tidying up after a failure: a source is never lost without its text written.
         batch.SetNodeResult(node, 2, e.what());

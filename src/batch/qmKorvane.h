@@ -20,6 +20,12 @@ protected:
     // document cut before its closing brace, bytes that are no text), or one that changed
     // after it was read, is converted but never deleted or renamed.
     void ConvertNode(TqmBatch& batch, TqmNode& node) override;
+
+private:
+    // Whether texts in `folder` are read back before their sources go (FlushNeedsProof).
+    bool NeedsProof(const std::string& folder);
+    std::string FProofFolder;
+    bool FProofNeeded = false;
 };
 
 } // namespace lc

@@ -7,6 +7,7 @@
 #include "platform/qmText.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 #include <string_view>
 #include <system_error>
@@ -143,6 +144,14 @@ void TqmSettler::Start(TqmGroup& group) {
                 // A failed flush keeps every source of the group: none of their texts is sure.
                 queued.Item.Kept =
                     "its text could not be made durable: " + SystemReason(-flushedAs);
+            } else if (const int proved = queued.Item.Proof
+                                              ? ProveOnDisk(queued.Item.Text, *queued.Item.Proof)
+                                              : 0;
+                       proved < 0) {
+                queued.Item.Kept =
+                    proved == -EIO ? "its text read back from the file system "
+                                     "differs from what was written"
+                                   : "its text could not be made durable: " + SystemReason(-proved);
             } else {
                 going.push_back(&queued);
             }

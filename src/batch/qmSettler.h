@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/qmFileOps.h"
+#include "platform/qmTempFile.h"
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +29,8 @@ struct TqmSettling {
     std::string RenameTo;    // empty: the source is deleted
     std::string Text;        // its text, on the file system `Device`
     std::uint64_t Device = 0;
+    // Where a flush of the file system does not prove the text is on the disk: what it holds.
+    std::optional<TqmTextDigest> Proof;
     // Why the source stays, or what failed; the settler fills them in for a source that was
     // to go (both stay empty when it went).
     std::string Kept;

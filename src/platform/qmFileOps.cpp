@@ -65,11 +65,11 @@ int TqmSystemFileOps::OpenRead(const std::string& path, TqmOpenFlags flags) {
 }
 
 int TqmSystemFileOps::CreateNameless(const std::string& folder, std::uint32_t mode) {
-    return Result(::open(FolderOrHere(folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    return Result(::open(FolderOrHere(folder), O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
 }
 
 int TqmSystemFileOps::CreateExclusive(const std::string& path, std::uint32_t mode) {
-    return Result(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    return Result(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
 }
 
 int TqmSystemFileOps::NameNameless(TqmHandle fd, const std::string& path) {

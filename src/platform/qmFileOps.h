@@ -113,6 +113,7 @@ public:
 
     // Never inherited by a child process.
     virtual int OpenRead(const std::string& path, TqmOpenFlags flags) = 0;
+    // Both creates open for reading too, so that what was written can be read back.
     virtual int CreateNameless(const std::string& folder, std::uint32_t mode) = 0;
     // Never follows a link at `path`.
     virtual int CreateExclusive(const std::string& path, std::uint32_t mode) = 0;

@@ -2,10 +2,12 @@
 #include "platform/qmTempFile.h"
 
 #include "platform/qmFileSystem.h"
+#include "platform/qmFolderWatch.h"
 #include "platform/qmText.h"
 
 #include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace lc {
@@ -223,6 +225,65 @@ void ReplaceFileWhole(const std::string& path, std::string_view bytes) {
 
 void AllowNamelessTempFiles(bool allowed) {
     gNamelessAllowed.store(allowed, std::memory_order_relaxed);
+}
+
+namespace {
+
+std::atomic<bool> gProveEveryFlush{false};
+
+// FNV-1a: the digest only has to tell bytes a file system changed, not resist an attacker.
+void AddToDigest(TqmTextDigest& digest, const char* bytes, size_t size) {
+    for (size_t i = 0; i < size; ++i)
+        digest.Hash = (digest.Hash ^ static_cast<unsigned char>(bytes[i])) * 0x100000001B3ull;
+    digest.Size += size;
+}
+
+int DigestFrom(int fd, TqmTextDigest& digest) {
+    digest = {0, 0xCBF29CE484222325ull};
+    char buffer[64 * 1024];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -errno;
+        if (n == 0)
+            return 0;
+        AddToDigest(digest, buffer, static_cast<size_t>(n));
+        at += n;
+    }
+}
+
+} // namespace
+
+bool FlushNeedsProof(const std::string& folder) {
+    return gProveEveryFlush.load(std::memory_order_relaxed) || OnNetworkFileSystem(folder);
+}
+
+int DigestOf(TqmHandle file, TqmTextDigest& digest) {
+    return DigestFrom(file, digest);
+}
+
+int ProveOnDisk(const std::string& path, const TqmTextDigest& expected) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return -errno;
+    int result = ::fsync(fd) == 0 ? 0 : -errno;
+    // What the system still caches is what was written; only a read past it asks the file
+    // system what it now holds.
+    if (result == 0)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    TqmTextDigest found;
+    if (result == 0)
+        result = DigestFrom(fd, found);
+    if (result == 0 && !(found == expected))
+        result = -EIO;
+    ::close(fd);
+    return result;
+}
+
+void ProveEveryFlush(bool every) {
+    gProveEveryFlush.store(every, std::memory_order_relaxed);
 }
 
 } // namespace lc

@@ -3,6 +3,7 @@
 
 #include "platform/qmFileOps.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -74,5 +75,30 @@ void ReplaceFileWhole(const std::string& path, std::string_view bytes);
 // Whether new files are made nameless where the file system allows it (on by default); the
 // tests turn it off to check the named way too.
 void AllowNamelessTempFiles(bool allowed);
+
+// What a text holds, to tell it again after the file system has had it: its size and a
+// 64-bit digest of its bytes.
+struct TqmTextDigest {
+    std::uint64_t Size = 0;
+    std::uint64_t Hash = 0;
+    bool operator==(const TqmTextDigest&) const = default;
+};
+
+// Whether a flush of the whole file system (syncfs) is not known to put a text in `folder` on
+// the disk: FUSE and network file systems, whose daemon or server answers for that. There a
+// text is flushed by itself and read back before its source goes.
+bool FlushNeedsProof(const std::string& folder);
+
+// The digest of the open file's bytes from its start (read at its position 0, not moving it);
+// a negated errno when it cannot be read.
+int DigestOf(TqmHandle file, TqmTextDigest& digest);
+
+// Flushes the file at `path` by itself, drops what the system caches of it and reads it back
+// from the file system: 0 when it holds `expected`, -EIO when it holds anything else, another
+// negated errno when it cannot be flushed or read.
+int ProveOnDisk(const std::string& path, const TqmTextDigest& expected);
+
+// Tests only: every file system is treated as one whose flush needs proof.
+void ProveEveryFlush(bool every);
 
 } // namespace lc

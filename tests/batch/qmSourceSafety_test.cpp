@@ -178,6 +178,29 @@ TEST_F(SourceSafetyTest, SourceStillOpenForWritingStays) {
     EXPECT_EQ(PrivateFiles("in"), 0u);
 }
 
+// Where a flush of the file system proves nothing (FUSE, network file systems), each text is
+// read back before its source goes: a text the file system changed on the way keeps it.
+TEST_F(SourceSafetyTest, TextReadBackFromTheFileSystemDecidesWhetherTheSourceGoes) {
+    FProject.Get().SetOption("DeleteSource", "True");
+    ProveEveryFlush(true);
+    const std::string kept = FDir.Write("in/kept.rtf", "{\\rtf1 kept}");
+    const std::string gone = FDir.Write("in/gone.rtf", "{\\rtf1 gone}");
+    // The daemon's own fault under concurrent requests: other bytes than those written.
+    Ops.Before(TqmFsOp::SyncFs, 1, [&](const std::string&) {
+        const int fd = ::open(FDir.Path("out/kept.txt").c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "KEPT", 4, 0), 4);
+        ::close(fd);
+    });
+    const auto items = Convert({kept, gone});
+    ProveEveryFlush(false);
+    EXPECT_EQ(items[0].Kept, "its text read back from the file system differs from what was "
+                             "written");
+    EXPECT_TRUE(FileExists(kept));
+    EXPECT_EQ(items[1].Kept, "");
+    EXPECT_FALSE(FileExists(gone));
+}
+
 // A path given twice, or once more through a link, is one document: one item, one text.
 TEST_F(SourceSafetyTest, PathGivenTwiceIsConvertedOnce) {
     FProject.Get().SetOption("DeleteSource", "True");
