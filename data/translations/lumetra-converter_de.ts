@@ -212,10 +212,6 @@
         <translation>&amp;Ziel</translation>
     </message>
     <message>
-        <source>&amp;Folder</source>
-        <translation>&amp;Ordner</translation>
-    </message>
-    <message>
         <source>Choose a folder and click &quot;Search&quot; to list files</source>
         <translation>Einen Ordner wählen und auf „Suchen“ klicken, um die Dateien aufzulisten</translation>
     </message>
@@ -356,6 +352,30 @@
         <source>&amp;Keep It</source>
         <translation>&amp;Behalten</translation>
     </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Export the List…</source>
+        <translation>Liste &amp;exportieren…</translation>
+    </message>
+    <message>
+        <source>&amp;Options…</source>
+        <translation>&amp;Optionen…</translation>
+    </message>
+    <message>
+        <source>Config the options of the batch project</source>
+        <translation>Die Optionen des Stapelprojekts einstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Manual</source>
+        <translation>&amp;Handbuch</translation>
+    </message>
+    <message>
+        <source>F&amp;older</source>
+        <translation>&amp;Ordner</translation>
+    </message>
 </context>
 <context>
     <name>lc::TqmListFilter</name>
@@ -396,6 +416,25 @@
     </message>
 </context>
 <context>
+    <name>lc::TqmMenuBar</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>D&amp;atei</translation>
+    </message>
+    <message>
+        <source>R&amp;un</source>
+        <translation>&amp;Lauf</translation>
+    </message>
+    <message>
+        <source>Setti&amp;ngs</source>
+        <translation>Einstellu&amp;ngen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+</context>
+<context>
     <name>lc::TqmProjectActions</name>
     <message>
         <source>&amp;Open</source>
@@ -431,7 +470,7 @@
     </message>
     <message>
         <source>Save &amp;As</source>
-        <translation>Speichern &amp;unter</translation>
+        <translation>Speichern &amp;unter…</translation>
     </message>
     <message>
         <source>Save the batch project as ...</source>

@@ -14,6 +14,7 @@
 #include "ui/qmIcons.h"
 #include "ui/qmListFilter.h"
 #include "ui/qmListNotes.h"
+#include "ui/qmMenuBar.h"
 #include "ui/qmReportPreview.h"
 #include "ui/qmRunControl.h"
 #include "ui/qmShellDialogs.h"
@@ -21,6 +22,7 @@
 #include "ui/qmWindowState.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -30,6 +32,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QStatusBar>
@@ -121,6 +124,12 @@ TqmFrmMain::TqmFrmMain(TqmGuiDispatcher& dispatcher)
             aStop->trigger();
     });
     connect(FRun.get(), &TqmRunControl::StateChanged, this, &TqmFrmMain::UpdateStatusLine);
+    // The end of a run that took a while is shown in the task bar when the user is elsewhere.
+    connect(FRun.get(), &TqmRunControl::StateChanged, this, [this] {
+        if (FRun->State() == TqmRunState::Idle && FRun->LastEnd() != TqmRunEnd::None &&
+            FRun->ListSeconds() >= 10 && !isActiveWindow())
+            QApplication::alert(this);
+    });
     connect(FRun.get(), &TqmRunControl::ListChanged, this, &TqmFrmMain::UpdateStatusLine);
     connect(FList.get(), &TqmFileListModel::RowsChanged, this, &TqmFrmMain::UpdateStatusLine);
     // What Convert will do depends on the Source and Subdir boxes.
@@ -210,17 +219,30 @@ void TqmFrmMain::CreateActions() {
                                                     {aHomePage, TqmImage::HomePage},
                                                     {aSupports, TqmImage::Supports},
                                                     {aAbout, TqmImage::About}};
-    for (const auto& [action, image] : images) {
+    for (const auto& [action, image] : images)
         action->setIcon(ImageListIcon(image));
-        // Tool buttons drop the '&' of their caption; the action keeps the accelerator.
-        action->setShortcut(QKeySequence::mnemonic(action->text()));
-    }
-    // The keys every desktop program answers, beside the accelerators of the captions.
-    const std::pair<QAction*, QKeySequence> keys[] = {{aHelp, QKeySequence(Qt::Key_F1)}};
+    aQuit = MakeAction(this, "aQuit", tr("&Quit"), {});
+    aExportList = MakeAction(this, "aExportList", tr("&Export the List\u2026"), {});
+    aOptions = MakeAction(this, "aOptions", tr("&Options\u2026"),
+                          tr("Config the options of the batch project"));
+    aManual = MakeAction(this, "aManual", tr("&Manual"), {});
+    // The keys every desktop program answers; the menu bar carries the accelerators. The
+    // menu's words for the tool bar's Config and Help carry their keys.
+    const std::pair<QAction*, QKeySequence> keys[] = {
+        {aManual, QKeySequence(Qt::Key_F1)},
+        {aQuit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {aSearch, QKeySequence(Qt::Key_F5)},
+        {aOptions, QKeySequence(Qt::CTRL | Qt::Key_Comma)}};
     for (const auto& [action, key] : keys) {
-        action->setShortcuts({key, action->shortcut()});
+        action->setShortcut(key);
         action->setShortcutContext(Qt::WindowShortcut);
     }
+    FProject->Config()->setShortcut({});
+    connect(aOptions, &QAction::triggered, FProject->Config(), &QAction::trigger);
+    connect(aManual, &QAction::triggered, aHelp, &QAction::trigger);
+    connect(aQuit, &QAction::triggered, this, &QWidget::close);
+    connect(aExportList, &QAction::triggered, this,
+            [this] { GuardedWithMessage([this] { ExportList1Click(); }); });
 
     auto bind = [this](QAction* action, void (TqmFrmMain::*handler)()) {
         connect(action, &QAction::triggered, this,
@@ -265,12 +287,10 @@ void TqmFrmMain::CreateToolBar() {
     add(FProject->Config(), "tbConfig");
     add(FProject->Save(), "tbSave");
     add(FProject->SaveAs(), "tbSaveAs");
-    ToolBar->addSeparator()->setObjectName(QStringLiteral("tb1"));
-    add(aUpdate, "tbUpdate");
+    // The web pages and the mail are the Help menu's; the tool bar keeps the manual and the
+    // about box, so that nothing falls behind its overflow button at 200 %.
     ToolBar->addSeparator()->setObjectName(QStringLiteral("tb2"));
     add(aHelp, "tbHelp");
-    add(aHomePage, "tbHomePage");
-    add(aSupports, "tbSupports");
     add(aAbout, "tbAbout");
 }
 
@@ -301,8 +321,9 @@ void TqmFrmMain::CreateSourceTargetRows(QFrame* pAction) {
                 [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
         return b;
     };
+    // Alt+F opens the File menu, as on every desktop.
     bSource =
-        button("bSource", tr("&Folder"), tr("Choose a folder and click \"Search\" to list files"),
+        button("bSource", tr("F&older"), tr("Choose a folder and click \"Search\" to list files"),
                &TqmFrmMain::bSourceClick);
     bSourceFile = button("bSourceFile", tr("F&iles"),
                          tr("Choose file(s) and click \"Convert\" to convert them"),
@@ -461,14 +482,43 @@ void TqmFrmMain::CreateMenus() {
     pm1->addSeparator()->setObjectName(QStringLiteral("N3"));
     auto* exportList = pm1->addAction(tr("Export the List"));
     exportList->setObjectName(QStringLiteral("ExportList1"));
-    connect(exportList, &QAction::triggered, this,
-            [this] { GuardedWithMessage([this] { ExportList1Click(); }); });
+    connect(exportList, &QAction::triggered, aExportList, &QAction::trigger);
     connect(pm1, &QMenu::aboutToShow, this, &TqmFrmMain::pm1Popup);
     lViewer->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lViewer, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { pm1->popup(lViewer->viewport()->mapToGlobal(at)); });
 
     tbOpen->setMenu(FProject->RecentMenu());
+
+    TqmMenuActions menus;
+    menus.New = FProject->New();
+    menus.Open = FProject->Open();
+    menus.Recent = FProject->RecentMenu();
+    menus.Save = FProject->Save();
+    menus.SaveAs = FProject->SaveAs();
+    menus.ExportList = aExportList;
+    menus.Quit = aQuit;
+    menus.Search = aSearch;
+    menus.Convert = aConvert;
+    menus.Pause = aPause;
+    menus.Stop = aStop;
+    menus.Options = aOptions;
+    menus.Manual = aManual;
+    menus.Update = aUpdate;
+    menus.Home = aHomePage;
+    menus.Support = aSupports;
+    menus.About = aAbout;
+    BuildMenuBar(*menuBar(), menus);
+    // F10 opens the menu bar, as on every desktop; Alt and a menu's letter open that menu.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] {
+        const QList<QAction*> top = menuBar()->actions();
+        if (!top.isEmpty())
+            menuBar()->setActiveAction(top.constFirst());
+    });
+    // Ctrl+F goes to the filter box, the window's one way of finding rows.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] { FStatusLine->FocusFilter(); });
     tbOpen->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
@@ -495,6 +545,14 @@ void TqmFrmMain::RegisterControls() {
     for (IBoundControl* control : controls)
         Project->RegisterControl(control);
     FProject->SetBoundControls(controls);
+}
+
+bool TqmFrmMain::event(QEvent* event) {
+    // The status line is the run's summary: hints of the buttons under the mouse stay in their
+    // tool tips instead of hiding it.
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    return TqmFrmBase::event(event);
 }
 
 void TqmFrmMain::showEvent(QShowEvent* event) {

@@ -99,6 +99,7 @@ public:
     void DropPausedRun() override;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -171,6 +172,10 @@ private:
     QAction* aView = nullptr;
     QAction* aSearchConvert = nullptr;
     QAction* aPause = nullptr;
+    QAction* aQuit = nullptr;
+    QAction* aExportList = nullptr;
+    QAction* aOptions = nullptr; // the menu's Options..., which opens the Config editor
+    QAction* aManual = nullptr;  // the menu's Manual, which is Help
 
     TqmGuiDispatcher& FDispatcher;
     std::unique_ptr<TqmFileListModel> FList;

@@ -135,8 +135,13 @@ void TqmFrmMain::UpdateStatusLine() {
     FBrowseFiles->setEnabled(!running);
     FProject->New()->setEnabled(!running);
     FProject->Open()->setEnabled(!running);
-    // A paused run goes on where it stopped: the caption says so, the hint how much is left.
+    // A paused run goes on where it stopped: the caption says so, the hint how much is left;
+    // or it is stopped for good, which Stop offers beside Continue.
     const bool paused = !running && FRun->Paused();
+    if (!running) {
+        aStop->setEnabled(paused);
+        bSearchConvert->SetAction(paused ? aStop : aSearchConvert);
+    }
     aConvert->setText(paused ? ContinueCaption() : tr("&Convert"));
     const QString convertHint =
         paused ? tr("Continue the paused run with the %Ln file(s) left", nullptr, FRun->ItemsLeft())

@@ -64,8 +64,7 @@ TqmProjectActions::TqmProjectActions(QMainWindow& window, IProjectHost& host)
     aSave = MakeAction(&window, "aSave", tr("Sa&ve"), tr("Save the batch project"), TqmImage::Save);
     aSaveAs = MakeAction(&window, "aSaveAs", tr("Save &As"), tr("Save the batch project as ..."),
                          TqmImage::SaveAs);
-    // Tool buttons drop the '&' of their caption; the action keeps the accelerator, beside the
-    // keys every desktop program answers.
+    // The keys every desktop program answers; the menu bar carries the accelerators.
     const std::pair<QAction*, QKeySequence> keys[] = {
         {aNew, QKeySequence::New},
         {aOpen, QKeySequence::Open},
@@ -73,7 +72,7 @@ TqmProjectActions::TqmProjectActions(QMainWindow& window, IProjectHost& host)
         {aSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {aConfig, QKeySequence(Qt::CTRL | Qt::Key_Comma)}};
     for (const auto& [action, key] : keys) {
-        action->setShortcuts({key, QKeySequence::mnemonic(action->text())});
+        action->setShortcut(key);
         action->setShortcutContext(Qt::WindowShortcut);
     }
     connect(aOpen, &QAction::triggered, this, [this] { Guarded([this] { OpenProject({}); }); });

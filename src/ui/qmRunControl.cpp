@@ -381,6 +381,15 @@ void TqmRunControl::aPauseExecute() {
 }
 
 void TqmRunControl::aStopExecute() {
+    if (FState == TqmRunState::Idle && Paused()) {
+        // A paused run that will not go on ends as a stopped one: what it left stays undone.
+        FPausedRun = false;
+        FStopped = true;
+        FLastEnd = TqmRunEnd::Stopped;
+        FBatch.reset();
+        SetState(TqmRunState::Idle);
+        return;
+    }
     if (FState != TqmRunState::Running)
         return;
     FStopped = true;

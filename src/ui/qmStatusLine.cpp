@@ -208,6 +208,10 @@ void TqmStatusLine::FollowInTabOrder(QWidget* previous) {
     QWidget::setTabOrder(Text, FilterBox);
 }
 
+void TqmStatusLine::FocusFilter() {
+    FilterBox->setFocus(Qt::ShortcutFocusReason);
+}
+
 TqmStatusFigures TqmStatusLine::Figures() const {
     TqmStatusFigures f;
     f.Rows = FRows.rowCount();

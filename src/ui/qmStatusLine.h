@@ -56,6 +56,8 @@ public:
     void Update();
     // Tab goes from `previous` to the summary's links, then to the filter box.
     void FollowInTabOrder(QWidget* previous);
+    // Puts the focus into the filter box.
+    void FocusFilter();
 
 signals:
     // The user asked for the last run's failures to be reported.

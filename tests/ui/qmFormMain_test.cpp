@@ -163,8 +163,21 @@ void MainWindowTest::toolBarOrder() {
     for (QAction* action : Child<QToolBar>(form, "ToolBar").actions())
         names << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
     QCOMPARE(names.join(QLatin1Char(' ')),
-             QStringLiteral("aOpen aNew aConfig aSave aSaveAs | aUpdate | aHelp aHomePage "
-                            "aSupports aAbout"));
+             QStringLiteral("aOpen aNew aConfig aSave aSaveAs | aHelp aAbout"));
+    // Every action is in the menu bar, the web pages and the mail in Help.
+    const auto menu = [&form](const char* name) {
+        QStringList items;
+        for (QAction* action : Child<QMenu>(form, name).actions())
+            items << (action->isSeparator() ? QStringLiteral("|")
+                      : action->menu()      ? action->menu()->objectName()
+                                            : action->objectName());
+        return items.join(QLatin1Char(' '));
+    };
+    QCOMPARE(menu("mnFile"),
+             QStringLiteral("aNew aOpen pm2 | aSave aSaveAs | aExportList | aQuit"));
+    QCOMPARE(menu("mnRun"), QStringLiteral("aSearch aConvert aPause aStop"));
+    QCOMPARE(menu("mnSettings"), QStringLiteral("aOptions"));
+    QCOMPARE(menu("mnHelp"), QStringLiteral("aManual | aUpdate aHomePage aSupports | aAbout"));
     QCOMPARE(Child<QToolButton>(form, "tbOpen").menu(), &Child<QMenu>(form, "pm2"));
     // Tab order as the eye reads: the tool bar, each row left to right, the list, the
     // summary's links, the filter box; what Tab can reach is what counts (hidden Start is passed

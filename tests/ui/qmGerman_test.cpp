@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -63,6 +64,13 @@ void GermanTest::controlsSpeakGerman() {
             captions << label->text();
     captions << Child<QCheckBox>(form, "cSubdir").text() << Action(form, "aPause").text()
              << Action(form, "aStop").text();
+    // The menu bar in German, its titles among the window's mnemonics.
+    QStringList menus;
+    for (QAction* menu : form.menuBar()->actions())
+        menus << menu->text();
+    QCOMPARE(menus, QStringList({"D&atei", "&Lauf", "Einstellu&ngen", "&Hilfe"}));
+    captions << menus;
+    QCOMPARE(Action(form, "aSaveAs").text(), QStringLiteral("Speichern &unter\u2026"));
     QSet<QChar> keys;
     for (const QString& caption : captions) {
         const qsizetype at = caption.indexOf(QLatin1Char('&'));

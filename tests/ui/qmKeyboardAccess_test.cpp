@@ -9,9 +9,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,6 +30,7 @@ private slots:
     void everyControlHasItsOwnMnemonic();
     void desktopKeys_data();
     void desktopKeys();
+    void menuBarByKeys();
     void failedLinkByTabAndEnter();
     void screenReaderNames();
     void sortsNamesAsFileManagerDoes();
@@ -58,6 +62,9 @@ void KeyboardAccessTest::everyControlHasItsOwnMnemonic() {
             captions << label->text();
     captions << Action(form, "aPause").text() << Action(form, "aStop").text()
              << QStringLiteral("&Continue");
+    // The menu bar's titles answer Alt and their letter as the controls do.
+    for (QAction* menu : form.menuBar()->actions())
+        captions << menu->text();
     QSet<QChar> seen;
     for (const QString& caption : captions) {
         const QChar key = Mnemonic(caption);
@@ -67,7 +74,7 @@ void KeyboardAccessTest::everyControlHasItsOwnMnemonic() {
             QVERIFY2(!seen.contains(key), qPrintable(caption + " repeats a mnemonic"));
         seen.insert(key);
     }
-    QVERIFY(captions.size() >= 12);
+    QVERIFY(captions.size() >= 16);
 }
 
 void KeyboardAccessTest::desktopKeys_data() {
@@ -80,6 +87,9 @@ void KeyboardAccessTest::desktopKeys_data() {
     QTest::newRow("save") << "aSave" << QKeySequence(Qt::CTRL | Qt::Key_S) << true;
     QTest::newRow("save as") << "aSaveAs" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S) << true;
     QTest::newRow("help") << "aHelp" << QKeySequence(Qt::Key_F1) << false;
+    QTest::newRow("search again") << "aSearch" << QKeySequence(Qt::Key_F5) << false;
+    QTest::newRow("options") << "aConfig" << QKeySequence(Qt::CTRL | Qt::Key_Comma) << true;
+    QTest::newRow("quit") << "aQuit" << QKeySequence(Qt::CTRL | Qt::Key_Q) << false;
 }
 
 void KeyboardAccessTest::desktopKeys() {
@@ -95,6 +105,21 @@ void KeyboardAccessTest::desktopKeys() {
         WhenDialogOpens([](QWidget* shown) { qobject_cast<QDialog*>(shown)->reject(); });
     QTest::keySequence(&form, keys);
     QTRY_COMPARE(triggered.count(), 1);
+}
+
+void KeyboardAccessTest::menuBarByKeys() {
+    TqmUiWorld world;
+    TqmFrmMain& form = world.ShownForm();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    // F10 opens the menu bar at File, as on every desktop.
+    QTest::keyClick(&form, Qt::Key_F10);
+    QTRY_COMPARE(form.menuBar()->activeAction(), form.menuBar()->actions().constFirst());
+    QTest::keyClick(form.menuBar(), Qt::Key_Escape);
+    QTest::keyClick(form.menuBar(), Qt::Key_Escape);
+    // Ctrl+F goes to the filter box.
+    QTest::keySequence(&form, QKeySequence::Find);
+    QTRY_COMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget*>(&Child<QComboBox>(form, "cbFilter")));
 }
 
 void KeyboardAccessTest::failedLinkByTabAndEnter() {

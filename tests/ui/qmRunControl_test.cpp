@@ -38,6 +38,7 @@ private slots:
     void stateTableThroughWholeRun();
     void failedItemsAreReported();
     void pauseAndContinue();
+    void stopWhilePaused();
     void stopDropsBatchAndConvertSearchesAgain();
     void convertConvertsWhatTheWindowShows_data();
     void convertConvertsWhatTheWindowShows();
@@ -159,6 +160,29 @@ void RunControlTest::failedItemsAreReported() {
     // A new list has nothing to report.
     Trigger(form, "aSearch");
     QVERIFY(!StatusText(form).contains(QStringLiteral("Report")));
+}
+
+void RunControlTest::stopWhilePaused() {
+    TqmUiWorld world("ThreadsCount=1");
+    WriteDocuments(world, 1500);
+    TqmFrmMain& form = world.ShownForm();
+    Box(form, "eSource").setText(QString::fromStdString(world.Path("in/*.rtf")));
+    Box(form, "eTarget").setText(QString::fromStdString(world.Path("out/")));
+    Trigger(form, "aConvert");
+    Trigger(form, "aPause");
+    WaitIdle(form);
+    QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().SearchDone(), kRunTimeoutMs);
+    QVERIFY(form.RunControl().Paused());
+    // Beside Continue, Stop ends the paused run for good.
+    QVERIFY(Action(form, "aStop").isEnabled());
+    QCOMPARE(Child<TqmActionButton>(form, "bSearchConvert").text(), Action(form, "aStop").text());
+    Trigger(form, "aStop");
+    QVERIFY(!form.RunControl().Paused());
+    QCOMPARE(form.RunControl().LastEnd(), TqmRunEnd::Stopped);
+    QVERIFY2(StatusText(form).startsWith(QStringLiteral("Stopped: converted")),
+             qPrintable(StatusText(form)));
+    QVERIFY(!Action(form, "aStop").isEnabled());
+    QCOMPARE(Button(form, "bCreate").text(), QStringLiteral("&Convert"));
 }
 
 void RunControlTest::pauseAndContinue() {
