@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -37,7 +38,9 @@ public:
     TqmProjectActions(QMainWindow& window, IProjectHost& host);
 
     // The boxes bound to options, which a save writes over the options.
-    void SetBoundControls(std::vector<IBoundControl*> controls) { FBoundControls = controls; }
+    void SetBoundControls(std::vector<IBoundControl*> controls) {
+        FBoundControls = std::move(controls);
+    }
 
     QAction* New() const { return aNew; }
     QAction* Open() const { return aOpen; }
