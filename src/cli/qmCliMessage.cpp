@@ -33,6 +33,14 @@ std::string QuotedAlways(const std::string& name) {
 }
 
 std::string FailureText(const std::string& what, const std::string& message) {
+    // Standard output is no file of the source's: cat's words.
+    constexpr std::string_view kStdout = "Cannot write the text to standard output. ";
+    if (message.starts_with(kStdout)) {
+        std::string reason = message.substr(kStdout.size());
+        if (reason.ends_with('.'))
+            reason.pop_back();
+        return "write error: " + EscapeControls(reason);
+    }
     for (const auto& [core, words] : kVerbs) {
         if (!message.starts_with(core))
             continue;

@@ -431,8 +431,7 @@ TEST(LumetraConvertMessageTest, SayWhatFailedAndStayShort) {
     WriteFile(box.Root / "in" / "a.rtf", kDocA);
     const TqmCliResult full = box.Run({"-c", "{root}/in/a.rtf"}, {}, "/dev/full");
     EXPECT_EQ(full.ExitCode, 1);
-    EXPECT_NE(full.Err.find("Cannot write the text to standard output. No space left on device"),
-              std::string::npos)
+    EXPECT_EQ(full.Err.rfind("lumetra-convert: write error: No space left on device\n", 0), 0u)
         << full.Err;
     // A long pattern is not echoed whole (one argument holds at most 128 KiB).
     const TqmCliResult filter = box.Run({"--filter=(" + std::string(100'000, 'a'), "{root}/in"});
