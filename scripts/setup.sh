@@ -33,12 +33,24 @@ packages=(
   # the recipes for more than one machine, tested on loopback: GNU parallel over ssh, a Slurm
   # array job (its controller, node daemon and munge), Dask's distributed scheduler
   parallel openssh-server openssh-client slurm-wlm munge python3-dask python3-distributed
+  # the Windows build: MinGW-w64 with posix threads, Wine to run its tests, NSIS for its
+  # installer (PCRE2 and GoogleTest are built for it from Debian's sources, below)
+  g++-mingw-w64-x86-64-posix wine wine64 nsis
 )
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 export DEBIAN_FRONTEND=noninteractive
+# PCRE2's source for the Windows build comes from the same archive as the packages: a deb-src
+# stanza of bookworm main, in a sources file of this script's own, made from the system's.
+src_list=/etc/apt/sources.list.d/lumetra-converter-src.sources
+if [ ! -f "$src_list" ] && [ -f /etc/apt/sources.list.d/debian.sources ]; then
+  awk 'BEGIN { RS = ""; ORS = "\n\n" } NR == 1 {
+         sub(/Types: deb/, "Types: deb-src"); sub(/Suites: [^\n]*/, "Suites: bookworm")
+         sub(/Components: [^\n]*/, "Components: main"); print }' \
+    /etc/apt/sources.list.d/debian.sources | $SUDO tee "$src_list" >/dev/null
+fi
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 if ! { $SUDO apt-get update -qq && \
@@ -47,3 +59,6 @@ if ! { $SUDO apt-get update -qq && \
   echo "setup: installing the packages failed" >&2
   exit 1
 fi
+
+# The Windows build's own libraries, into build/windows-deps (as the user who runs setup).
+bash "$(dirname "$0")/build-windows-deps.sh"

@@ -2,7 +2,8 @@
 # Sets up, builds and runs every test: the format check, the normal build, the installation and
 # the package made from it, the whole tree built by clang with its tests and clang-tidy's
 # checks, the engine under ThreadSanitizer, everything under AddressSanitizer +
-# UndefinedBehaviorSanitizer, and short fuzzing runs. Every build fails on a warning.
+# UndefinedBehaviorSanitizer, the Windows build with its tests under Wine, and short fuzzing
+# runs. Every build fails on a warning.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -39,6 +40,10 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 bash scripts/build.sh asan
 ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
   ctest --test-dir build/asan -j "$jobs" --timeout 900
+
+echo "== the Windows build (MinGW-w64), its tests under Wine"
+bash scripts/build.sh windows
+ctest --test-dir build/windows -j "$jobs" --timeout 600
 
 echo "== fuzzing (short, fixed time)"
 for f in scripts/fuzz-*.sh; do

@@ -1,11 +1,11 @@
-// System code page conversions over iconv, with one converter per thread and direction.
+// System code page conversions over the code-page converter, with one converter per thread and
+// direction.
 #include "platform/qmCodePage.h"
 
 #include "platform/qmIconv.h"
+#include "platform/qmLocale.h"
 #include "platform/qmText.h"
 
-#include <clocale>
-#include <langinfo.h>
 #include <map>
 #include <memory>
 
@@ -68,16 +68,8 @@ bool IsUtf8Charset(std::string_view n) {
 }
 
 void InitSystemLocale() {
-    // Only what the core reads: the character set (and transliteration), the system's error
-    // texts and the decimal separator. Loading every category costs a one-document run a tenth
-    // of its start-up; the window's toolkit takes the whole locale itself.
-    std::setlocale(LC_CTYPE, "");
-    std::setlocale(LC_MESSAGES, "");
-    std::setlocale(LC_NUMERIC, "");
-    // Number parsing stays in the "C" form internally; the user's decimal separator is read
-    // explicitly where the design asks for the user's number format.
-    const char* cs = nl_langinfo(CODESET);
-    CharsetStore() = (cs && *cs && !IsUtf8Charset(cs)) ? std::string(cs) : std::string("UTF-8");
+    const std::string cs = LocaleCharset();
+    CharsetStore() = !cs.empty() && !IsUtf8Charset(cs) ? cs : std::string("UTF-8");
 }
 
 const std::string& SystemCharset() {
