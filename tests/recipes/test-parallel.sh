@@ -18,8 +18,10 @@ trap cleanup EXIT
 # shellcheck source=recipe-lib.sh
 . "$here/recipe-lib.sh"
 export LUMETRA_CONVERT="$convert" LUMETRA_OPTIONS="--encoding=utf-8"
-# parallel asks once for a citation on a terminal; the tests have none, and say it here.
-mkdir -p "$HOME/.parallel" && touch "$HOME/.parallel/will-cite"
+# parallel keeps its state in a folder of the test's own, where the citation it asks for once
+# on a terminal is said to be known.
+export PARALLEL_HOME="$work/parallel-home"
+mkdir -p "$PARALLEL_HOME" && touch "$PARALLEL_HOME/will-cite"
 
 stage_corpus
 run_twice local "$work/local" "$recipe" "$root" "$work/list" "$work/local" -j 2
