@@ -77,6 +77,26 @@
         <source>Copyright (c) 2020 Lumetra Software</source>
         <translation>Copyright (c) 2020 Lumetra Software</translation>
     </message>
+    <message>
+        <source>Free software under the MIT License.</source>
+        <translation>Freie Software unter der MIT-Lizenz.</translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
+        <translation>Über &amp;Qt</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>Über %1</translation>
+    </message>
 </context>
 <context>
     <name>lc::TqmFrmCfg</name>
@@ -87,10 +107,6 @@
     <message>
         <source>Please add/delete/modify the options by yourself</source>
         <translation>Fügen Sie Optionen hinzu, löschen oder ändern Sie sie selbst</translation>
-    </message>
-    <message>
-        <source>&amp;Ok</source>
-        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -139,6 +155,18 @@
     <message>
         <source>; </source>
         <translation>; </translation>
+    </message>
+    <message>
+        <source>Option lines</source>
+        <translation>Optionszeilen</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Options the program reads</source>
+        <translation>Optionen, die das Programm liest</translation>
     </message>
 </context>
 <context>
@@ -375,6 +403,14 @@
     <message>
         <source>F&amp;older</source>
         <translation>&amp;Ordner</translation>
+    </message>
+    <message>
+        <source>Tool bar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>&amp;Copy Path</source>
+        <translation>Pfad &amp;kopieren</translation>
     </message>
 </context>
 <context>
@@ -637,10 +673,6 @@
         <translation>Nur die Zeilen einer Art zeigen</translation>
     </message>
     <message>
-        <source>Show rows</source>
-        <translation>Zeilen zeigen</translation>
-    </message>
-    <message>
         <source>Failed</source>
         <translation>Fehlgeschlagen</translation>
     </message>
@@ -663,6 +695,14 @@
     <message>
         <source>Paused</source>
         <translation>Pausiert</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Zeigen</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Zeigen:</translation>
     </message>
 </context>
 </TS>

@@ -77,6 +77,26 @@
         <source>Copyright (c) 2020 Lumetra Software</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Free software under the MIT License.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>lc::TqmFrmCfg</name>
@@ -86,10 +106,6 @@
     </message>
     <message>
         <source>Please add/delete/modify the options by yourself</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Ok</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -138,6 +154,18 @@
     </message>
     <message>
         <source>; </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Option lines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options the program reads</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -374,6 +402,14 @@
     </message>
     <message>
         <source>F&amp;older</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Copy Path</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -637,10 +673,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Show rows</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Failed</source>
         <translation type="unfinished"></translation>
     </message>
@@ -662,6 +694,14 @@
     </message>
     <message>
         <source>Paused</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

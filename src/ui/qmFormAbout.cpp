@@ -1,57 +1,76 @@
-// The about box: a borderless, half-transparent blue box with the product's name and version.
+// The about box: a dialog with the product's picture, name, version, licence and Qt's box.
 #include "ui/qmFormAbout.h"
 
 #include "project/qmProject.h"
 
-#include <QKeyEvent>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace lc {
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& place, int pixelSize, bool bold) {
-    auto* label = new QLabel(parent);
+QLabel* MakeLabel(const char* name, int pointDelta, bool bold) {
+    auto* label = new QLabel;
     label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
     label->setTextFormat(Qt::PlainText);
-    QFont font(QStringLiteral("Verdana"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() + pointDelta);
     font.setBold(bold);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(221, 221, 221));
-    label->setPalette(palette);
-    // Clicks fall through to the box, which closes on them.
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
 
 } // namespace
 
 TqmFrmAbout::TqmFrmAbout(QWidget* mainForm)
-    : TqmFrmBase(mainForm, Qt::Dialog | Qt::FramelessWindowHint), FMainForm(mainForm) {
+    : TqmFrmBase(mainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowCloseButtonHint),
+      FMainForm(mainForm) {
     setObjectName(QStringLiteral("frmAbout"));
-    setFixedSize(472, 243);
-    setWindowOpacity(200.0 / 255.0);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0, 85, 255));
-    setPalette(palette);
-    setBackgroundRole(QPalette::Window);
-    setAutoFillBackground(true);
-
-    img = new QLabel(this);
+    img = new QLabel;
     img->setObjectName(QStringLiteral("img"));
-    img->setGeometry(40, 40, 80, 80);
-    img->setAttribute(Qt::WA_TransparentForMouseEvents);
-    lblProduct = MakeLabel(this, "lblProduct", QRect(163, 40, 250, 50), 21, true);
-    lblProduct->setAlignment(Qt::AlignCenter);
+    img->setFixedSize(80, 80);
+    img->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    lblProduct = MakeLabel("lblProduct", 6, true);
     lblProduct->setWordWrap(true);
-    lblVersion = MakeLabel(this, "lblVersion", QRect(176, 96, 224, 16), 13, true);
-    lblVersion->setAlignment(Qt::AlignCenter);
-    lblCopright = MakeLabel(this, "lblCopright", QRect(184, 208, 264, 16), 13, false);
+    lblVersion = MakeLabel("lblVersion", 0, false);
+    lblLicence = MakeLabel("lblLicence", 0, false);
+    lblLicence->setText(tr("Free software under the MIT License."));
+    lblLicence->setWordWrap(true);
+    lblCopright = MakeLabel("lblCopright", 0, false);
     lblCopright->setText(tr("Copyright (c) 2020 Lumetra Software"));
-    lblCopright->adjustSize();
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    for (QLabel* label : {lblProduct, lblVersion, lblLicence, lblCopright})
+        texts->addWidget(label);
+    texts->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(18);
+    top->addWidget(img, 0, Qt::AlignTop);
+    top->addLayout(texts, 1);
+
+    auto* buttons = new QDialogButtonBox;
+    btnAboutQt = buttons->addButton(tr("About &Qt"), QDialogButtonBox::HelpRole);
+    btnAboutQt->setObjectName(QStringLiteral("btnAboutQt"));
+    btnClose = buttons->addButton(QDialogButtonBox::Close);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setText(tr("&Close"));
+    btnClose->setDefault(true);
+    connect(btnAboutQt, &QPushButton::clicked, this, [this] { QApplication::aboutQt(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(18);
+    column->addLayout(top, 1);
+    column->addWidget(buttons);
+    setMinimumWidth(440);
 }
 
 void TqmFrmAbout::ShowAbout() {
@@ -68,25 +87,17 @@ void TqmFrmAbout::showEvent(QShowEvent* event) {
     if (lblProduct->text().isEmpty() && Project) {
         // Plain text with no buddy: an '&' in the title is shown as it is.
         lblProduct->setText(QString::fromStdString(Project->Title));
-        lblVersion->setText(QString::fromStdString(Project->Version));
+        lblVersion->setText(tr("Version %1").arg(QString::fromStdString(Project->Version)));
+        setWindowTitle(tr("About %1").arg(QString::fromStdString(Project->Title)));
+    }
+    // Over the middle of the window it belongs to, as a desktop's about boxes open.
+    if (FMainForm && FMainForm->isVisible()) {
+        adjustSize();
+        const QRect frame = FMainForm->frameGeometry();
+        move(frame.center() - QPoint(width() / 2, height() / 2));
+        MarkPlaced();
     }
     TqmFrmBase::showEvent(event);
-}
-
-void TqmFrmAbout::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-    accept();
-}
-
-void TqmFrmAbout::keyPressEvent(QKeyEvent* event) {
-    // Any key that types a character closes the box, Enter and Esc included.
-    if (!event->text().isEmpty() || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
-        event->accept();
-        accept();
-        return;
-    }
-    TqmFrmBase::keyPressEvent(event);
 }
 
 } // namespace lc

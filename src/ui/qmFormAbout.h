@@ -1,4 +1,4 @@
-// The about box: a borderless, half-transparent blue box with the product's name and version.
+// The about box: a dialog with the product's picture, name, version, licence and Qt's box.
 #pragma once
 
 #include "ui/qmFormBase.h"
@@ -6,12 +6,13 @@
 #include <QDialog>
 
 class QLabel;
+class QPushButton;
 
 namespace lc {
 
 // The first ShowAbout (made by start-up) shows nothing; it is where an unattended window run
-// of a console-only project is made invisible. Every later one shows the box modally until a
-// click or a key press closes it.
+// of a console-only project is made invisible. Every later one shows the box modally, over the
+// middle of the window, until Close (or Escape) closes it.
 class TqmFrmAbout : public TqmFrmBase<QDialog> {
     Q_OBJECT
 public:
@@ -23,8 +24,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
     // The product's picture, which a product's box draws.
     QLabel* img = nullptr;
@@ -33,7 +32,10 @@ private:
     // Named as their object names, by which the tests find them.
     QLabel* lblProduct = nullptr;
     QLabel* lblVersion = nullptr;
+    QLabel* lblLicence = nullptr;
     QLabel* lblCopright = nullptr;
+    QPushButton* btnAboutQt = nullptr;
+    QPushButton* btnClose = nullptr;
 
     QWidget* FMainForm;
     int FShowCount = 0;

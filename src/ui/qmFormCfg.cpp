@@ -50,6 +50,7 @@ TqmFrmCfg::TqmFrmCfg(QWidget* parent)
     txtCfg = new QPlainTextEdit;
     txtCfg->setObjectName(QStringLiteral("txtCfg"));
     txtCfg->setToolTip(tr("Please add/delete/modify the options by yourself"));
+    txtCfg->setAccessibleName(tr("Option lines"));
     txtCfg->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtCfg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtCfg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -61,7 +62,7 @@ TqmFrmCfg::TqmFrmCfg(QWidget* parent)
         b->setAutoDefault(false);
         return b;
     };
-    btnOk = button("btnOk", tr("&Ok"));
+    btnOk = button("btnOk", tr("&OK"));
     btnCancel = button("btnCancel", tr("Cancel"));
     btnHelp = button("btnHelp", tr("Help"));
     btnHelp->setToolTip(tr("Click here to see the details about the options"));
@@ -71,6 +72,7 @@ TqmFrmCfg::TqmFrmCfg(QWidget* parent)
     lvOptions->setRootIsDecorated(false);
     lvOptions->setHeaderLabels({tr("Option"), tr("Type"), tr("Default"), tr("Meaning")});
     lvOptions->setToolTip(tr("Double-click an option to add its line"));
+    lvOptions->setAccessibleName(tr("Options the program reads"));
     // The meaning takes the width the other columns leave, and wraps when that is too narrow
     // for it, so that it can be read without its tool tip at any width.
     lvOptions->setWordWrap(true);

@@ -273,6 +273,7 @@ void TqmFrmMain::CreateToolBar() {
     ToolBar->setIconSize(QSize(16, 16));
     ToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ToolBar->toggleViewAction()->setVisible(false);
+    ToolBar->setAccessibleName(tr("Tool bar"));
     addToolBar(Qt::TopToolBarArea, ToolBar);
 
     auto add = [this](QAction* action, const char* name) {
@@ -471,6 +472,10 @@ void TqmFrmMain::CreateMenus() {
     FOpenSource->setObjectName(QStringLiteral("OpenSource1"));
     connect(FOpenSource, &QAction::triggered, this,
             [this] { Guarded([this] { OpenSelectedSource(false); }); });
+    FCopyPath = pm1->addAction(tr("&Copy Path"));
+    FCopyPath->setObjectName(QStringLiteral("CopyPath1"));
+    connect(FCopyPath, &QAction::triggered, this,
+            [this] { Guarded([this] { CopySelectedPaths(); }); });
     pm1->addSeparator()->setObjectName(QStringLiteral("N2"));
     // The menu's own item for the View action, under its own caption.
     auto* viewOutput = pm1->addAction(tr("View  Output"));
@@ -487,6 +492,17 @@ void TqmFrmMain::CreateMenus() {
     lViewer->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lViewer, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { pm1->popup(lViewer->viewport()->mapToGlobal(at)); });
+    // From the keyboard too (Shift+F10, the Menu key): under the current row, or at the top.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
+        auto* shortcut = new QShortcut(keys, lViewer);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            const QRect row = lViewer->visualRect(lViewer->currentIndex());
+            const QPoint at = row.isValid() ? row.bottomLeft() : QPoint(0, 0);
+            pm1->popup(lViewer->viewport()->mapToGlobal(at));
+        });
+    }
 
     tbOpen->setMenu(FProject->RecentMenu());
 

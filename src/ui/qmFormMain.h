@@ -75,6 +75,9 @@ public:
     void OpenRow(int row);
     // Opens the first selected row's file (or its folder) with the desktop.
     void OpenSelectedSource(bool folderOnly);
+    // Puts the whole paths of the selected rows' sources on the clipboard, one a line, in the
+    // order the list shows them.
+    void CopySelectedPaths();
     // The files of a drop, as the desktop gave them, landed on `target` (a child or the window).
     void DropFiles(const QStringList& names, QWidget* target);
 
@@ -187,6 +190,7 @@ private:
     QAction* FViewSource = nullptr;
     QAction* FOpenSource = nullptr;
     QAction* FBrowseFiles = nullptr;
+    QAction* FCopyPath = nullptr;
     bool FShown = false;
     int FSourceLength = 0; // of the Source text before the user's last edit
     bool FCloseUnasked = false;

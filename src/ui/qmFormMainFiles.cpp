@@ -17,8 +17,10 @@
 #include "ui/qmShellDialogs.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
@@ -138,6 +140,18 @@ void TqmFrmMain::OpenSelectedSource(bool folderOnly) {
     OpenWithDesktop(path);
 }
 
+void TqmFrmMain::CopySelectedPaths() {
+    QModelIndexList selected = lViewer->selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList paths;
+    for (const QModelIndex& index : selected)
+        if (const int row = FFilter->mapToSource(index).row(); row >= 0 && row < FList->rowCount())
+            paths << RowText(FList->Row(row).FileName());
+    if (!paths.isEmpty())
+        QGuiApplication::clipboard()->setText(paths.join(QLatin1Char('\n')));
+}
+
 void TqmFrmMain::aViewExecute() {
     if (eTarget->text().isEmpty()) {
         eTarget->setFocus();
@@ -236,6 +250,7 @@ void TqmFrmMain::pm1Popup() {
     const bool selected = lViewer->selectionModel()->hasSelection();
     FOpenSource->setEnabled(selected);
     FViewSource->setEnabled(selected);
+    FCopyPath->setEnabled(selected);
 }
 
 void TqmFrmMain::ExportList1Click() {

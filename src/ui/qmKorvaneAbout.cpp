@@ -11,7 +11,7 @@ TqmFrmKorvaneAbout::TqmFrmKorvaneAbout(QWidget* mainForm) : TqmFrmAbout(mainForm
     setObjectName(QStringLiteral("frmKorvaneAbout"));
     // At the screen's own pixels, so that the drawing stays sharp on a scaled screen.
     const QSize size(128, 128);
-    img->setGeometry(QRect(QPoint(16, 16), size));
+    img->setFixedSize(size);
     img->setPixmap(ProgramIcon().pixmap(size, img->devicePixelRatioF()));
 }
 

@@ -5,6 +5,7 @@
 #include "ui/qmListFilter.h"
 #include "ui/qmRunView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -13,6 +14,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextDocumentFragment>
 #include <cmath>
 
 namespace lc {
@@ -178,7 +180,8 @@ TqmStatusLine::TqmStatusLine(QStatusBar& bar, TqmFileListModel& rows, TqmListFil
         else if (link == QLatin1String("report"))
             emit ReportRequested();
     });
-    Text->setAccessibleName(tr("Summary"));
+    // A screen reader reads the summary itself; what it is, is its description.
+    Text->setAccessibleDescription(tr("Summary"));
     Progress = new QProgressBar;
     Progress->setObjectName(QStringLiteral("pbRun"));
     Progress->setMaximumWidth(240);
@@ -188,7 +191,7 @@ TqmStatusLine::TqmStatusLine(QStatusBar& bar, TqmFileListModel& rows, TqmListFil
     FilterBox = new QComboBox;
     FilterBox->setObjectName(QStringLiteral("cbFilter"));
     FilterBox->setToolTip(tr("Show only the rows of one kind"));
-    FilterBox->setAccessibleName(tr("Show rows"));
+    FilterBox->setAccessibleName(tr("Show"));
     // In the order of TqmRowFilter.
     for (int kind = 0; kind <= static_cast<int>(TqmRowFilter::Waiting); ++kind)
         FilterBox->addItem(RowFilterName(static_cast<TqmRowFilter>(kind)));
@@ -199,7 +202,11 @@ TqmStatusLine::TqmStatusLine(QStatusBar& bar, TqmFileListModel& rows, TqmListFil
 
     bar.addWidget(Picture);
     bar.addWidget(Text, 1);
+    auto* filterLabel = new QLabel(tr("Show:"));
+    filterLabel->setObjectName(QStringLiteral("lFilter"));
+    filterLabel->setBuddy(FilterBox);
     bar.addPermanentWidget(Progress);
+    bar.addPermanentWidget(filterLabel);
     bar.addPermanentWidget(FilterBox);
 }
 
@@ -240,7 +247,17 @@ TqmStatusFigures TqmStatusLine::Figures() const {
 
 void TqmStatusLine::Update() {
     const TqmStatusFigures f = Figures();
-    Text->setText(StatusText(f));
+    const QString text = StatusText(f);
+    if (text != Text->text()) {
+        Text->setText(text);
+        const QString plain = QTextDocumentFragment::fromHtml(text).toPlainText();
+        Text->setAccessibleName(plain);
+        // Said when a run ends, not at each tick of its progress.
+        if (!f.Running && !f.Ending && f.LastEnd != static_cast<int>(TqmRunEnd::None)) {
+            QAccessibleEvent changed(Text, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+    }
     // Only a summary with links is a stop on the way through the window with Tab.
     Text->setFocusPolicy(Text->text().contains(QLatin1String("<a ")) ? Qt::StrongFocus
                                                                      : Qt::NoFocus);

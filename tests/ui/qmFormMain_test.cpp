@@ -65,7 +65,7 @@ private slots:
     void optionsEditorMeaningsReadable();
     void aboutFirstCallShowsNothing();
     void aboutFirstCallHidesPureConsoleWindow();
-    void aboutShowsTitleAndClosesOnKeyOrClick();
+    void aboutIsDialogOverWindow();
 };
 
 void MainWindowTest::titleFollowsProject() {
@@ -333,6 +333,7 @@ void MainWindowTest::optionsEditorRoundTrip() {
         Child<QPlainTextEdit>(*first, "txtCfg")
             .setPlainText(
                 QStringLiteral("Source=/other/*.rtf\neTarget.Text=/long/\nRunAndClose=False"));
+        QCOMPARE(Child<QPushButton>(*first, "btnOk").text(), QStringLiteral("&OK"));
         QTest::mouseClick(&Child<QPushButton>(*first, "btnOk"), Qt::LeftButton);
     });
     Trigger(form, "aConfig");
@@ -463,7 +464,7 @@ void MainWindowTest::aboutFirstCallHidesPureConsoleWindow() {
     QVERIFY(!about.isVisible());
 }
 
-void MainWindowTest::aboutShowsTitleAndClosesOnKeyOrClick() {
+void MainWindowTest::aboutIsDialogOverWindow() {
     TqmUiWorld world;
     Project->Title = "Lumetra & Co Converter";
     TqmFrmMain& form = world.ShownForm();
@@ -475,10 +476,18 @@ void MainWindowTest::aboutShowsTitleAndClosesOnKeyOrClick() {
         sawBox = dialog == &about;
         QCOMPARE(Child<QLabel>(about, "lblProduct").text(),
                  QStringLiteral("Lumetra & Co Converter"));
-        QCOMPARE(Child<QLabel>(about, "lblVersion").text(), QStringLiteral("2020.12.1025.1642"));
-        QVERIFY(about.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(Child<QLabel>(about, "lblVersion").text(),
+                 QStringLiteral("Version 2020.12.1025.1642"));
+        // A dialog of the desktop: framed, with the licence, Qt's box and Close.
+        QVERIFY(!about.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(about.windowOpacity(), 1.0);
         QVERIFY(!Child<QLabel>(about, "img").pixmap().isNull());
-        QTest::keyClick(&about, Qt::Key_A);
+        QVERIFY(Child<QLabel>(about, "lblLicence").text().contains(QStringLiteral("MIT")));
+        QCOMPARE(Button(about, "btnAboutQt").text(), QStringLiteral("About &Qt"));
+        // Centred on the window it belongs to.
+        QVERIFY((about.frameGeometry().center() - form.frameGeometry().center()).manhattanLength() <
+                40);
+        QTest::keyClick(&about, Qt::Key_Escape);
     });
     Trigger(form, "aAbout");
     QVERIFY(sawBox);
@@ -489,7 +498,7 @@ void MainWindowTest::aboutShowsTitleAndClosesOnKeyOrClick() {
     WhenDialogOpens([&](QWidget*) {
         QCOMPARE(Child<QLabel>(about, "lblProduct").text(),
                  QStringLiteral("Lumetra & Co Converter"));
-        QTest::mouseClick(&Child<QLabel>(about, "lblVersion"), Qt::LeftButton);
+        Button(about, "btnClose").click();
     });
     Trigger(form, "aAbout");
     QVERIFY(!about.isVisible());

@@ -9,8 +9,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -33,6 +35,7 @@ private slots:
     void menuBarByKeys();
     void failedLinkByTabAndEnter();
     void screenReaderNames();
+    void listMenuFromKeyboard();
     void sortsNamesAsFileManagerDoes();
 };
 
@@ -58,7 +61,8 @@ void KeyboardAccessTest::everyControlHasItsOwnMnemonic() {
             if (!button->isHidden())
                 captions << button->text();
     for (QLabel* label : form.findChildren<QLabel*>())
-        if (label->buddy())
+        // The filter box has Ctrl+F; its label names it for screen readers.
+        if (label->buddy() && label->objectName() != QLatin1String("lFilter"))
             captions << label->text();
     captions << Action(form, "aPause").text() << Action(form, "aStop").text()
              << QStringLiteral("&Continue");
@@ -179,6 +183,43 @@ void KeyboardAccessTest::screenReaderNames() {
     QCOMPARE(cells[0], QStringLiteral("Converted"));
     QVERIFY2(cells[1].startsWith(QStringLiteral("Failed: ")) && cells[1].size() > 10,
              qPrintable(cells[1]));
+    // The result of the run is read, not only the word "Summary"; the state picture is named.
+    const QString summary = name(&Child<QLabel>(form, "lStatus"));
+    QVERIFY2(summary.startsWith(QStringLiteral("Converted 1 of 2 in ")) &&
+                 summary.contains(QStringLiteral("1 failed")),
+             qPrintable(summary));
+    QCOMPARE(name(&Child<QLabel>(form, "imgStatus")),
+             QStringLiteral("Done with failures or warnings"));
+    // The filter box reads its choice; its label says what the choice is.
+    QAccessibleInterface* filter =
+        QAccessible::queryAccessibleInterface(&Child<QComboBox>(form, "cbFilter"));
+    QStringList labels;
+    for (const auto& [other, relation] : filter->relations(QAccessible::Label))
+        labels << other->text(QAccessible::Name);
+    QCOMPARE(labels, QStringList{QStringLiteral("Show:")});
+}
+
+void KeyboardAccessTest::listMenuFromKeyboard() {
+    TqmUiWorld world;
+    world.WriteRtf("in/a.rtf", "a");
+    world.WriteRtf("in/b.rtf", "b");
+    TqmFrmMain& form = world.ShownForm();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    Box(form, "eSource").setText(QString::fromStdString(world.Path("in/*.rtf")));
+    Trigger(form, "aSearch");
+    QTRY_COMPARE(ListView(form).model()->rowCount(), 2);
+    ListView(form).setFocus();
+    QTest::keyClick(&ListView(form), Qt::Key_A, Qt::ControlModifier);
+    QMenu& menu = Child<QMenu>(form, "pm1");
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
+        QTest::keySequence(&ListView(form), keys);
+        QTRY_VERIFY(menu.isVisible());
+        menu.close();
+    }
+    Action(form, "CopyPath1").trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QString::fromStdString(world.Path("in/a.rtf") + "\n" + world.Path("in/b.rtf")));
 }
 
 void KeyboardAccessTest::sortsNamesAsFileManagerDoes() {
