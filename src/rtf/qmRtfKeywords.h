@@ -68,13 +68,17 @@ enum class EqmAction : uint8_t {
     Deff,
     FCharset,
     Cpg,
-    RowStart, // \trowd: a table row's definition, after which text is in the row until \row
+    NoteFormat, // Value is a \levelnfc number format, kEndnoteFormat set for endnotes
+    RowStart,   // \trowd: a table row's definition, after which text is in the row until \row
 };
 
 // Why text is left out: hidden, or deleted in a tracked change (the text is the document
 // with its changes accepted: moved-from text is deleted too, inserted text is kept).
 inline constexpr uint8_t kHiddenText = 1;
 inline constexpr uint8_t kDeletedText = 2;
+
+// A NoteFormat keyword's flag for the endnotes' format (\aftnn...).
+inline constexpr uint32_t kEndnoteFormat = 0x100;
 
 struct TqmKeyword {
     std::string_view Name;

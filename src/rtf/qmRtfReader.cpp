@@ -84,6 +84,7 @@ void TqmRtfReader::OnGroupEnd() {
     const bool leftTextBox = State().TextBox && !State().Hidden;
     const bool leftAttachment = State().Destination == EqmDestination::Attachment;
     const bool leftLabel = State().Label;
+    const EqmNote leftNote = State().Note;
     // The document's closing brace cuts short a character as anything else does.
     if (FStack.size() == 1 && FStack.back().Repeat == 0)
         EndSequence();
@@ -97,6 +98,9 @@ void TqmRtfReader::OnGroupEnd() {
         FDropPlaceholder = Writing();
     if (leftLabel && (FStack.empty() || !State().Label))
         FLabelFresh = false;
+    if (FBodyMarkPending && leftNote != EqmNote::None &&
+        (FStack.empty() || State().Note == EqmNote::None))
+        ResolveBodyMark(leftNote);
     --FDepth;
     while (!FFields.empty() && FFields.back().Depth > FDepth)
         EndField();
@@ -610,6 +614,14 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
             FInRow = false;
             s.InCell = false;
             Change(s);
+        }
+        return;
+    case EqmAction::NoteFormat:
+        if (k.Value & kEndnoteFormat) {
+            FEndnotesApart = true;
+            FEndnoteFormat = static_cast<uint8_t>(k.Value);
+        } else {
+            FFootnoteFormat = static_cast<uint8_t>(k.Value);
         }
         return;
     case EqmAction::RowStart:

@@ -122,6 +122,8 @@ private:
         case EqmNote::End:
             return FEndnotes;
         case EqmNote::None:
+            if (FBodyMarkPending)
+                ResolveBodyMark(EqmNote::Foot);
             break;
         }
         return FWriter;
@@ -152,6 +154,10 @@ private:
     void StartTextBox(TqmGroupState& s);
     void TextBoxEdge();
     void NoteMark();
+    // Writes the body's waiting mark, numbered as a note of `kind`.
+    void ResolveBodyMark(EqmNote kind);
+    int32_t NextNoteNumber(EqmNote kind);
+    std::string NoteMarkText(int32_t n, EqmNote kind) const;
     void DoAction(const TqmKeyword& k, bool hasParam, int32_t param);
     // Destinations of the list table and of \pn groups, from state `s`.
     void SetListDestination(TqmGroupState& s, EqmDestination d);
@@ -218,6 +224,13 @@ private:
     int32_t FNoteCount = 0;
     int32_t FNoteNumber = 0;
     bool FBodyMarkWaiting = false;
+    // The document numbers its endnotes apart (\aftnn...): they count from 1 in their own
+    // format, so a body mark waits unwritten until its note tells which kind it is.
+    bool FEndnotesApart = false;
+    bool FBodyMarkPending = false;
+    int32_t FEndnoteCount = 0;
+    uint8_t FFootnoteFormat = kNfcDecimal;
+    uint8_t FEndnoteFormat = kNfcDecimal;
     bool FKeepNotes = true;
     std::vector<TqmStackEntry> FStack;
     // Groups open, for fields to know where they end.

@@ -133,24 +133,49 @@ void TqmRtfReader::NoteMark() {
     EndSequence();
     int32_t n = 0;
     if (State().Note == EqmNote::None) {
+        if (FEndnotesApart) {
+            if (FBodyMarkPending)
+                ResolveBodyMark(EqmNote::Foot);
+            FBodyMarkPending = true;
+            return;
+        }
         n = ++FNoteCount;
         FBodyMarkWaiting = true;
     } else {
-        if (FNoteNumber == 0)
-            FNoteNumber = ++FNoteCount;
+        if (FNoteNumber == 0 && FBodyMarkPending)
+            ResolveBodyMark(State().Note);
+        else if (FNoteNumber == 0)
+            FNoteNumber = NextNoteNumber(State().Note);
         n = FNoteNumber;
     }
-    std::string mark = std::to_string(n);
-    mark.insert(mark.begin(), '[');
-    mark += ']';
-    Out().Text(mark);
+    Out().Text(NoteMarkText(n, State().Note));
     // Notes often start their text right after the mark.
     if (State().Note != EqmNote::None)
         Out().WordSpace();
 }
 
+void TqmRtfReader::ResolveBodyMark(EqmNote kind) {
+    FBodyMarkPending = false;
+    FNoteNumber = NextNoteNumber(kind);
+    FWriter.Text(NoteMarkText(FNoteNumber, kind));
+}
+
+int32_t TqmRtfReader::NextNoteNumber(EqmNote kind) {
+    int32_t& count = kind == EqmNote::End && FEndnotesApart ? FEndnoteCount : FNoteCount;
+    if (count < INT32_MAX)
+        ++count;
+    return count;
+}
+
+std::string TqmRtfReader::NoteMarkText(int32_t n, EqmNote kind) const {
+    const bool end = kind == EqmNote::End && FEndnotesApart;
+    return "[" + FormatNumber(n, end ? FEndnoteFormat : FFootnoteFormat) + "]";
+}
+
 void TqmRtfReader::Finish() {
     EndSequence();
+    if (FBodyMarkPending)
+        ResolveBodyMark(EqmNote::Foot);
     FFootnotes.Finish();
     FEndnotes.Finish();
     std::string notes = std::move(FFootnoteText.Text);

@@ -367,6 +367,11 @@ INSTANTIATE_TEST_SUITE_P(
         TqmCase{"EndnotesAfterFootnotes",
                 "A\\chftn{\\footnote\\ftnalt\\chftn  End.}B\\chftn{\\footnote\\chftn  Foot.}",
                 "A[1]B[2]\r\n\r\n[2] Foot.\r\n[1] End."},
+        // Endnotes numbered apart keep their own count and format.
+        TqmCase{"EndnotesNumberedApart",
+                "\\aftnnrlc A\\chftn{\\footnote\\ftnalt\\chftn  End one.}B{\\super\\chftn}"
+                "{\\footnote\\chftn  Foot.}C\\chftn{\\footnote\\ftnalt\\chftn  End two.}D\\chftn",
+                "A[i]B[1]C[ii]D[2]\r\n\r\n[1] Foot.\r\n[i] End one.\r\n[ii] End two."},
         TqmCase{"LiteralMarkKept", "See{\\super *}{\\footnote{\\super *} Star.}",
                 "See*\r\n\r\n* Star."},
         TqmCase{"NoteWithoutBodyMarkStillNumbered", "Body.{\\footnote\\chftn Note}",
