@@ -359,7 +359,7 @@ void TqmRtfReader::Byte(uint8_t b) {
         return;
     // A label's bullet in a symbol font without a table is its private-use code, which names
     // the bullet it usually is.
-    if (b >= 0x80 && State().Label && IsUnknownSymbolFont(State().Font)) {
+    if (b >= 0x80 && State().Label && !page.IsSymbolFont() && IsUnknownSymbolFont(State().Font)) {
         Emit(UsualBullet(0xF000 + b));
         return;
     }
@@ -685,7 +685,9 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
         Change(s);
         return;
     case EqmAction::AssocFont:
-        if (!inFontTable) {
+        // Only a label's character asks for it; Word names one in nearly every run, where
+        // keeping it would make every such group a state of its own.
+        if (s.Label) {
             s.AssocFont = param;
             Change(s);
         }

@@ -32,6 +32,11 @@ void TqmRtfReader::AddInstructionByte(uint8_t b) {
     if (FFields.empty())
         return;
     TqmField& field = FFields.back();
+    if (b < 0x80 && field.Lead == 0) {
+        if (field.Instruction.size() < kMaxInstruction)
+            field.Instruction += static_cast<char>(b);
+        return;
+    }
     const TqmCodePage& page = CurrentCodePage();
     if (field.Lead != 0) {
         const uint8_t pair[2] = {field.Lead, b};
