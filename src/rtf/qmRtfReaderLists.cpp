@@ -92,15 +92,27 @@ void TqmRtfReader::LabelShown() {
             Out().Char('\t');
 }
 
+namespace {
+
+// For numbers that only move the counters on: their characters are never looked at.
+class TqmUnreadDecoder final : public IListTextDecoder {
+public:
+    char32_t Decode(int32_t, uint32_t) override { return ' '; }
+};
+
+} // namespace
+
 void TqmRtfReader::NumberParagraph() {
     FParagraphFresh = false;
     const TqmGroupState& s = State();
     std::string number;
     // The counters move on even where the writer gave the number itself.
+    TqmUnreadDecoder unread;
+    IListTextDecoder& decoder = FListTextSeen ? static_cast<IListTextDecoder&>(unread) : *this;
     if (s.List > 0)
-        number = FLists.ListNumber(s.List, s.ListLevel, *this);
+        number = FLists.ListNumber(s.List, s.ListLevel, decoder);
     else if (FParagraphPn)
-        number = FLists.PnNumber(*this);
+        number = FLists.PnNumber(decoder);
     if (FListTextSeen || number.empty())
         return;
     // In a cell, what follows the number separates words only, as a TAB there does.
@@ -136,8 +148,10 @@ char32_t TqmRtfReader::LabelCharacter(char32_t cp, std::initializer_list<int32_t
 char32_t TqmRtfReader::SymbolCharacter(int32_t font, char32_t cp) {
     if (font == kNoFont)
         return 0;
-    if (cp >= 0xF020 && cp <= 0xF0FF && FontCodePage(font).IsSymbolFont())
-        return FontCodePage(font).Single(static_cast<uint8_t>(cp - 0xF000));
+    if (cp >= 0xF020 && cp <= 0xF0FF) {
+        const TqmCodePage& page = FontCodePage(font);
+        return page.IsSymbolFont() ? page.Single(static_cast<uint8_t>(cp - 0xF000)) : 0;
+    }
     if (cp >= 0xE000 && cp <= 0xE0FF && IsOpenSymbol(font))
         return OpenSymbolToUnicode(cp);
     return 0;
