@@ -17,6 +17,9 @@ packages=(
   # tests: the corpus comparison, code-page locales, the window under a virtual display and a
   # real window manager
   python3 locales xvfb xauth x11-apps x11-utils openbox
+  # the window read as a screen reader reads it: AT-SPI's bus and registry, Python's binding,
+  # a private session bus
+  at-spi2-core python3-pyatspi dbus
   # the window's translations (lupdate, lrelease; Qt's own German) and its manual (groff's PDF)
   qt6-l10n-tools qt6-translations-l10n groff
   # benchmarks: the classic converter we compare against, GNU time for peak memory, strace for

@@ -412,6 +412,10 @@
         <source>&amp;Copy Path</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>lc::TqmListFilter</name>

@@ -453,7 +453,10 @@ void TqmFrmMain::CreateList(QFrame* pViewer) {
 
 void TqmFrmMain::CreateStatusLine() {
     FStatusLine = new TqmStatusLine(*statusBar(), *FList, *FFilter, *FRun);
-    statusBar()->setSizeGripEnabled(true);
+    // No size grip: the frame resizes the window, and the grip is a control a screen reader
+    // can neither name nor use.
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->setAccessibleName(tr("Status"));
 }
 
 void TqmFrmMain::CreateMenus() {
