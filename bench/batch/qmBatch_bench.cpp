@@ -92,7 +92,6 @@ void BM_SearchAndHandOut(benchmark::State& state) {
         TqmBatch batch;
         batch.SetSource(world.Source(), world.Target(), true);
         TqmConvertorChain chain = CreateConvertors(batch, world.Target(), {});
-        ConvertorsAlive = std::max(chain->ChainLength, 1);
         chain->ResumeChain();
         // Joined as the console run does, so the figure ends with the last item's thread.
         chain->WaitChain();

@@ -328,10 +328,6 @@ bool TqmBatch::Exhausted() const {
     return FExhausted;
 }
 
-bool TqmBatch::SkipHiddenFiles() const {
-    return Paths()->SkipHidden;
-}
-
 std::string TqmBatch::ExtraPattern() const {
     return Paths()->ExtraPattern;
 }

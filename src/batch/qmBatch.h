@@ -200,7 +200,6 @@ public:
     std::vector<std::string> Errors() const;
     bool SearchDone() const;
     bool Exhausted() const;
-    bool SkipHiddenFiles() const;
     std::string ExtraPattern() const;
     std::string FileMask() const;
     std::string SourceFolder() const;

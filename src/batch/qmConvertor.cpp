@@ -15,8 +15,6 @@
 
 namespace lc {
 
-std::atomic<int> ConvertorsAlive{0};
-
 // What the members of one chain and its release share. An OnFinish handed over to the main
 // thread keeps its own reference, so it can still see a release that came before it ran.
 struct TqmChainGate {
@@ -210,10 +208,6 @@ bool TqmConvertor::Work(std::stop_token stop, TqmEvent& finish,
 }
 
 bool TqmConvertor::EndWork(TqmEvent& finish, IMainThreadDispatcher*& dispatcher) {
-    {
-        const TqmLockedList list = Batch->LockList();
-        ConvertorsAlive.fetch_sub(1);
-    }
     const std::lock_guard guard(FGate->Lock);
     if (FGate->Releasing || !FOnFinish)
         return false;

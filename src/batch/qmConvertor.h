@@ -5,7 +5,6 @@
 #include "batch/qmSettler.h"
 #include "platform/qmTempFile.h"
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,12 +20,6 @@ class IMainThreadDispatcher;
 class TqmConvertor;
 class TqmTempFile;
 struct TqmChainGate;
-
-// Converters whose threads have not ended. The console run sets it to the number of members
-// before ResumeChain and waits for 0. Each member lowers it under its batch's lock after its
-// last per-result event and before its OnFinish, so that an OnFinish handler may release the
-// batch.
-extern std::atomic<int> ConvertorsAlive;
 
 // Releases a whole chain: asks every member to end, joins their threads and destroys them.
 // Members never wait for the thread that releases them (an OnFinish given a dispatcher is
@@ -162,7 +155,7 @@ private:
     void Resume();
     // Everything the thread does with this member; false when no OnFinish is to be raised.
     bool Work(std::stop_token stop, TqmEvent& finish, IMainThreadDispatcher*& dispatcher);
-    // The member's end: lowers ConvertorsAlive and picks up the OnFinish to hand over.
+    // The member's end: picks up the OnFinish to hand over.
     bool EndWork(TqmEvent& finish, IMainThreadDispatcher*& dispatcher);
     void ReleaseChain();
     // The item's target path by its name alone: folder, subfolders kept, extension.

@@ -84,14 +84,6 @@ std::string SameTextKey(std::string_view s) {
     return key;
 }
 
-std::string AsciiUpper(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-    return r;
-}
-
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
     if (const auto nul = text.find('\0'); nul != std::string_view::npos)

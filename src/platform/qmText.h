@@ -14,9 +14,6 @@ bool SameText(std::string_view a, std::string_view b);
 // when their keys are equal, so the key can index a hash set.
 std::string SameTextKey(std::string_view s);
 
-// Upper-case ASCII letters only; other bytes stay.
-std::string AsciiUpper(std::string_view s);
-
 // Splits at CR, LF or CR LF; a NUL ends the text; a final line break adds no empty line.
 std::vector<std::string> SplitLines(std::string_view text);
 

@@ -86,7 +86,6 @@ TqmConvertorChain TqmRun::StartChain(TqmBatch& batch, std::string_view target,
         FBatch = &batch;
     }
     FChainLength = chain->ChainLength < 1 ? 1 : chain->ChainLength;
-    ConvertorsAlive = FChainLength;
     chain->ResumeChain();
     {
         // Stop may reach the chain only once every member's thread has started: a member that
