@@ -62,7 +62,7 @@ TqmFrmAbout::TqmFrmAbout(QWidget* mainForm)
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setText(tr("&Close"));
     btnClose->setDefault(true);
-    connect(btnAboutQt, &QPushButton::clicked, this, [this] { QApplication::aboutQt(); });
+    connect(btnAboutQt, &QPushButton::clicked, this, [] { QApplication::aboutQt(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* column = new QVBoxLayout(this);
