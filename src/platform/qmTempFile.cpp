@@ -84,6 +84,11 @@ void TqmTempFile::Write(std::string_view bytes) {
         Fail("Cannot write file", err);
 }
 
+void TqmTempFile::Sync() {
+    if (const int err = FileOps().Sync(FFd); err < 0)
+        Fail("Cannot write file", -err);
+}
+
 void TqmTempFile::Close() {
     if (FPath.empty())
         return;
@@ -219,6 +224,7 @@ void ReplaceFileWhole(const std::string& path, std::string_view bytes) {
     const std::uint32_t mode = exists && st.Kind == TqmFileKind::Regular ? st.Mode : 0666;
     TqmTempFile file(ExtractFilePath(path), path, mode);
     file.Write(bytes);
+    file.Sync();
     file.Close();
     file.PlaceReplacing(path);
 }

@@ -31,6 +31,10 @@ public:
 
     // Appends the bytes. Throws EFileError naming `finalPath`.
     void Write(std::string_view bytes);
+    // Puts what was written on the disk before the file is placed, so that a crash leaves the
+    // old file or the new one whole, never an empty one under the name. Throws EFileError
+    // naming `finalPath`.
+    void Sync();
     // Ends the writing. Throws EFileError naming `finalPath` when closing a named file reports
     // a late write error; a nameless one stays open until it is placed, which needs it.
     void Close();
@@ -66,8 +70,8 @@ private:
 };
 
 // Gives the file `path` the content `bytes`, whole: written to a private file in its folder
-// (which must exist) and put in its place, so that no reader sees half of it and a link at
-// `path` is replaced, never followed. The new file has the permission bits of the regular
+// (which must exist), put on the disk and then in its place, so that no reader sees half of it and
+// a link at `path` is replaced, never followed. The new file has the permission bits of the regular
 // file it replaces, else 0666 less the umask. A device, pipe or socket at `path` is never
 // replaced: EFileError, as for every other failure.
 void ReplaceFileWhole(const std::string& path, std::string_view bytes);

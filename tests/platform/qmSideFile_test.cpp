@@ -1,9 +1,11 @@
 // Files the program keeps for itself: read only when small and regular, written whole and
 // never through a link, and only in a folder of the user's own.
+#include "platform/qmFaultFileOps.h"
 #include "platform/qmFileSystem.h"
 #include "platform/qmPaths.h"
 #include "platform/qmTempFile.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -88,6 +90,21 @@ TEST_F(SideFileTest, ReplacingWholeReplacesALinkAndKeepsAFilesMode) {
     ASSERT_EQ(::stat(Path("side").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(Read(Path("side")), "newer");
+}
+
+// A replacement that cannot be put on the disk is never put in place: the old file stays
+// whole, and nothing of the new one is left in the folder.
+TEST_F(SideFileTest, ReplacingWholeKeepsTheOldFileWhenTheNewOneCannotBeMadeDurable) {
+    ReplaceFileWhole(Path("side"), "old");
+    TqmFaultFileOps ops;
+    ops.Fail(TqmFsOp::Sync, EIO);
+    {
+        const TqmFileOpsScope scope(ops);
+        EXPECT_THROW(ReplaceFileWhole(Path("side"), "new"), EFileError);
+    }
+    EXPECT_EQ(ops.Calls(TqmFsOp::Sync), 1);
+    EXPECT_EQ(Read(Path("side")), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(FDir), fs::directory_iterator()), 1);
 }
 
 // A project saved, or a list exported, onto a pipe's or a device's name must not swap it for
