@@ -3,6 +3,8 @@
 
 #include "platform/qmCodePage.h"
 
+#include <cstring>
+
 namespace lc::rtf {
 
 std::string FormatCharset(const TqmTextFormat& format) {
@@ -18,20 +20,42 @@ TqmShapedSink::TqmShapedSink(ITextSink& out, const TqmTextFormat& format)
 }
 
 void TqmShapedSink::Write(std::string_view utf8) {
-    if (!utf8.empty())
-        FLast = utf8.back();
+    if (utf8.empty())
+        return;
+    FLast = utf8.back();
     if (!FLfOnly) {
         FOut.Write(utf8);
         return;
     }
-    FBuffer.clear();
-    for (const char c : utf8) {
-        if (FPendingCr && c != '\n')
-            FBuffer += '\r';
-        FPendingCr = c == '\r';
-        if (!FPendingCr)
-            FBuffer += c;
+    // A CR that ended the last chunk is dropped when this one starts with its LF.
+    if (FPendingCr) {
+        FPendingCr = false;
+        if (utf8.front() != '\n')
+            FOut.Write("\r");
     }
+    // Most chunks are all but their line ends plain text: they are searched for CRs at memory
+    // speed, and what lies between goes out in one block.
+    const char* p = utf8.data();
+    const char* const end = p + utf8.size();
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', utf8.size()));
+    if (!cr) {
+        FOut.Write(utf8);
+        return;
+    }
+    FBuffer.clear();
+    while (cr) {
+        FBuffer.append(p, static_cast<size_t>(cr - p));
+        p = cr + 1;
+        if (p == end) {
+            FPendingCr = true;
+            break;
+        }
+        if (*p != '\n')
+            FBuffer += '\r';
+        cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+    }
+    if (!FPendingCr)
+        FBuffer.append(p, static_cast<size_t>(end - p));
     if (!FBuffer.empty())
         FOut.Write(FBuffer);
 }
