@@ -334,7 +334,7 @@ template <class T> uint64_t LoadBytes(const char* p) {
 // The same as Prefix, from at most two loads where the byte order allows it. Two loads that
 // overlap, not a copy of the name into a zeroed word: reading a word back from bytes just
 // stored into it stalls the processor, and this runs for every control word.
-uint64_t LoadPrefix(std::string_view name) {
+[[gnu::always_inline]] inline uint64_t LoadPrefix(std::string_view name) {
     if constexpr (std::endian::native == std::endian::little) {
         const char* p = name.data();
         const size_t n = name.size();
