@@ -99,8 +99,10 @@ void TqmBatch::Append(const std::string& fileName, const std::string& failure, b
         // second conversion would find its source gone.
         if (known && !FSourceIds.insert(*known).second)
             return;
-        FNodes.push_back(std::make_unique<TqmNode>(fileName, static_cast<int>(FNodes.size())));
+        FNodes.push_back(
+            std::make_unique<TqmNode>(fileName, FFirstIndex + static_cast<int>(FNodes.size())));
         node = FNodes.back().get();
+        node->SourceId = known;
         const std::string_view folder = FolderOf(node->FileName);
         auto entry = FFolderIndex.find(folder);
         if (entry == FFolderIndex.end()) {
@@ -112,7 +114,8 @@ void TqmBatch::Append(const std::string& fileName, const std::string& failure, b
             node->Status = 2;
             node->Message = failure;
         }
-        const size_t pending = FNodes.size() - static_cast<size_t>(FNextIndex);
+        const size_t pending =
+            static_cast<size_t>(FFirstIndex) + FNodes.size() - static_cast<size_t>(FNextIndex);
         if (FWaiting > 0 && (!moreFollow || pending >= kWakeGroup))
             wake = pending;
     }
@@ -190,7 +193,7 @@ TqmNode* TqmBatch::TakeNode(TqmHandOut& place) {
 TqmNode* TqmBatch::NextNode(TqmHandOut& place, std::stop_token giveUp) {
     std::unique_lock lock(FLock);
     const auto ready = [this] {
-        return FNextIndex < static_cast<int>(FNodes.size()) || FSearchDone;
+        return FNextIndex < FFirstIndex + static_cast<int>(FNodes.size()) || FSearchDone;
     };
     if (!ready()) {
         ++FWaiting;
@@ -199,8 +202,13 @@ TqmNode* TqmBatch::NextNode(TqmHandOut& place, std::stop_token giveUp) {
         if (!woken)
             return nullptr;
     }
-    if (TqmNode* node = TakeNode(place))
+    if (TqmNode* node = TakeNode(place)) {
+        if (FSearchWaits && Pending() <= kAheadMost / 2) {
+            FSearchWaits = false;
+            FRoom.notify_all();
+        }
         return node;
+    }
     // Read in the same locked section as the list: the search sets this only after its last
     // append, so no item can be missed.
     FExhausted = true;
@@ -214,6 +222,12 @@ void TqmBatch::AddSuccess() {
 void TqmBatch::AddError(const std::string& message) {
     const std::lock_guard guard(FLock);
     ++FErrorCount;
+    // A run with millions of failures keeps as many as its report can show, and a count.
+    if (FErrors.size() >= kKeptErrors) {
+        if (!FErrorKeys.contains(SameTextKey(message)))
+            ++FErrorsLeftOut;
+        return;
+    }
     // A run with thousands of distinct failures must not compare each with all before it.
     if (FErrorKeys.insert(SameTextKey(message)).second)
         FErrors.push_back(message);
@@ -229,6 +243,14 @@ void TqmBatch::SetNodeResult(TqmNode& node, int status, std::string message, std
 void TqmBatch::SetNodeWarning(TqmNode& node, std::string warning) {
     const std::lock_guard guard(FLock);
     node.Warning = std::move(warning);
+}
+
+void TqmBatch::ReleaseClaim(const std::string& path) {
+    if (!FReleases)
+        return;
+    const uint64_t key = std::hash<std::string>{}(path);
+    const std::lock_guard guard(FTargetLock);
+    FClaimed.erase(key);
 }
 
 bool TqmBatch::ClaimTarget(const std::string& path) {
@@ -250,7 +272,15 @@ void TqmBatch::MarkRunStart() {
 
 void TqmBatch::NotePlaced(const TqmFileId& text) {
     const std::lock_guard guard(FTargetLock);
-    FPlaced.insert(text);
+    if (!FPlaced.insert(text).second || !FReleases)
+        return;
+    // A run that shows no list remembers the texts it placed last: a name folded together
+    // with one of those comes from a source handed out near it, most often in its folder.
+    FPlacedOrder.push_back(text);
+    if (FPlacedOrder.size() > kPlacedKept) {
+        FPlaced.erase(FPlacedOrder.front());
+        FPlacedOrder.pop_front();
+    }
 }
 
 bool TqmBatch::PlacedHere(const TqmFileId& text) const {
@@ -271,6 +301,7 @@ void TqmBatch::Clear() {
     FFolderIndex.clear();
     FFolders.clear();
     FNodes.clear();
+    FFirstIndex = 0;
     FNextIndex = 0;
     FSuccessCount = 0;
     FErrorCount = 0;
@@ -281,6 +312,7 @@ void TqmBatch::Clear() {
     const std::lock_guard targets(FTargetLock);
     FClaimed.clear();
     FPlaced.clear();
+    FPlacedOrder.clear();
     FTargetFolders.Clear();
     FRealSourceFolder.reset();
 }
@@ -291,7 +323,7 @@ TqmLockedList TqmBatch::LockList() {
 
 int TqmBatch::NodeCount() const {
     const std::lock_guard guard(FLock);
-    return static_cast<int>(FNodes.size());
+    return FFirstIndex + static_cast<int>(FNodes.size());
 }
 
 int TqmBatch::NextIndex() const {
@@ -301,7 +333,7 @@ int TqmBatch::NextIndex() const {
 
 bool TqmBatch::ItemReady() const {
     const std::lock_guard guard(FLock);
-    return FNextIndex < static_cast<int>(FNodes.size());
+    return FNextIndex < FFirstIndex + static_cast<int>(FNodes.size());
 }
 
 int TqmBatch::SuccessCount() const {
@@ -316,6 +348,43 @@ int TqmBatch::ErrorCount() const {
 std::vector<std::string> TqmBatch::Errors() const {
     const std::lock_guard guard(FLock);
     return FErrors;
+}
+
+int TqmBatch::ErrorsLeftOut() const {
+    const std::lock_guard guard(FLock);
+    return FErrorsLeftOut;
+}
+
+void TqmBatch::ReleaseNode(TqmNode& node) {
+    if (!FReleases)
+        return;
+    const std::lock_guard guard(FLock);
+    if (node.SourceId)
+        FSourceIds.erase(*node.SourceId);
+    const size_t at = static_cast<size_t>(node.Index - FFirstIndex);
+    if (node.Index < FFirstIndex || at >= FNodes.size() || FNodes[at].get() != &node)
+        return;
+    FNodes[at].reset();
+    // Items end in about the order they were handed out: the released ones before the first
+    // still in hand go from the list.
+    while (!FNodes.empty() && !FNodes.front()) {
+        FNodes.pop_front();
+        ++FFirstIndex;
+    }
+}
+
+int TqmBatch::Pending() const {
+    return FFirstIndex + static_cast<int>(FNodes.size()) - FNextIndex;
+}
+
+void TqmBatch::WaitForRoom(std::stop_token stop) {
+    if (!FReleases)
+        return;
+    std::unique_lock lock(FLock);
+    if (Pending() < kAheadMost)
+        return;
+    FSearchWaits = true;
+    FRoom.wait(lock, stop, [this] { return Pending() <= kAheadMost / 2; });
 }
 
 bool TqmBatch::SearchDone() const {

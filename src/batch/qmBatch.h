@@ -48,6 +48,8 @@ public:
     // What the text of a converted item lacks of its source (not an RTF document, cut short),
     // whatever the options; empty for a whole text.
     std::string Warning;
+    // The file's identity, when the batch knew it as the item came (to forget it again).
+    std::optional<TqmFileId> SourceId;
 };
 
 // What a batch searches and where its texts go. Set as the batch starts and then only read,
@@ -63,6 +65,10 @@ struct TqmBatchPaths {
 
 using TqmNodeEvent = std::function<void(TqmBatch&, TqmNode&)>;
 using TqmEvent = std::function<void()>;
+
+// Distinct error messages a batch (and a run) keeps for the error report, which has room for far
+// fewer; the others are only counted.
+inline constexpr size_t kKeptErrors = 1000;
 
 // The items of a batch while its lock is held; the lock is released when this goes away.
 class TqmLockedList {
@@ -127,6 +133,23 @@ public:
     // AddFile for a file given by hand; the batch is then never searched.
     void AddSingleFile(const std::string& fileName);
 
+    // For a run that shows no list (set before any item comes): an item goes from memory once
+    // it has been told (ReleaseNode), the search stays no more than a bounded number of items
+    // ahead of the converters (WaitForRoom), and of the names claimed only those of items in
+    // hand are kept, since a text once placed holds its name in the file system. LockList
+    // then shows no items.
+    void SetReleasesItems(bool releases) { FReleases = releases; }
+    bool ReleasesItems() const { return FReleases; }
+    // The item has been told: in a batch that releases its items it is gone after this, and
+    // the identity of its file is forgotten. Nothing otherwise.
+    void ReleaseNode(TqmNode& node);
+    // Called by the search before each append: waits while a batch that releases its items
+    // has many waiting to be handed out, until converters have taken enough of them or `stop`
+    // is requested.
+    void WaitForRoom(std::stop_token stop);
+    // How far the search of a batch that releases its items runs ahead of its converters.
+    static constexpr int kAheadMost = 4096;
+
     // A converter's place in the hand-out: the source folder whose items it takes while that
     // folder has any. Ended with EndHandOut before the batch is cleared or destroyed.
     struct TqmHandOut {
@@ -147,7 +170,8 @@ public:
     void EndHandOut(TqmHandOut& place);
 
     void AddSuccess();
-    // Counts the error; keeps the message once, compared without regard to case.
+    // Counts the error; keeps the message once, compared without regard to case, and no
+    // more than kKeptErrors messages (ErrorsLeftOut counts the others).
     void AddError(const std::string& message);
     // Writes an item's result under the lock, so that readers holding the lock see it whole.
     void SetNodeResult(TqmNode& node, int status, std::string message, std::string kept = {});
@@ -157,6 +181,9 @@ public:
     // reserved it, so that no text of this run replaces another. Compared by a 64-bit hash
     // of the path; a clash only costs a second name.
     bool ClaimTarget(const std::string& path);
+    // Gives the claim up in a batch that releases its items, once the text is in place or
+    // the item failed: the file system holds the name from then on. Nothing otherwise.
+    void ReleaseClaim(const std::string& path);
     // Only new work (set before the converters start): an item whose text is there and no
     // older than its source is skipped, as an existing target is when none is replaced.
     void SetUpdateOnly(bool update) { FUpdateOnly = update; }
@@ -198,6 +225,8 @@ public:
     int SuccessCount() const;
     int ErrorCount() const;
     std::vector<std::string> Errors() const;
+    // Errors that were not kept since kKeptErrors were (duplicates of those not counted).
+    int ErrorsLeftOut() const;
     bool SearchDone() const;
     bool Exhausted() const;
     std::string ExtraPattern() const;
@@ -224,6 +253,8 @@ private:
     // when the file `known` is an item already.
     void Append(const std::string& fileName, const std::string& failure, bool moreFollow,
                 std::optional<TqmFileId> known);
+    // Items appended and not handed out yet; under the lock.
+    int Pending() const;
     // NextNode's choice under the lock: the item, or null when none is waiting.
     TqmNode* TakeNode(TqmHandOut& place);
     // Leaves the folder, dropping its entry once it has neither items nor converters.
@@ -248,20 +279,27 @@ private:
     mutable std::mutex FTargetLock;
     std::unordered_set<uint64_t> FClaimed;
     std::unordered_set<TqmFileId, TqmFileIdHash> FPlaced;
+    std::deque<TqmFileId> FPlacedOrder; // FPlaced oldest first, where items are released
+    static constexpr size_t kPlacedKept = 65536;
     std::atomic<int> FPassedOver{0};
     std::optional<std::string> FRealSourceFolder;
 
-    mutable std::mutex FLock;          // guards every field below except FSearch
-    std::condition_variable_any FWork; // a new item, or the end of the search
-    int FWaiting = 0;                  // converters waiting on FWork
-    std::deque<std::unique_ptr<TqmNode>> FNodes;
+    mutable std::mutex FLock;                    // guards every field below except FSearch
+    std::condition_variable_any FWork;           // a new item, or the end of the search
+    int FWaiting = 0;                            // converters waiting on FWork
+    std::deque<std::unique_ptr<TqmNode>> FNodes; // the items from FFirstIndex on
+    int FFirstIndex = 0; // items before it were released (a batch that releases its items)
+    bool FReleases = false;
+    std::condition_variable_any FRoom; // converters took items: the search may go on
+    bool FSearchWaits = false;
     // The items not handed out yet, by source folder, folders in the order their first item
     // came; FFolderIndex finds a folder's entry by its path.
     std::list<TqmFolderWork> FFolders;
     std::unordered_map<std::string_view, std::list<TqmFolderWork>::iterator> FFolderIndex;
     std::vector<std::string> FErrors;
     std::unordered_set<std::string> FErrorKeys; // SameTextKey of each of FErrors
-    int FNextIndex = 0;                         // how many items were handed out
+    int FErrorsLeftOut = 0;
+    int FNextIndex = 0; // how many items were handed out
     // Counted without the lock that hands items out: converters count every success, and the
     // count is read on its own.
     std::atomic<int> FSuccessCount{0};

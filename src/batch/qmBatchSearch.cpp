@@ -92,6 +92,7 @@ public:
                   [](const auto& a, const auto& b) { return NameOrder(a.first, b.first); });
         std::sort(subfolders.begin(), subfolders.end(), NameOrder);
         for (size_t i = 0; i < files.size(); ++i) {
+            FBatch.WaitForRoom(FStop);
             if (FStop.stop_requested())
                 return;
             FBatch.AddSearched(folder + files[i].first, i + 1 < files.size(), files[i].second);

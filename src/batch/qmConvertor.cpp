@@ -108,6 +108,7 @@ void TqmConvertor::ProcessNode() {
     }
     if (OnNodeDone)
         OnNodeDone(*Batch, *Node);
+    Batch->ReleaseNode(*Node);
 }
 
 void TqmConvertor::TidyWithGroup(TqmNode& node, const std::string& target, const std::string& keep,
@@ -157,6 +158,7 @@ void TqmConvertor::Told(TqmNode& node, const std::string& target, const std::str
     } catch (const std::exception& e) {
         Batch->SetNodeResult(node, node.Status, e.what());
     }
+    Batch->ReleaseNode(node);
 }
 
 void TqmConvertor::BeforeNextNode() {

@@ -113,12 +113,28 @@ std::string TqmConvertor::PlaceTarget(TqmBatch& batch, TqmTempFile& text,
             batch.NotePlaced(st.Id);
         return true;
     };
-    return ChooseTarget(batch, target, [&](const std::string& name, bool replace) {
-        if (text.PlaceNew(name))
-            return placed(name);
-        const auto old = replace ? ReplaceableText(batch, name) : std::nullopt;
-        return old && text.PlaceOver(name, *old) && placed(name);
-    });
+    // Every name tried was claimed; once this is over the file system holds each of them.
+    std::vector<std::string> claimed;
+    const auto release = [&] {
+        for (const std::string& name : claimed)
+            batch.ReleaseClaim(name);
+    };
+    try {
+        std::string chosen =
+            ChooseTarget(batch, target, [&](const std::string& name, bool replace) {
+                if (batch.ReleasesItems())
+                    claimed.push_back(name);
+                if (text.PlaceNew(name))
+                    return placed(name);
+                const auto old = replace ? ReplaceableText(batch, name) : std::nullopt;
+                return old && text.PlaceOver(name, *old) && placed(name);
+            });
+        release();
+        return chosen;
+    } catch (...) {
+        release();
+        throw;
+    }
 }
 
 std::string TqmConvertor::ChooseTarget(

@@ -28,6 +28,8 @@ void TqmRun::Convert(const TqmRunPlan& plan) {
     if (FStopped)
         return;
     TqmBatch batch;
+    // Nobody shows this batch's items: each goes once told, so a run of any size fits.
+    batch.SetReleasesItems(true);
     batch.SetUpdateOnly(plan.Update);
     // Every file is in before a converter starts, so none ends early for want of work. A batch
     // given files by hand is never searched: SetSource then only names their folder.
@@ -40,6 +42,8 @@ void TqmRun::Convert(const TqmRunPlan& plan) {
     const int most = searched ? 0 : std::max(batch.NodeCount(), 1);
     TqmConvertorChain chain = StartChain(batch, plan.Target, {}, nullptr, most);
     chain->WaitChain();
+    // A search that still runs (every converter ended early) would wait for room forever.
+    batch.Terminate();
     batch.WaitFor();
     TakeFigures(batch);
     TellPassedOver(batch);
@@ -108,8 +112,9 @@ void TqmRun::TakeFigures(TqmBatch& batch) {
     FNodes += batch.NodeCount();
     FSuccesses += batch.SuccessCount();
     FErrorCount += batch.ErrorCount();
+    FLeftOut += batch.ErrorsLeftOut();
     for (std::string& error : batch.Errors())
-        FErrors.push_back(std::move(error));
+        KeepMessage(FErrors, std::move(error));
 }
 
 void TqmRun::TellPassedOver(const TqmBatch& batch) {
@@ -133,7 +138,7 @@ void TqmRun::Record(const TqmNode& node, int found) {
     ++FNodes;
     if (node.Status == 2) {
         ++FErrorCount;
-        FErrors.push_back(node.Message);
+        KeepMessage(FErrors, node.Message);
     } else {
         ++FSuccesses;
     }
@@ -186,7 +191,7 @@ void TqmRun::ItemDone(const TqmNode& node, int found) {
             ++FCounts.Converted;
         if (!node.Kept.empty()) {
             ++FCounts.Kept;
-            FKept.push_back(node.FileName + ": " + node.Kept);
+            KeepMessage(FKept, node.FileName + ": " + node.Kept);
         }
     }
     if (FObserver)
@@ -207,7 +212,16 @@ std::vector<std::string> TqmRun::ReportMessages() const {
     std::vector<std::string> messages = FErrors;
     for (const std::string& kept : FKept)
         messages.push_back("Source kept: " + kept);
+    if (FLeftOut > 0)
+        messages.push_back("... and " + std::to_string(FLeftOut) + " more");
     return messages;
+}
+
+void TqmRun::KeepMessage(std::vector<std::string>& list, std::string message) {
+    if (list.size() < kKeptErrors)
+        list.push_back(std::move(message));
+    else
+        ++FLeftOut;
 }
 
 void TqmRun::Report(bool repeating, bool openPage) {

@@ -82,10 +82,13 @@ public:
     // failures or sources kept, the error report (see TqmInfo::ReportRun for `repeating` and
     // `openPage`).
     void Report(bool repeating = false, bool openPage = true);
-    // What the error report holds: the failures' messages and the sources kept.
+    // What the error report holds: the failures' messages and the sources kept, no more than
+    // kKeptErrors of each, and a last line counting those left out.
     std::vector<std::string> ReportMessages() const;
 
 private:
+    // Keeps the message for the report while the list has room, else counts it; under FLock.
+    void KeepMessage(std::vector<std::string>& list, std::string message);
     // Stop, and no source goes from now on, also none already converted.
     void StopForLog();
     void TextPlaced(TqmNode& node);
@@ -114,6 +117,7 @@ private:
     int FErrorCount = 0;
     std::vector<std::string> FErrors;
     std::vector<std::string> FKept; // "<file>: <why>"
+    int FLeftOut = 0;               // messages beyond kKeptErrors, of either list, only counted
 };
 
 } // namespace lc

@@ -2,6 +2,8 @@
 #include "BatchTestSupport.h"
 #include "platform/qmFileSystem.h"
 
+#include <algorithm>
+#include <atomic>
 #include <set>
 
 namespace lc::test {
@@ -129,6 +131,60 @@ TEST(BatchTest, ConvertersTakeRunsOfOneFolderInListOrder) {
     for (TqmBatch::TqmHandOut* place : {&first, &second, &third})
         batch.EndHandOut(*place);
     EXPECT_EQ(batch.NextIndex(), 9);
+}
+
+// A batch that nobody shows keeps only what is in hand: told items go, the search waits for
+// the converters instead of listing the whole tree ahead of them, and claims of names whose
+// texts are placed are given up.
+TEST(ReleasingBatchTest, KeepsOnlyWhatIsInHand) {
+    TScratch dir;
+    const int files = TqmBatch::kAheadMost + 200;
+    for (int i = 0; i < files; ++i)
+        dir.Write("in/" + std::to_string(i) + ".rtf");
+    TqmBatch batch;
+    batch.SetReleasesItems(true);
+    std::atomic<int> mostAhead{0};
+    batch.OnNode = [&](TqmBatch& b, TqmNode&) {
+        mostAhead = std::max(mostAhead.load(), b.NodeCount() - b.NextIndex());
+    };
+    batch.SetSource(dir.Path("in/*.rtf"), dir.Path("out/"), false);
+    int taken = 0;
+    while (TqmNode* node = batch.NextNode()) {
+        ++taken;
+        batch.ReleaseNode(*node);
+    }
+    EXPECT_EQ(taken, files);
+    EXPECT_EQ(batch.NodeCount(), files);
+    EXPECT_LE(mostAhead.load(), TqmBatch::kAheadMost);
+    EXPECT_EQ(batch.LockList().Count(), 0);
+
+    EXPECT_TRUE(batch.ClaimTarget("/out/a.txt"));
+    EXPECT_FALSE(batch.ClaimTarget("/out/a.txt"));
+    batch.ReleaseClaim("/out/a.txt");
+    EXPECT_TRUE(batch.ClaimTarget("/out/a.txt"));
+}
+
+TEST(ReleasingBatchTest, KeepsTheFirstErrorsAndCountsTheRest) {
+    TqmBatch batch;
+    for (size_t i = 0; i < kKeptErrors + 5; ++i)
+        batch.AddError("Cannot open file " + std::to_string(i));
+    batch.AddError("cannot open file 0"); // the same as a kept one
+    EXPECT_EQ(batch.ErrorCount(), static_cast<int>(kKeptErrors) + 6);
+    EXPECT_EQ(batch.Errors().size(), kKeptErrors);
+    EXPECT_EQ(batch.ErrorsLeftOut(), 5);
+}
+
+// A batch that is shown keeps every item and every claim.
+TEST(ReleasingBatchTest, AShownBatchKeepsItsItems) {
+    TqmBatch batch;
+    batch.AddSingleFile("/x/a.rtf");
+    TqmNode* node = batch.NextNode();
+    ASSERT_NE(node, nullptr);
+    batch.ReleaseNode(*node);
+    EXPECT_EQ(batch.LockList().Count(), 1);
+    EXPECT_TRUE(batch.ClaimTarget("/out/a.txt"));
+    batch.ReleaseClaim("/out/a.txt");
+    EXPECT_FALSE(batch.ClaimTarget("/out/a.txt"));
 }
 
 TEST(BatchTest, NextNodeGivesUpOnlyWhenAsked) {
