@@ -3,7 +3,9 @@
 # reader per document kind and on one 200 MB Word-like document, the whole corpus against
 # unrtf, start-up (one small document per process) against unrtf, and whole console runs of
 # small files in 1,000 folders against `cp -r`
-# (LC_BENCH_RUN_FILES lists the tree sizes, e.g. "2000" for a quick run), a run deleting its
+# (LC_BENCH_RUN_FILES lists the tree sizes, e.g. "2000" for a quick run) and against one cp -r
+# per folder in parallel, peak memory and time per file of lumetra-convert and the console run
+# at 10,000 and a million files (LC_BENCH_MILLION_FILES) on a tmpfs, a run deleting its
 # sources against the same run without (LC_BENCH_DELETE_FILES files), and the hot folder
 # (lumetra-convert --watch: a burst of 10,000 documents moved in, a trickle of 100, idle cost),
 # the window's file list of 100,000 rows (a click on a column header, a tick of results while
@@ -31,9 +33,13 @@ bash bench/rtf/corpus_vs_unrtf.sh "$root/build/bench"
 echo "== start-up: one small document per process, against unrtf"
 python3 bench/startup/startup_bench.py "$root/build/bench" "$root/samples/letter.rtf" 50
 for files in ${LC_BENCH_RUN_FILES:-100000 20000}; do
-  echo "== a whole console run of $files small files against cp -r, 2 threads"
-  bash bench/run/whole_run.sh "$root/build/bench" "$files" 3 2
+  echo "== a whole console run of $files small files against cp -r and one cp -r per folder in parallel, $(nproc) threads"
+  bash bench/run/whole_run.sh "$root/build/bench" "$files" 3 "$(nproc)"
+  echo "== the same, 1 thread"
+  bash bench/run/whole_run.sh "$root/build/bench" "$files" 3 1
 done
+echo "== peak memory and time per file at 10,000 and ${LC_BENCH_MILLION_FILES:-1000000} files, on a tmpfs"
+bash bench/run/million_run.sh "$root/build/bench" "${LC_BENCH_MILLION_FILES:-1000000}"
 echo "== a console run deleting its sources against the same run keeping them: 20,000 small files in 200 folders, 2 threads"
 bash bench/run/delete_run.sh "$root/build/bench" "${LC_BENCH_DELETE_FILES:-20000}" 3 2
 echo "== the hot folder: 10,000 documents moved in at once, 100 one every 10 ms, 10 s idle"
