@@ -2,7 +2,8 @@
 # Times the Python module against lumetra-convert as whole processes, each writing UTF-8 texts
 # to files: the public corpus on one thread and on all processors, and one large Word-like
 # document (default 200 MB). Prints each case's median wall seconds and peak memory (GNU time)
-# over RUNS runs, and the module's ratio to the command.
+# over RUNS runs, and the module's ratio to the command: whole processes, and net of each
+# side's start (time, and memory beyond each process's idle start).
 # usage: module_vs_command.sh BUILD_DIR [SIZE_MB] [RUNS]
 # The module is installed with pip from BUILD_DIR's library into BUILD_DIR/bench-venv.
 set -euo pipefail
@@ -48,44 +49,53 @@ measure() {
   echo "$wall $peak"
 }
 
-# What starting each side costs before it converts anything: Python with the module imported,
-# and the command answering --version. The net figures take these away, so that they compare
-# the conversions themselves.
-read -r pw pm <<<"$(measure python-start "$python" -c "import lumetra")"
+# What starting the command costs before it converts anything. The module's start is measured
+# per case (the same run with no source), since what a case imports differs. The net figures
+# take these away, so that they compare the conversions themselves: time, and memory beyond
+# each process's idle start (the interpreter alone is several times the command's whole size).
 read -r cw cm <<<"$(measure command-start "$command" --version)"
 
-# compare CASE MODULE-COMMAND -- LUMETRA-CONVERT-COMMAND
+# compare CASE COUNT MODULE-COMMAND -- LUMETRA-CONVERT-COMMAND, the module's command ending in
+# its COUNT sources.
 compare() {
-  local case="$1" a=() b=()
-  shift
+  local case="$1" count="$2" a=() b=()
+  shift 2
   while [ "$1" != "--" ]; do a+=("$1"); shift; done
   shift
   b=("$@")
+  read -r pw pm <<<"$(measure module-start "${a[@]:0:${#a[@]}-count}")"
   read -r aw am <<<"$(measure module "${a[@]}")"
   read -r bw bm <<<"$(measure command "${b[@]}")"
   awk -v c="$case" -v aw="$aw" -v am="$am" -v bw="$bw" -v bm="$bm" \
     -v pw="$pw" -v pm="$pm" -v cw="$cw" -v cm="$cm" 'BEGIN {
     nt = (bw - cw > 0) ? (aw - pw) / (bw - cw) : 0
     nm = (bm - cm > 0) ? (am - pm) / (bm - cm) : 0
-    printf "%-34s module %7.4f s %8d KB   command %7.4f s %8d KB   ratio time %.2f memory %.2f" \
-      "   net of start: time %.2f memory +%d KB vs +%d KB\n",
-      c, aw, am, bw, bm, aw / bw, am / bm, nt, am - pm, bm - cm }'
+    printf "%-34s module %7.4f s %8d KB   command %7.4f s %8d KB   ratio time %.2f memory %.2f\n", \
+      c, aw, am, bw, bm, aw / bw, am / bm
+    printf "%-34s net of start (module %.4f s %d KB): time %.2f, memory +%d KB vs +%d KB = %.2f\n", \
+      "", pw, pm, nt, am - pm, bm - cm, nm }'
 }
 
 echo "median of $runs runs after one warm-up, $(nproc) processors"
-echo "start alone: python with the module $pw s $pm KB, lumetra-convert --version $cw s $cm KB"
-compare "corpus (${#sources[@]} files), 1 thread" \
+echo "start alone: lumetra-convert --version $cw s $cm KB; the module's per case below"
+compare "corpus (${#sources[@]} files), 1 thread" "${#sources[@]}" \
   "$python" "$here/module_run.py" convert "$work/out" "${sources[@]}" -- \
   "$command" -q -j 1 --encoding=utf-8 -o "$work/out" "${sources[@]}"
-compare "corpus, $threads Python threads" \
+compare "corpus, $threads Python threads" "${#sources[@]}" \
   "$python" "$here/module_run.py" threads "$threads" "$work/out" "${sources[@]}" -- \
   "$command" -q -j "$threads" --encoding=utf-8 -o "$work/out" "${sources[@]}"
-compare "corpus, convert_many $threads threads" \
+# What Python's thread pool costs by itself, handing the same sources out to as many threads
+# with nothing converted: the part of the case above the module cannot take away.
+read -r ow _ <<<"$(measure pool "$python" "$here/module_run.py" pool "$threads" "$work/out" "${sources[@]}")"
+read -r iw _ <<<"$(measure pool-start "$python" "$here/module_run.py" pool "$threads" "$work/out")"
+awk -v o="$ow" -v i="$iw" 'BEGIN {
+  printf "%-34s of which the thread pool alone (nothing converted): %.4f s\n", "", o - i }'
+compare "corpus, convert_many $threads threads" "${#sources[@]}" \
   "$python" "$here/module_run.py" many "$threads" "$work/out" "${sources[@]}" -- \
   "$command" -q -j "$threads" --encoding=utf-8 -o "$work/out" "${sources[@]}"
-compare "$size MB document to a file" \
+compare "$size MB document to a file" 1 \
   "$python" "$here/module_run.py" convert "$work/out" "$doc" -- \
   "$command" -q --encoding=utf-8 -o "$work/out" "$doc"
-compare "$size MB document, text in memory" \
+compare "$size MB document, text in memory" 1 \
   "$python" "$here/module_run.py" text "$doc" -- \
   "$command" -q -c --encoding=utf-8 "$doc"
