@@ -106,6 +106,10 @@ public:
     // Whether the item is skipped by rule: its target exists and none is replaced, or the
     // batch does only new work and the target is no older than the source.
     static bool Skips(const TqmBatch& batch, const TqmNode& node, const std::string& target);
+    // The text a skipped item already has, when the options ask its source to go: a run that
+    // ended before its sources went leaves texts whose sources are still there. Empty when
+    // there is none or nothing is to go.
+    std::string StandingText(TqmBatch& batch, const TqmNode& node);
     // After a successful conversion: file times, then TidySource.
     std::string PostProcess(TqmBatch& batch, const TqmNode& node, const std::string& target,
                             const std::string& keep = {}, const TqmFileStatus* converted = nullptr);

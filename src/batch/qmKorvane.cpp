@@ -37,13 +37,41 @@ bool TqmKorvane::NeedsProof(const std::string& folder) {
     return FProofNeeded;
 }
 
+void TqmKorvane::FinishStanding(TqmBatch& batch, TqmNode& node, TqmTempFile& text,
+                                const std::string& standing, const std::string& keep,
+                                const TqmFileStatus& converted) {
+    // The text under its final name was put there whole; its source goes only when it holds
+    // exactly what converting the source gives now, after the checks of any other source.
+    TqmTextDigest now;
+    TqmTextDigest there;
+    const TqmHandle fd = FileOps().OpenRead(standing, TqmOpenFlags::NoFollow);
+    const bool same =
+        fd >= 0 && DigestOf(text.Fd(), now) == 0 && DigestOf(fd, there) == 0 && now == there;
+    if (fd >= 0)
+        FileOps().Close(fd);
+    if (!same)
+        return; // skipped, as the rule says
+    batch.SetNodeResult(node, 1, standing);
+    batch.SetNodeWarning(node, keep);
+    batch.AddSuccess();
+    std::optional<TqmTextDigest> proof;
+    if (NeedsProof(ExtractFilePath(standing)))
+        proof = now;
+    TidyWithGroup(node, standing, keep, converted, text.Device(), proof);
+}
+
 void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
     try {
         // The source is opened first: one that cannot be read must leave no target folder.
         TqmSourceFile source(node.FileName);
-        const std::string target = MakeTargetName(batch, node);
-        if (target.empty())
+        std::string target = MakeTargetName(batch, node);
+        // A skipped source with a text is converted again only to tell whether that text is
+        // its own, which an earlier run placed but ended before the source went.
+        std::string standing;
+        if (target.empty() && (standing = StandingText(batch, node)).empty())
             return;
+        if (!standing.empty())
+            target = standing;
         // A new text may be read by whoever may read its document, and by nobody else.
         TqmTempFile text(ExtractFilePath(target), target, source.Mode() & 0777);
         rtf::TqmFileTextSink sink(text.Fd(), target, rtf::FormatCharset(Format));
@@ -67,6 +95,10 @@ void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
                 unproved = "its text could not be read back: " + SystemReason(-err);
             else
                 proof = digest;
+        }
+        if (!standing.empty()) {
+            FinishStanding(batch, node, text, standing, KeepReason(result), source.Opened());
+            return;
         }
         text.Close();
         const std::string placed = PlaceTarget(batch, text, target);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "batch/qmConvertor.h"
+#include "platform/qmTempFile.h"
 #include "rtf/qmTextShape.h"
 
 namespace lc {
@@ -22,6 +23,12 @@ protected:
     void ConvertNode(TqmBatch& batch, TqmNode& node) override;
 
 private:
+    // For a skipped item whose `standing` text is still beside its source: when that text
+    // holds what the source converts to (`text`, just written), it counts as converted and
+    // its source goes as any converted source's; else the item stays skipped.
+    void FinishStanding(TqmBatch& batch, TqmNode& node, TqmTempFile& text,
+                        const std::string& standing, const std::string& keep,
+                        const TqmFileStatus& converted);
     // Whether texts in `folder` are read back before their sources go (FlushNeedsProof).
     bool NeedsProof(const std::string& folder);
     std::string FProofFolder;

@@ -69,6 +69,15 @@ bool TqmConvertor::Skips(const TqmBatch& batch, const TqmNode& node, const std::
            (batch.UpdateOnly() && !ModifiedBefore(target, node.FileName));
 }
 
+std::string TqmConvertor::StandingText(TqmBatch& batch, const TqmNode& node) {
+    if (!TidiesSources())
+        return {};
+    std::string target = TargetPath(batch, node);
+    TqmFileStatus st;
+    return FileOps().Lstat(target, st) == 0 && st.Kind == TqmFileKind::Regular ? target
+                                                                               : std::string();
+}
+
 std::string TqmConvertor::MakeTargetName(TqmBatch& batch, TqmNode& node) {
     std::string target = TargetPath(batch, node);
     const std::string targetDir = ExtractFilePath(target);

@@ -492,6 +492,39 @@ TEST(LumetraConvertUpdateTest, ConvertsOnlySourcesNewerThanTheirText) {
     EXPECT_EQ(ReadFile(box.Root / "in" / "sub" / "c.txt"), "Deep\n");
 }
 
+// A run that ended after placing texts but before their sources went leaves sources that a
+// later run with --update skips: with --delete-source or --rename-source, a source whose text
+// holds exactly what it converts to goes now (the run that placed the text logged it); one whose
+// text is another stays, skipped.
+TEST(LumetraConvertUpdateTest, FinishesSourcesWhoseOwnTextIsThere) {
+    for (const char* tidy : {"--delete-source", "--rename-source=.done"}) {
+        TqmCliSandbox box;
+        WriteFile(box.Root / "in" / "a.rtf", kDocA);
+        WriteFile(box.Root / "in" / "b.rtf", kDocB);
+        WriteFile(box.Root / "in" / "a.txt", kTextA);
+        WriteFile(box.Root / "in" / "b.txt", kOld);
+        const auto later = fs::last_write_time(box.Root / "in" / "a.rtf") + std::chrono::seconds(5);
+        fs::last_write_time(box.Root / "in" / "a.txt", later);
+        fs::last_write_time(box.Root / "in" / "b.txt", later);
+
+        const TqmCliResult r =
+            box.Run({"-v", "--update", tidy, "--log={root}/log", "-r", "{root}/in"});
+        EXPECT_EQ(r.ExitCode, 0) << r.Err;
+        const bool renames = std::string(tidy) != "--delete-source";
+        EXPECT_FALSE(fs::exists(box.Root / "in" / "a.rtf")) << tidy;
+        EXPECT_EQ(fs::exists(box.Root / "in" / "a.rtf.done"), renames) << tidy;
+        EXPECT_EQ(ReadFile(box.Root / "in" / "a.txt"), kTextA) << tidy;
+        EXPECT_EQ(ReadFile(box.Root / "in" / "b.rtf"), kDocB) << tidy;
+        EXPECT_EQ(ReadFile(box.Root / "in" / "b.txt"), kOld) << tidy;
+        const std::string log = ReadFile(box.Root / "log");
+        // The run that placed the text logged it; only what stays would be said again.
+        EXPECT_EQ(log.find(box.Expand("{root}/in/a.rtf")), std::string::npos) << log;
+        EXPECT_NE(r.Err.find("1 converted, 1 skipped"), std::string::npos) << r.Err;
+        EXPECT_NE(log.find(box.Expand("Skipped => {root}/in/b.rtf => ")), std::string::npos) << log;
+        EXPECT_EQ(log.find("Kept"), std::string::npos) << log;
+    }
+}
+
 // Documents in an output folder that lies in the source are passed over (they may be this
 // run's own texts), and said so once, on standard error with -v and in the log; a skipped
 // document writes a Skipped line, never a Success line.

@@ -420,4 +420,54 @@ TEST(LumetraWatchStopTest, SigtermDuringABurstLosesNothing) {
             << entry.path();
 }
 
+// A watch killed mid-burst leaves texts whose sources had not gone yet; the next watch on the
+// folder finishes them: once it has settled, no converted source is left and every document
+// has one whole text and one Success line (the killed watch wrote it once the text was placed;
+// a kill between the placing and the line leaves each converter's document then without).
+TEST(LumetraWatchStopTest, RestartAfterSigkillFinishesWhatTheKilledWatchBegan) {
+    TqmCliSandbox box;
+    constexpr int kFiles = 1000;
+    const auto name = [](int i) { return "d" + std::to_string(i); };
+    for (int i = 0; i < kFiles; ++i)
+        WriteFile(box.Root / "stage" / (name(i) + ".rtf"), Doc("Text " + std::to_string(i)));
+    {
+        TqmWatcher killed(box, {"--delete-source", "--settle=50"});
+        for (int i = 0; i < kFiles; ++i)
+            fs::rename(box.Root / "stage" / (name(i) + ".rtf"),
+                       box.Root / "in" / (name(i) + ".rtf"));
+        ASSERT_TRUE(killed.LogHas("Success =>"));
+        killed.Stop(SIGKILL);
+    }
+    const auto sourcesLeft = [&] {
+        int n = 0;
+        for (int i = 0; i < kFiles; ++i)
+            n += fs::exists(box.Root / "in" / (name(i) + ".rtf")) ? 1 : 0;
+        return n;
+    };
+    const int left = sourcesLeft();
+    TqmWatcher restarted(box, {"--delete-source", "--settle=50"});
+    EXPECT_TRUE(WaitUntil([&] { return sourcesLeft() == 0; })) << sourcesLeft() << " of " << left;
+    const TqmCliResult r = restarted.Stop();
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+
+    const std::string log = ReadFile(box.Root / "log");
+    int unlogged = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        EXPECT_EQ(ReadFile(box.Root / "in" / (name(i) + ".txt")),
+                  "Text " + std::to_string(i) + "\n")
+            << name(i);
+        const size_t lines = Count(log, box.Expand("Success => {root}/in/" + name(i) + ".rtf => "));
+        EXPECT_LE(lines, 1u) << name(i);
+        unlogged += lines == 0 ? 1 : 0;
+    }
+    EXPECT_LE(unlogged, 2); // one per converter (-j 2) at most
+    // One text each: none beside another.
+    size_t texts = 0;
+    for (const auto& entry : fs::directory_iterator(box.Root / "in"))
+        texts += entry.path().extension() == ".txt" ? 1 : 0;
+    EXPECT_EQ(texts, static_cast<size_t>(kFiles));
+    EXPECT_EQ(Count(log, "Failure"), 0u) << log;
+    EXPECT_EQ(Count(log, "Kept"), 0u) << log;
+}
+
 } // namespace
