@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real window under openbox on a virtual X server, lets it search and convert copies
 # of the documents in samples/, and saves pictures of it (before, listed, during and after the
-# run, the failed rows alone, a paused run, the about box, the options editor; the whole screen
+# run, the failed rows alone, the failure report's preview, a paused run with Stop, the about
+# box, the options editor, the File menu; the whole screen
 # with the first window on 1366 x 768 at 125 %, 1600 x 1000 at 200 % and 1024 x 600, once with a
 # dark palette and once in German): scripts/screenshot.sh [FOLDER] (default out/screenshots).
 # LC_BUILD_DIR names an existing build folder to use instead of building the release preset.
@@ -74,5 +75,6 @@ mkdir -p "$locales"
 localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" >/dev/null 2>&1 || true
 shoot "$work/german" 1366x768 1 LOCPATH="$locales" LANG=de_DE.UTF-8 LC_ALL= LANGUAGE=
 cp "$work/german/4-screen.png" "$shots/13-german-1366x768.png"
+cp "$work/german/14-menu.png" "$shots/14-german-menu-1366x768.png"
 echo "Screenshots:"
 ls -1 "$shots" | sed "s|^|  $shots/|"

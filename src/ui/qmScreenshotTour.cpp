@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
+#include <QMenuBar>
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
@@ -112,6 +114,15 @@ void TqmScreenshotTour::Step() {
         ShootScreen("4-screen.png");
         break;
     case 4:
+        // The report's preview is modal; its picture is taken from inside its own loop.
+        QTimer::singleShot(kPauseMs, this, [this] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                Shoot(*dialog, "9-report.png");
+                dialog->reject();
+            }
+        });
+        if (auto* summary = FForm.findChild<QLabel*>(QStringLiteral("lStatus")))
+            emit summary->linkActivated(QStringLiteral("report"));
         FForm.ListFilter().SetFilter(TqmRowFilter::Failed);
         break;
     case 5:
@@ -144,6 +155,15 @@ void TqmScreenshotTour::Step() {
             }
         });
         Trigger("aConfig");
+        break;
+    case 9:
+        // The File menu open, for the menu bar's picture of the whole screen.
+        if (!FForm.menuBar()->actions().isEmpty())
+            FForm.menuBar()->setActiveAction(FForm.menuBar()->actions().constFirst());
+        break;
+    case 10:
+        ShootScreen("14-menu.png");
+        FForm.menuBar()->setActiveAction(nullptr);
         break;
     default:
         FForm.CloseUnasked();
