@@ -131,8 +131,11 @@ void AskFirstTest::replacingPausedRunAsks_data() {
 void AskFirstTest::replacingPausedRunAsks() {
     QFETCH(QString, how);
     QFETCH(bool, discard);
-    TqmUiWorld world("ThreadsCount=1");
-    WriteDocuments(world, 1500);
+    // In many folders: a converter takes a folder's documents at a time, and a paused run
+    // must have folders left.
+    TqmUiWorld world("ThreadsCount=1\r\nSubdir=True");
+    for (int i = 0; i < 1500; ++i)
+        world.WriteRtf("in/f" + std::to_string(i % 50) + "/doc" + std::to_string(i) + ".rtf", "x");
     const std::string other = world.Path("other.batch-korvane");
     WriteTextLines(other, "Source=" + world.Path("in/*.rtf"));
     Project->RecentProjects = {other};
