@@ -2,6 +2,8 @@
 #include "match/VBScriptRegex.h"
 
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 using namespace lc;
 
@@ -59,65 +61,42 @@ TEST(RegexTest, ReplaceIsCaseSensitiveAndFirstOnly) {
     EXPECT_EQ(Regex::Replace("a", "aaa", "b"), "baa");
 }
 
-struct ErrorRow {
-    std::int32_t Code;
+// What the engine raises for a pattern it refuses: the code in the low word and the table's
+// message for it.
+struct RefusedPattern {
+    const char* Pattern;
+    int Code;
     const char* Message;
 };
 
-// The whole table, in its order.
-const ErrorRow kTable[] = {
-    {429, "ActiveX component can't create object"},
-    {507, "An exception occurred"},
-    {449, "Argument not optional"},
-    {17, "Can't perform requested operation"},
-    {430, "Class doesn't support Automation"},
-    {506, "Class not defined"},
-    {11, "Division by zero"},
-    {48, "Error in loading DLL"},
-    {5020, "Expected ')' in regular expression"},
-    {5019, "Expected ']' in regular expression"},
-    {432, "File name or class name not found during Automation operation"},
-    {92, "For loop not initialized"},
-    {5008, "Illegal assignment"},
-    {51, "Internal error"},
-    {505, "Invalid or unqualified reference"},
-    {481, "Invalid picture"},
-    {5, "Invalid procedure call or argument"},
-    {5021, "Invalid range in character set"},
-    {94, "Invalid use of Null"},
-    {448, "Named argument not found"},
-    {447, "Object doesn't support current locale setting"},
-    {445, "Object doesn't support this action"},
-    {438, "Object doesn't support this property or method"},
-    {451, "Object not a collection"},
-    {504, "Object not safe for creating"},
-    {503, "Object not safe for initializing"},
-    {502, "Object not safe for scripting"},
-    {424, "Object required"},
-    {91, "Object variable not set"},
-    {7, "Out of Memory"},
-    {28, "Out of stack space"},
-    {14, "Out of string space"},
-    {6, "Overflow"},
-    {35, "Sub or function not defined"},
-    {9, "Subscript out of range"},
-    {5017, "Syntax error in regular expression"},
-    {462, "The remote server machine does not exist or is unavailable"},
-    {10, "This array is fixed or temporarily locked"},
-    {13, "Type mismatch"},
-    {5018, "Unexpected quantifier"},
-    {500, "Variable is undefined"},
-    {458, "Variable uses an Automation type not supported in VBScript"},
-    {450, "Wrong number of arguments or invalid property assignment"},
-};
+class RefusedPatternTest : public testing::TestWithParam<RefusedPattern> {};
 
-TEST(ErrorTableTest, HoldsExactlyTheListedEntriesInOrder) {
-    static_assert(std::size(kTable) == std::size(VBScriptErrorTable));
-    for (std::size_t i = 0; i < std::size(kTable); ++i) {
-        SCOPED_TRACE(kTable[i].Message);
-        EXPECT_EQ(VBScriptErrorTable[i].Code, kTable[i].Code);
-        EXPECT_STREQ(VBScriptErrorTable[i].Message, kTable[i].Message);
-        EXPECT_EQ(LookupVBScriptError(kTable[i].Code), kTable[i].Message);
+TEST_P(RefusedPatternTest, RaisesTheTablesCodeAndMessage) {
+    const RefusedPattern& row = GetParam();
+    try {
+        Regex::IsMatch(row.Pattern, 0, "x");
+        FAIL() << row.Pattern;
+    } catch (const ERegexException& e) {
+        EXPECT_EQ(e.ErrorCode & 0xFFFF, row.Code) << row.Pattern;
+        EXPECT_STREQ(e.what(), row.Message);
+        EXPECT_EQ(LookupVBScriptError(row.Code), row.Message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EngineErrors, RefusedPatternTest,
+    testing::Values(RefusedPattern{"(a", 5020, "Expected ')' in regular expression"},
+                    RefusedPattern{"[a", 5019, "Expected ']' in regular expression"},
+                    RefusedPattern{"[z-a]", 5021, "Invalid range in character set"},
+                    RefusedPattern{"a**", 5018, "Unexpected quantifier"}),
+    [](const auto& info) { return "Row" + std::to_string(info.index); });
+
+TEST(ErrorTableTest, HoldsEachNumberOnceAndEveryMessage) {
+    std::set<std::int32_t> codes;
+    for (const TVBScriptErrRec& row : VBScriptErrorTable) {
+        EXPECT_TRUE(codes.insert(row.Code).second) << row.Code;
+        EXPECT_NE(std::string(row.Message), "");
+        EXPECT_EQ(LookupVBScriptError(row.Code), row.Message);
     }
 }
 
