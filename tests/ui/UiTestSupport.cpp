@@ -37,6 +37,29 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 
 } // namespace
 
+TqmHeldRun::TqmHeldRun(int converters) {
+    for (int nth = 2; nth <= converters + 1; ++nth)
+        FOps.Before(
+            TqmFsOp::OpenRead, nth,
+            [this](const std::string&) {
+                std::unique_lock lock(FLock);
+                FReleased.wait(lock, [this] { return FGoOn; });
+            },
+            ".rtf");
+}
+
+TqmHeldRun::~TqmHeldRun() {
+    Release();
+}
+
+void TqmHeldRun::Release() {
+    {
+        const std::lock_guard guard(FLock);
+        FGoOn = true;
+    }
+    FReleased.notify_all();
+}
+
 TqmUiWorld::TqmUiWorld(const std::string& defaultProject)
     : FLinks(std::make_shared<std::vector<std::string>>()) {
     // What the window remembers between starts stays out of the real user's home.

@@ -3,6 +3,7 @@
 
 #include "info/qmInfo.h"
 #include "match/qmMatch.h"
+#include "platform/qmFaultFileOps.h"
 #include "project/qmProject.h"
 #include "ui/qmActionButton.h"
 #include "ui/qmFormMain.h"
@@ -15,14 +16,35 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 class QWidget;
 
 namespace lc {
+
+// Holds `converters` converters at the documents opened after the first until Release (or its
+// end), so that a test can pause or stop a run that is surely still going, however fast the
+// machine converts. Lives while the run and its search do.
+class TqmHeldRun {
+public:
+    explicit TqmHeldRun(int converters = 1);
+    ~TqmHeldRun();
+    TqmHeldRun(const TqmHeldRun&) = delete;
+    TqmHeldRun& operator=(const TqmHeldRun&) = delete;
+    void Release();
+
+private:
+    std::mutex FLock;
+    std::condition_variable FReleased;
+    bool FGoOn = false;
+    TqmFaultFileOps FOps;
+    TqmFileOpsScope FScope{FOps};
+};
 
 // Project, ProductInfo and Matcher as start-up makes them, the program "living" in a fresh
 // temporary folder, the user's state folder ($XDG_STATE_HOME) inside it too; links handed to

@@ -85,8 +85,10 @@ void StartRun(TqmUiWorld& world, TqmFrmMain& form) {
 }
 
 void PauseRun(TqmUiWorld& world, TqmFrmMain& form) {
+    TqmHeldRun held;
     StartRun(world, form);
     Trigger(form, "aPause");
+    held.Release();
     WaitIdle(form);
     QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().SearchDone(), kRunTimeoutMs);
 }

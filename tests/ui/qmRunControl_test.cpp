@@ -168,10 +168,14 @@ void RunControlTest::stopWhilePaused() {
     TqmFrmMain& form = world.ShownForm();
     Box(form, "eSource").setText(QString::fromStdString(world.Path("in/*.rtf")));
     Box(form, "eTarget").setText(QString::fromStdString(world.Path("out/")));
-    Trigger(form, "aConvert");
-    Trigger(form, "aPause");
-    WaitIdle(form);
-    QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().SearchDone(), kRunTimeoutMs);
+    {
+        TqmHeldRun held;
+        Trigger(form, "aConvert");
+        Trigger(form, "aPause");
+        held.Release();
+        WaitIdle(form);
+        QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().SearchDone(), kRunTimeoutMs);
+    }
     QVERIFY(form.RunControl().Paused());
     // Beside Continue, Stop ends the paused run for good.
     QVERIFY(Action(form, "aStop").isEnabled());
@@ -192,9 +196,11 @@ void RunControlTest::pauseAndContinue() {
     TqmFrmMain& form = world.ShownForm();
     Box(form, "eSource").setText(QString::fromStdString(world.Path("in/*.rtf")));
     Box(form, "eTarget").setText(QString::fromStdString(world.Path("out/")));
+    auto held = std::make_unique<TqmHeldRun>(2);
     Trigger(form, "aConvert");
     TqmBatch* batch = form.RunControl().Batch();
     Trigger(form, "aPause");
+    held->Release();
     QCOMPARE(form.RunControl().State(), TqmRunState::Ending);
     QCOMPARE(RunButtons(form),
              QStringLiteral("search off:Sea&rch | create off:Paus&e | start off:Sto&p"));
@@ -202,6 +208,7 @@ void RunControlTest::pauseAndContinue() {
     // The search goes on after the pause: what is left grows until it has listed everything,
     // and the status line shows it when the rows arrive.
     QTRY_VERIFY_WITH_TIMEOUT(form.RunControl().SearchDone(), kRunTimeoutMs);
+    held.reset();
     const int firstRun = CountStatus(form, 1);
     QVERIFY(firstRun < kFiles);
     // The window says that Convert goes on with the paused run.

@@ -1,4 +1,4 @@
-// The first window size on the screen the test runs on: the design's size at most, never more
+// The first window size on the screen the test runs on: the product's own size at most, never more
 // than the available area, and the title bar inside it once it has been placed. Run once per
 // screen and scale.
 #include "UiTestSupport.h"
@@ -32,7 +32,7 @@ void ScreenFitTest::firstSizeFitsTheScreen() {
                               .arg(available.height());
     QVERIFY2(available.contains(frame), qPrintable(where));
     QVERIFY(form.width() <= 1200 && form.height() <= 600);
-    // Where the design's size fits, it is kept.
+    // Where the product's own size fits, it is kept.
     if (available.width() >= 1200 + (frame.width() - form.width()) &&
         available.height() >= 600 + (frame.height() - form.height()))
         QCOMPARE(form.size(), QSize(1200, 600));
