@@ -29,7 +29,7 @@ std::string Utf16ToUtf8(std::u16string_view s);
 // Appends the UTF-8 form of one code point (invalid ones and lone surrogates give U+FFFD).
 void AppendUtf8(std::string& out, char32_t cp);
 
-// Path parts as the design defines them: the name is everything after the last delimiter
+// Path parts as the product defines them: the name is everything after the last delimiter
 // (the platform's, or ':' on Windows), the folder everything up to and including it.
 std::string ExtractFileName(std::string_view path);
 std::string ExtractFilePath(std::string_view path);

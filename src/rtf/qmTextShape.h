@@ -8,7 +8,7 @@
 
 namespace lc::rtf {
 
-// The default is the design's: the system code page, no byte-order mark, CR LF line ends.
+// The default is the window program's: the system code page, no byte-order mark, CR LF line ends.
 struct TqmTextFormat {
     std::string Charset; // an iconv name; empty: the system code page
     bool ByteOrderMark = false;

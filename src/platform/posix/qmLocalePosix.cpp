@@ -13,7 +13,7 @@ std::string LocaleCharset() {
     std::setlocale(LC_MESSAGES, "");
     std::setlocale(LC_NUMERIC, "");
     // Number parsing stays in the "C" form internally; the user's decimal separator is read
-    // explicitly where the design asks for the user's number format.
+    // explicitly where the product shows numbers in the user's format.
     const char* cs = nl_langinfo(CODESET);
     return cs ? std::string(cs) : std::string();
 }
