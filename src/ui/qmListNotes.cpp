@@ -13,7 +13,7 @@
 namespace lc {
 
 TqmListNotes::TqmListNotes(QTreeView& view, TqmFileListModel& rows, TqmListFilter& filter)
-    : QObject(&view), FView(view), FRows(rows), FFilter(filter) {
+    : QObject(&view), FViewport(*view.viewport()), FRows(rows), FFilter(filter) {
     lHint = new QLabel(view.viewport());
     lHint->setObjectName(QStringLiteral("lHint"));
     lHint->setText(tr("Drag & drop file(s) here and click \"Convert\" to convert them"));
@@ -53,13 +53,13 @@ void TqmListNotes::Update() {
 }
 
 bool TqmListNotes::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == FView.viewport() && event->type() == QEvent::Resize)
+    if (watched == &FViewport && event->type() == QEvent::Resize)
         PlaceHint();
     return QObject::eventFilter(watched, event);
 }
 
 void TqmListNotes::PlaceHint() {
-    lHint->setGeometry(FView.viewport()->rect().adjusted(24, 24, -24, -24));
+    lHint->setGeometry(FViewport.rect().adjusted(24, 24, -24, -24));
 }
 
 } // namespace lc

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QTreeView;
+class QWidget;
 
 namespace lc {
 
@@ -29,7 +30,9 @@ protected:
 private:
     void PlaceHint();
 
-    QTreeView& FView;
+    // The viewport as the view had it: its events reach the filter also while the view is
+    // being destroyed, when the view can no longer be asked for it.
+    QWidget& FViewport;
     TqmFileListModel& FRows;
     TqmListFilter& FFilter;
     // Named as their object names, by which the tests find them.
