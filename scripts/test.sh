@@ -43,6 +43,9 @@ ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
 
 echo "== the Windows build (MinGW-w64), its tests under Wine"
 bash scripts/build.sh windows
+# Wine makes its prefix on its first start; make it once here, so that tests started side by
+# side do not race to make it (the prefix the tool chain file names).
+WINEDEBUG=-all WINEPREFIX="$root/build/wine-prefix" wineboot --init
 ctest --test-dir build/windows -j "$jobs" --timeout 600
 
 echo "== fuzzing (short, fixed time)"
