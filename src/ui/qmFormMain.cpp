@@ -185,20 +185,6 @@ TqmFrmMain::~TqmFrmMain() {
         ProductInfo->SetLinkOpener(nullptr);
 }
 
-void TqmFrmMain::GuardedWithMessage(const std::function<void()>& handler) {
-    QString reason;
-    Guarded([&] {
-        try {
-            handler();
-        } catch (const std::exception& error) {
-            reason = QString::fromStdString(error.what());
-            throw;
-        }
-    });
-    if (!reason.isEmpty())
-        QMessageBox::warning(this, windowTitle(), reason);
-}
-
 void TqmFrmMain::CreateActions() {
     aConvert = MakeAction(this, "aConvert", tr("&Convert"), tr("Convert the file(s) instantly"));
     aStop = MakeAction(this, "aStop", tr("Sto&p"), {});
@@ -242,7 +228,7 @@ void TqmFrmMain::CreateActions() {
     connect(aManual, &QAction::triggered, aHelp, &QAction::trigger);
     connect(aQuit, &QAction::triggered, this, &QWidget::close);
     connect(aExportList, &QAction::triggered, this,
-            [this] { GuardedWithMessage([this] { ExportList1Click(); }); });
+            [this] { GuardedWithMessage(this, [this] { ExportList1Click(); }); });
 
     auto bind = [this](QAction* action, void (TqmFrmMain::*handler)()) {
         connect(action, &QAction::triggered, this,

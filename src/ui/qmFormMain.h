@@ -81,10 +81,6 @@ public:
     // The files of a drop, as the desktop gave them, landed on `target` (a child or the window).
     void DropFiles(const QStringList& names, QWidget* target);
 
-    // Guarded, and the reason is also shown in a message box: for what the user asked to be
-    // written (a project, the list), whose failure must not pass unnoticed.
-    void GuardedWithMessage(const std::function<void()>& handler);
-
     // What the run control reads and shows through the window.
     std::string SourceText() const override;
     std::string TargetText() const override;

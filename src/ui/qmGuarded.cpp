@@ -3,6 +3,9 @@
 
 #include "info/qmInfo.h"
 
+#include <QMessageBox>
+#include <QString>
+#include <QWidget>
 #include <exception>
 
 namespace lc {
@@ -17,6 +20,20 @@ void Guarded(const std::function<void()>& handler) {
         if (ProductInfo)
             ProductInfo->HandleException("Unknown error");
     }
+}
+
+void GuardedWithMessage(QWidget* window, const std::function<void()>& handler) {
+    QString reason;
+    Guarded([&] {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            reason = QString::fromStdString(error.what());
+            throw;
+        }
+    });
+    if (!reason.isEmpty())
+        QMessageBox::warning(window, window->windowTitle(), reason);
 }
 
 } // namespace lc

@@ -33,21 +33,6 @@ QAction* MakeAction(QObject* owner, const char* name, const QString& caption, co
     return action;
 }
 
-// A project's message, shown over the window, for what the user asked to be written.
-void WithMessage(QWidget* window, const std::function<void()>& handler) {
-    QString reason;
-    Guarded([&] {
-        try {
-            handler();
-        } catch (const std::exception& error) {
-            reason = QString::fromStdString(error.what());
-            throw;
-        }
-    });
-    if (!reason.isEmpty())
-        QMessageBox::warning(window, window->windowTitle(), reason);
-}
-
 } // namespace
 
 bool RunsUnattended() {
@@ -79,9 +64,9 @@ TqmProjectActions::TqmProjectActions(QMainWindow& window, IProjectHost& host)
     connect(aNew, &QAction::triggered, this, [this] { Guarded([this] { aNewExecute(); }); });
     connect(aConfig, &QAction::triggered, this, [this] { Guarded([this] { EditOptions(); }); });
     connect(aSave, &QAction::triggered, this,
-            [this] { WithMessage(&FWindow, [this] { aSaveExecute(); }); });
+            [this] { GuardedWithMessage(&FWindow, [this] { aSaveExecute(); }); });
     connect(aSaveAs, &QAction::triggered, this,
-            [this] { WithMessage(&FWindow, [this] { SaveUnderNewName(); }); });
+            [this] { GuardedWithMessage(&FWindow, [this] { SaveUnderNewName(); }); });
 
     pm2 = new QMenu(&window);
     pm2->setObjectName(QStringLiteral("pm2"));
@@ -137,7 +122,7 @@ bool TqmProjectActions::MayDiscardOptions(const QString& question) {
     if (answer != QMessageBox::Save)
         return false;
     bool saved = false;
-    WithMessage(&FWindow, [this, &saved] {
+    GuardedWithMessage(&FWindow, [this, &saved] {
         saved = Project->ProjectPath.empty() || ProjectName() == tr("Untitled")
                     ? Project->SaveProjectAs()
                     : Project->SaveProject();
