@@ -6,7 +6,7 @@
 #include "platform/qmText.h"
 #include "project/qmProject.h"
 #include "project/qmSourcePath.h"
-#include "run/qmLogPlacement.h"
+#include "run/qmRunStart.h"
 
 #include <stdexcept>
 
@@ -33,10 +33,7 @@ void TqmMain::Run() {
                           {},
                           ConsoleTargetDir(),
                           Project->Subdir()};
-    if (const std::string logFile = Project->GetOption("LogFile"); !logFile.empty()) {
-        CheckLogPlacement(logFile, {plan});
-        Log = std::make_unique<TqmRunLog>(logFile, TqmLogStyle::Console);
-    }
+    Log = OpenRunLog(Project->GetOption("LogFile"), TqmLogStyle::Console, {plan});
     Core = std::make_unique<TqmRun>(Log.get(), nullptr);
     // Written with the run's own figures by the report, so the store is written once.
     ProductInfo->SetCounter("C", 0, 1);

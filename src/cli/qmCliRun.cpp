@@ -21,8 +21,8 @@
 #include "platform/qmLineLog.h"
 #include "project/qmOptionTable.h"
 #include "project/qmProject.h"
-#include "run/qmLogPlacement.h"
 #include "run/qmRunLog.h"
+#include "run/qmRunStart.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -125,13 +125,16 @@ int Run(const TqmCliOptions& o) {
     const TqmGlobalSlot<TqmMatchBase> matcherSlot(Matcher, &matcher);
 
     LayerOptions(project, o);
-    // In the batch a bad pattern would quietly let every path through.
-    const std::string filter = project.GetOption("RegExt");
-    if (const std::string error = matcher.PatternError(filter); !filter.empty() && !error.empty())
-        throw EUsage("invalid filter '" + PatternForMessage(filter) + "': " + error);
-    if (const std::string error = RenameSourceError(project.GetOption("RenameSource"));
-        !error.empty())
-        throw EUsage(error);
+    // Refused before anything is listed or planned, also for --dry-run, as any bad value is.
+    try {
+        CheckRunOptions();
+    } catch (const EOptionRefused& refused) {
+        // The command's own wording of a bad --filter, which scripts may look for.
+        if (refused.Option == "RegExt")
+            throw EUsage("invalid filter '" + PatternForMessage(refused.Value) +
+                         "': " + refused.Reason);
+        throw EUsage(refused.what());
+    }
     if (o.Parents && !o.ToStdout && project.Target().empty())
         throw EUsage("--parents needs a target folder (-o DIR)");
     // An empty list means nothing to convert, not the project's own source.
@@ -155,8 +158,7 @@ int Run(const TqmCliOptions& o) {
             if (job.Kind == TqmCliJob::TKind::Folder || job.Kind == TqmCliJob::TKind::Files)
                 plans.push_back(PlanOf(job, o.Update));
         try {
-            CheckLogPlacement(logFile, plans);
-            log = std::make_unique<TqmRunLog>(logFile, TqmLogStyle::Console);
+            log = OpenRunLog(logFile, TqmLogStyle::Console, plans);
         } catch (const std::exception& e) {
             throw ERunError(FailureText(logFile, e.what()));
         }

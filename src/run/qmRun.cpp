@@ -2,25 +2,12 @@
 #include "run/qmRun.h"
 
 #include "info/qmInfo.h"
-#include "match/qmFileFilter.h"
-#include "match/qmMatchBase.h"
 #include "project/qmProject.h"
-#include "run/qmLogPlacement.h"
 #include "run/qmRunLog.h"
 
 #include <algorithm>
 
 namespace lc {
-
-void CheckRunOptions() {
-    // A filter that cannot be applied would let every file through, to be converted and,
-    // with DeleteSource, deleted.
-    if (const std::string error = ExtraPatternError(Matcher, Project->GetOption("RegExt"));
-        !error.empty())
-        throw ERunRefused(error);
-    if (const std::string error = RenameSourceError(Project->RenameSource()); !error.empty())
-        throw ERunRefused(error);
-}
 
 TqmRun::TqmRun(TqmRunLog* log, IRunObserver* observer) : FLog(log), FObserver(observer) {}
 

@@ -36,11 +36,6 @@ struct TqmRunCounts {
     int Kept = 0; // converted, but the source was kept against the options
 };
 
-// Throws ERunRefused (run/qmLogPlacement.h) when the options cannot drive a run safely: a
-// filter that cannot be applied would let every file through, a RenameSource suffix holding
-// a path separator would move sources elsewhere.
-void CheckRunOptions();
-
 // One run of one or more plans. Its options must be pinned by the caller for as long as it
 // converts (TqmProject::TqmRunPin). The log and the observer are not owned and may be null.
 class TqmRun {

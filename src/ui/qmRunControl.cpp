@@ -10,6 +10,7 @@
 #include "project/qmSourcePath.h"
 #include "run/qmLogPlacement.h"
 #include "run/qmRun.h"
+#include "run/qmRunStart.h"
 #include "ui/qmFileListModel.h"
 #include "ui/qmGuarded.h"
 #include "ui/qmGuiDispatcher.h"
@@ -280,7 +281,7 @@ void TqmRunControl::aConvertExecute() {
         error = refused.what();
     }
     if (error.empty())
-        error = OpenRunLog();
+        error = OpenUnattendedLog();
     if (!error.empty()) {
         // A filter that would let every file through, or a log that cannot be written: an
         // unattended run is not repeated and its window shows itself, so that someone reads
@@ -315,18 +316,18 @@ void TqmRunControl::aConvertExecute() {
     StartConverters();
 }
 
-std::string TqmRunControl::OpenRunLog() {
+std::string TqmRunControl::OpenUnattendedLog() {
     FRunLog.reset();
     const std::string logFile = Project->GetOption("LogFile");
     if (!Project->IsRunAndClose() || logFile.empty())
         return {};
     try {
         const std::string source = FForm.SourceText();
-        CheckLogPlacement(logFile, {TqmRunPlan{SourceWithMask(source, Project->SourceMask),
-                                               {},
-                                               FForm.TargetText(),
-                                               Project->Subdir()}});
-        FRunLog = std::make_shared<TqmRunLog>(logFile, TqmLogStyle::List);
+        FRunLog = OpenRunLog(logFile, TqmLogStyle::List,
+                             {TqmRunPlan{SourceWithMask(source, Project->SourceMask),
+                                         {},
+                                         FForm.TargetText(),
+                                         Project->Subdir()}});
     } catch (const std::exception& error) {
         return error.what();
     }

@@ -98,7 +98,7 @@ private:
     bool ListIsCurrent() const;
     // Creates the log of an unattended run (RunAndClose with LogFile) before it starts;
     // the reason when it cannot be written, else empty.
-    std::string OpenRunLog();
+    std::string OpenUnattendedLog();
     // The search of the list of `generation` has ended.
     void SearchEnded(uint64_t generation);
 
