@@ -11,6 +11,11 @@ namespace lc {
 
 TqmRun::TqmRun(TqmRunLog* log, IRunObserver* observer) : FLog(log), FObserver(observer) {}
 
+TqmRun::~TqmRun() {
+    // Before the figures and lists that its converters' calls still write go.
+    FOwnChain.reset();
+}
+
 void TqmRun::Convert(const TqmRunPlan& plan) {
     if (FStopped)
         return;
@@ -36,12 +41,17 @@ void TqmRun::Convert(const TqmRunPlan& plan) {
     TellPassedOver(batch);
 }
 
-void TqmRun::Begin(TqmBatch& batch, std::string_view target, const TqmEvent& memberEnded,
+void TqmRun::Begin(TqmBatch& batch, std::string_view target, const TqmEvent& ended,
                    IMainThreadDispatcher* dispatcher) {
-    FOwnChain = StartChain(batch, target, memberEnded, dispatcher, 0);
+    FOwnChain = StartChain(
+        batch, target,
+        [this, ended, onDispatcher = dispatcher != nullptr] { MemberEnded(ended, onDispatcher); },
+        dispatcher, 0);
 }
 
-void TqmRun::Ended() {
+void TqmRun::MemberEnded(const TqmEvent& ended, bool onDispatcher) {
+    if (--FMembersLeft > 0)
+        return;
     TqmBatch* batch = nullptr;
     {
         // A Stop from now on finds no chain to reach.
@@ -49,12 +59,19 @@ void TqmRun::Ended() {
         batch = FBatch;
         FChain = nullptr;
     }
-    // Every member has ended (or is returning from its last call): the chain can go.
-    FOwnChain.reset();
+    // Every member has ended (or is returning from its last call): on the dispatcher's thread
+    // the chain can go; a member's own thread cannot join itself.
+    if (onDispatcher)
+        FOwnChain.reset();
     if (batch) {
         TakeFigures(*batch);
         TellPassedOver(*batch);
     }
+    FEnded = true;
+    // `ended` lives in the call that raised this, not in the run or its chain, so it may
+    // destroy the run.
+    if (ended)
+        ended();
 }
 
 void TqmRun::Pause() {
@@ -76,7 +93,8 @@ TqmConvertorChain TqmRun::StartChain(TqmBatch& batch, std::string_view target,
         const std::lock_guard guard(FLock);
         FBatch = &batch;
     }
-    FChainLength = chain->ChainLength < 1 ? 1 : chain->ChainLength;
+    // A chain that reports no member still has one, whose end is the run's.
+    FMembersLeft = chain->ChainLength < 1 ? 1 : chain->ChainLength;
     chain->ResumeChain();
     {
         // Stop may reach the chain only once every member's thread has started: a member that

@@ -41,6 +41,8 @@ struct TqmRunCounts {
 class TqmRun {
 public:
     TqmRun(TqmRunLog* log, IRunObserver* observer);
+    // A chain still converting is stopped and waited for first: its items end in this run.
+    ~TqmRun();
     TqmRun(const TqmRun&) = delete;
     TqmRun& operator=(const TqmRun&) = delete;
 
@@ -49,15 +51,15 @@ public:
     void Convert(const TqmRunPlan& plan);
     // Converts the items of the caller's `batch`, which outlives the run and may be searched
     // meanwhile and converted further by a later run (a paused run goes on), and returns at
-    // once. `memberEnded` runs on the dispatcher's thread as each converter ends; once the
-    // last has, call Ended. Throws as CreateConvertors does. Once only, and not after Convert.
-    void Begin(TqmBatch& batch, std::string_view target, const TqmEvent& memberEnded,
+    // once. When the last of its converters has ended, the batch's figures (all its runs so
+    // far) become the run's and `ended` is raised, once: on the dispatcher's thread, where the
+    // chain has gone by then and `ended` may destroy the run; without a dispatcher on the last
+    // converter's own thread, the chain then going with the run. Throws as CreateConvertors
+    // does. Once only, and not after Convert.
+    void Begin(TqmBatch& batch, std::string_view target, const TqmEvent& ended,
                IMainThreadDispatcher* dispatcher);
-    // Converters that Begin started, each ending with one `memberEnded`.
-    int ChainLength() const { return FChainLength; }
-    // Every converter Begin started has ended: the chain goes, and the batch's figures (all
-    // its runs so far) are the run's.
-    void Ended();
+    // Every converter Begin started has ended, and `ended` was raised or is being raised.
+    bool Ended() const { return FEnded.load(); }
     // The converters end after the items in hand, leaving the others in the batch for a later
     // run. Unlike Stop, the batch's search goes on.
     void Pause();
@@ -93,6 +95,8 @@ private:
     TqmConvertorChain StartChain(TqmBatch& batch, std::string_view target,
                                  const TqmEvent& memberEnded, IMainThreadDispatcher* dispatcher,
                                  int mostMembers);
+    // One of Begin's converters has ended; the last ends the run and raises `ended`.
+    void MemberEnded(const TqmEvent& ended, bool onDispatcher);
     // The run's figures from a batch whose converters have all ended.
     void TakeFigures(TqmBatch& batch);
     // Says how many documents the search passed over in the target folder, if any.
@@ -104,8 +108,9 @@ private:
     mutable std::mutex FLock; // guards every field below
     TqmBatch* FBatch = nullptr;
     TqmConvertor* FChain = nullptr;
-    TqmConvertorChain FOwnChain; // Begin's, until Ended
-    int FChainLength = 0;
+    TqmConvertorChain FOwnChain;      // Begin's, until its last converter has ended
+    std::atomic<int> FMembersLeft{0}; // Begin's converters that have not ended yet
+    std::atomic<bool> FEnded{false};
     TqmRunCounts FCounts;
     int FNodes = 0;
     int FSuccesses = 0;

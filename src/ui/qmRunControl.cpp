@@ -1,5 +1,5 @@
-// Drives runs from the main window: Search, Convert, Pause and Stop, the countdown of converter
-// threads, the end-of-run report and the unattended run-and-close and daemon modes.
+// Drives runs from the main window: Search, Convert, Pause and Stop, the end of each run,
+// its report and the unattended run-and-close and daemon modes.
 #include "ui/qmRunControl.h"
 
 #include "info/qmInfo.h"
@@ -90,8 +90,7 @@ std::string FolderMissingFor(const std::string& source) {
 } // namespace
 
 TqmRunControl::TqmRunControl(IRunForm& form, TqmFileListModel& list, TqmGuiDispatcher& dispatcher)
-    : FForm(form), FDispatcher(dispatcher), FList(list),
-      FAlive(std::make_shared<TqmRunControl*>(this)) {
+    : FForm(form), FDispatcher(dispatcher), FList(list) {
     FDaemonTimer.setSingleShot(true);
     connect(&FDaemonTimer, &QTimer::timeout, this, [this] { Guarded([this] { AutoRun(); }); });
 }
@@ -103,12 +102,11 @@ TqmRunControl::~TqmRunControl() {
     if (FRun) {
         FRun->Stop();
         // Each member ends after its current item and hands its end over to this thread, which
-        // serves each hand-over as it arrives until the last member has reported. A closed
-        // dispatcher cancels the hand-overs: the members then end without reporting.
-        while (FMembersLeft > 0 && FDispatcher.WaitAndPump()) {
+        // serves each hand-over as it arrives until the run has ended. A closed dispatcher
+        // cancels the hand-overs: the members then end without reporting.
+        while (!FRun->Ended() && FDispatcher.WaitAndPump()) {
         }
     }
-    FAlive.reset();
     FRun.reset();
     FBatch.reset();
     if (Project)
@@ -351,19 +349,14 @@ void TqmRunControl::StartConverters() {
     try {
         FRun->Begin(
             *FBatch, FForm.TargetText(),
-            [alive = std::weak_ptr<TqmRunControl*>(FAlive)] {
-                // Runs on this thread; the run control may have gone while the call was queued.
-                if (const auto self = alive.lock())
-                    Guarded([&self] { (*self)->OnFinish(); });
-            },
-            &FDispatcher);
+            // Runs on this thread, and never once the run (and so this object) has gone.
+            [this] { Guarded([this] { OnFinish(); }); }, &FDispatcher);
     } catch (...) {
         FRun.reset();
         Project->UnpinOptions();
         SetState(TqmRunState::Idle);
         throw;
     }
-    FMembersLeft = FRun->ChainLength();
     ProductInfo->AddCounter("C", 0, 1);
 }
 
@@ -400,11 +393,9 @@ void TqmRunControl::aStopExecute() {
 }
 
 void TqmRunControl::OnFinish() {
-    // While the window goes, only the count matters.
-    if (--FMembersLeft > 0 || FDestroying)
+    // While the window goes, only the run's end matters.
+    if (FDestroying)
         return;
-    // Every member has ended (or is returning from this very call): the chain can go.
-    FRun->Ended();
     Project->UnpinOptions();
     // Results still queued belong to this run's list, its counts and its log.
     FList.Flush();

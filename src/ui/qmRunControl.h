@@ -1,5 +1,5 @@
-// Drives runs from the main window: Search, Convert, Pause and Stop, the countdown of converter
-// threads, the end-of-run report and the unattended run-and-close and daemon modes.
+// Drives runs from the main window: Search, Convert, Pause and Stop, the end of each run,
+// its report and the unattended run-and-close and daemon modes.
 #pragma once
 
 #include "batch/qmBatch.h"
@@ -112,7 +112,6 @@ private:
     // An unattended run's log while it runs: each item's line as it finishes, so that a run
     // that is killed leaves them. Shared with the converter threads' calls.
     std::shared_ptr<TqmRunLog> FRunLog;
-    int FMembersLeft = 0; // converter threads that have not raised OnFinish yet
     bool FDestroying = false;
     bool FStopped = false; // the last run was stopped (by the user, or by its failed log)
     bool FClosing = false;
@@ -133,9 +132,6 @@ private:
     double FPastSeconds = 0; // of the list's earlier runs
     int FDoneAtStart = 0;
     QTimer FDaemonTimer;
-    // Handed to the converter threads' end-of-thread calls, which may still be queued for
-    // this thread after the run control is gone.
-    std::shared_ptr<TqmRunControl*> FAlive;
 };
 
 } // namespace lc

@@ -1,7 +1,9 @@
 // The run core on its own: its figures, a stop while its chain starts, a pause and a second
-// run on the same batch, and a log that fails while converted sources wait for their group.
+// run on the same batch, its one end on the main thread, and a log that fails while converted
+// sources wait for their group.
 #include "../batch/BatchTestSupport.h"
 #include "batch/qmKorvane.h"
+#include "platform/qmDispatcher.h"
 #include "platform/qmFaultFileOps.h"
 #include "platform/qmFileOps.h"
 #include "platform/qmText.h"
@@ -13,6 +15,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -119,28 +123,30 @@ TEST_F(RunTest, PausedRunLeavesTheRestForTheNextRunOnTheSameBatch) {
     const auto runOnce = [&](bool pause) {
         std::mutex lock;
         std::condition_variable changed;
-        int ended = 0;
+        int ended = 0; // times the run said it ended
         TObserver observer;
-        TqmRun run(nullptr, &observer);
-        const TqmProject::TqmRunPin pin(FProject.Get());
-        if (pause)
-            observer.Then = [&run](int told) {
-                if (told == 10)
-                    run.Pause();
-            };
-        run.Begin(
-            batch, plan.Target,
-            [&] {
-                const std::lock_guard guard(lock);
-                ++ended;
-                changed.notify_all();
-            },
-            nullptr);
         {
+            const TqmProject::TqmRunPin pin(FProject.Get());
+            TqmRun run(nullptr, &observer);
+            if (pause)
+                observer.Then = [&run](int told) {
+                    if (told == 10)
+                        run.Pause();
+                };
+            run.Begin(
+                batch, plan.Target,
+                [&] {
+                    const std::lock_guard guard(lock);
+                    ++ended;
+                    changed.notify_all();
+                },
+                nullptr);
             std::unique_lock wait(lock);
-            EXPECT_TRUE(changed.wait_for(wait, 60s, [&] { return ended == run.ChainLength(); }));
+            EXPECT_TRUE(changed.wait_for(wait, 60s, [&] { return ended > 0; }));
+            EXPECT_TRUE(run.Ended());
         }
-        run.Ended();
+        // Every converter has been joined: said once, however many there were.
+        EXPECT_EQ(ended, 1);
         return observer.Told.load();
     };
     const int paused = runOnce(true);
@@ -152,6 +158,69 @@ TEST_F(RunTest, PausedRunLeavesTheRestForTheNextRunOnTheSameBatch) {
     EXPECT_EQ(batch.SuccessCount(), kFiles);
     for (const int times : FProject.Log.TimesConverted)
         EXPECT_EQ(times, 1);
+}
+
+// The main thread of a front end: calls posted from the converters wait for Pump.
+class TQueueDispatcher : public IMainThreadDispatcher {
+public:
+    bool RunOnMainThread(const std::function<void()>&) override { return false; }
+    bool Post(std::function<void()> call) override {
+        const std::lock_guard guard(FLock);
+        FCalls.push_back(std::move(call));
+        FPosted.notify_all();
+        return true;
+    }
+    // Runs the calls posted so far, waiting up to a minute for the first; false when none came.
+    bool Pump() {
+        std::deque<std::function<void()>> calls;
+        {
+            std::unique_lock wait(FLock);
+            if (!FPosted.wait_for(wait, 60s, [this] { return !FCalls.empty(); }))
+                return false;
+            calls.swap(FCalls);
+        }
+        for (const std::function<void()>& call : calls)
+            call();
+        return true;
+    }
+
+private:
+    std::mutex FLock;
+    std::condition_variable FPosted;
+    std::deque<std::function<void()>> FCalls;
+};
+
+// As the window does: the run's one end comes on the main thread, which lets the run go there.
+TEST_F(RunTest, EndOnTheMainThreadComesOnceAndMayDestroyTheRun) {
+    FProject.Get().SetOption("ThreadsCount", "4");
+    constexpr int kFiles = 40;
+    const TqmRunPlan plan = Files(Numbered(kFiles));
+    TqmBatch batch;
+    for (const std::string& file : plan.Files)
+        batch.AddSingleFile(file);
+    TQueueDispatcher dispatcher;
+    TObserver observer;
+    int ended = 0;
+    {
+        const TqmProject::TqmRunPin pin(FProject.Get());
+        auto run = std::make_unique<TqmRun>(nullptr, &observer);
+        run->Begin(
+            batch, plan.Target,
+            [&] {
+                ++ended;
+                // Only the last converter's end is the run's: every item has ended by then.
+                EXPECT_TRUE(run->Ended());
+                EXPECT_EQ(run->Counts().Converted, kFiles);
+                run.reset();
+            },
+            &dispatcher);
+        while (run && dispatcher.Pump()) {
+        }
+        EXPECT_EQ(run, nullptr) << "the run did not end";
+    }
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(observer.Told.load(), kFiles);
+    EXPECT_EQ(batch.SuccessCount(), kFiles);
 }
 
 // Writes past the limit fail (EFBIG) instead of ending the process, while it lives.
