@@ -65,6 +65,9 @@ struct TqmBatchPaths {
 
 using TqmNodeEvent = std::function<void(TqmBatch&, TqmNode&)>;
 using TqmEvent = std::function<void()>;
+// Something said of a path that is no item: `kept` when a source stays against the options.
+using TqmNoticeEvent =
+    std::function<void(const std::string& path, const std::string& message, bool kept)>;
 
 // Distinct error messages a batch (and a run) keeps for the error report, which has room for far
 // fewer; the others are only counted.
@@ -107,6 +110,11 @@ public:
     // Raised once on the search thread when its search has ended (SearchDone is true by then),
     // outside the lock; it must not throw. Set it before SetSource.
     TqmEvent OnSearchDone;
+    // Where sources are deleted or renamed: raised on the search thread for each source a
+    // killed run left moved aside in a searched folder, put back under its name (and then
+    // searched as any file there) or kept. No aside is touched while this is not set. Set it
+    // before SetSource.
+    TqmNoticeEvent OnAside;
 
     // Stores source ("<folder>/<mask>") and target and, on the first call of a batch that has
     // received no file by hand, starts the search. With `makeTarget` the target folder is made

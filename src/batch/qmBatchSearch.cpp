@@ -1,5 +1,6 @@
 // The folder search on the batch's own thread: files first, then subfolders, depth first.
 #include "batch/qmBatch.h"
+#include "batch/qmSourceDisposal.h"
 #include "match/qmWildcard.h"
 #include "platform/qmFileOps.h"
 #include "platform/qmFileSystem.h"
@@ -39,8 +40,10 @@ bool NameOrder(const std::string& a, const std::string& b) {
 // cannot make the walk loop or append a file twice.
 class TqmFolderSearch {
 public:
-    TqmFolderSearch(TqmBatch& batch, std::string mask, bool takeHidden, std::stop_token stop)
-        : FBatch(batch), FMask(std::move(mask)), FTakeHidden(takeHidden), FStop(std::move(stop)) {}
+    TqmFolderSearch(TqmBatch& batch, std::string mask, bool takeHidden, bool putsAsidesBack,
+                    std::stop_token stop)
+        : FBatch(batch), FMask(std::move(mask)), FTakeHidden(takeHidden),
+          FPutsAsidesBack(putsAsidesBack), FStop(std::move(stop)) {}
 
     // Never enters `folder` (links followed), unless it is `root` itself: a run whose target
     // lies in its source would otherwise convert its own texts again, and again.
@@ -58,6 +61,7 @@ public:
     void SearchFolder(const std::string& folder, bool recurse) {
         std::vector<std::pair<std::string, std::optional<TqmFileId>>> files;
         std::vector<std::string> subfolders;
+        std::vector<std::string> asides;
         {
             TqmFolderReader reader = FileOps().ListFolder(folder);
             if (reader.Error() != 0) {
@@ -81,10 +85,21 @@ public:
                 const std::string_view name = entry.Name;
                 if (entry.Type == TqmEntryType::File && Takes(name))
                     files.emplace_back(name, entry.Linked);
+                else if (FPutsAsidesBack && entry.Type == TqmEntryType::File && IsAside(name))
+                    asides.emplace_back(name);
                 // Hidden folders are never searched, whatever SkipHidden says.
                 else if (entry.Type == TqmEntryType::Folder && recurse && name[0] != '.')
                     subfolders.emplace_back(name);
             }
+        }
+        // A killed run's asides are its sources: back under their names, they are searched as
+        // any file there, and finished by the conversion's own checks.
+        for (const std::string& name : asides) {
+            const TqmAsideFound found = PutAsideBack(folder, name);
+            if (!found.Said.empty())
+                FBatch.OnAside(folder + name, found.Said, !found.PutBack);
+            if (const std::string owner = AsideOwner(name); found.PutBack && Takes(owner))
+                files.emplace_back(owner, std::nullopt);
         }
         // The directory hands its entries out in no useful order; users read the list (and
         // compare runs) by name, so each folder's files and subfolders are taken sorted.
@@ -150,6 +165,7 @@ private:
     TqmBatch& FBatch;
     const std::string FMask;
     const bool FTakeHidden;
+    const bool FPutsAsidesBack;
     const std::stop_token FStop;
     std::unordered_set<TqmFileId, TqmFileIdHash> FVisited;
     std::optional<TqmFileId> FExcluded; // the run's target folder inside its source
@@ -166,7 +182,9 @@ void TqmBatch::Execute(std::stop_token stop) {
             paths.SkipHidden = skipHidden;
         });
         const std::shared_ptr<const TqmBatchPaths> paths = Paths();
-        TqmFolderSearch search(*this, paths->FileMask, !skipHidden, stop);
+        const bool tidies =
+            Project && (Project->DeleteSource() || !Project->RenameSource().empty());
+        TqmFolderSearch search(*this, paths->FileMask, !skipHidden, tidies && OnAside, stop);
         search.Exclude(paths->TargetFolder, paths->SourceFolder);
         search.SearchFolder(paths->SourceFolder, paths->Subdirs);
     } catch (...) {

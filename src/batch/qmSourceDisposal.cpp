@@ -16,6 +16,20 @@ const char* const kChangedLater = "it changed after it was converted";
 const char* const kReplacedLater = "another file took its name after it was converted";
 const char* const kStillWritten = "it was still open for writing by another program";
 
+// The aside's name: ".lumetra-", 12 private characters, then "-NAME.src" where that fits.
+constexpr std::string_view kAsideStart = ".lumetra-";
+constexpr size_t kAsidePrivate = 12;
+constexpr std::string_view kAsideEnd = ".src";
+constexpr size_t kNameMax = 255;
+
+// Carries the source's name, so that whoever finds it after a killed run can put it back.
+std::string AsideName(const std::string& path) {
+    const std::string name = ExtractFileName(path);
+    const size_t length = kAsideStart.size() + kAsidePrivate + 1 + name.size() + kAsideEnd.size();
+    return PrivateName(ExtractFilePath(path),
+                       length <= kNameMax ? "-" + name + std::string(kAsideEnd) : kAsideEnd);
+}
+
 std::string Failed(const std::string& renameTo, int err) {
     return (renameTo.empty() ? "it could not be deleted: "
                              : "it could not be renamed to \"" + renameTo + "\": ") +
@@ -47,7 +61,7 @@ std::string DisposeWithoutMovingAside(const std::string& path, const TqmFileStat
 
 std::string DisposeHeld(const std::string& path, const TqmFileStatus& converted,
                         const std::string& renameTo) {
-    const std::string aside = PrivateName(ExtractFilePath(path), ".src");
+    const std::string aside = AsideName(path);
     const int moved = FileOps().RenameNoReplace(path, aside);
     if (moved == -ENOENT)
         return "it was removed by another program before this run removed it";
@@ -77,6 +91,46 @@ std::string DisposeHeld(const std::string& path, const TqmFileStatus& converted,
 
 } // namespace
 
+bool IsAside(std::string_view name) {
+    return name.size() >= kAsideStart.size() + kAsidePrivate + kAsideEnd.size() &&
+           name.starts_with(kAsideStart) && name.ends_with(kAsideEnd);
+}
+
+std::string AsideOwner(std::string_view name) {
+    const size_t from = kAsideStart.size() + kAsidePrivate + 1;
+    if (!IsAside(name) || name.size() <= from + kAsideEnd.size() || name[from - 1] != '-')
+        return {};
+    return std::string(name.substr(from, name.size() - from - kAsideEnd.size()));
+}
+
+TqmAsideFound PutAsideBack(const std::string& folder, const std::string& name) {
+    const std::string aside = folder + name;
+    const std::string owner = AsideOwner(name);
+    const TqmHandle fd = FileOps().OpenRead(aside, TqmOpenFlags::NonBlock | TqmOpenFlags::NoFollow);
+    if (fd < 0)
+        return {}; // gone meanwhile: its run finished it
+    // A run still at work holds the lock of its aside until it is done with it; where no lock
+    // can be had (NFS takes no exclusive lock of a file opened for reading), nobody can tell.
+    TqmAsideFound found;
+    if (const int locked = LockNow(fd); locked == -EWOULDBLOCK) {
+        // left alone
+    } else if (locked < 0) {
+        found.Said = "it is kept: whether a run is still at work with it cannot be told: " +
+                     SystemReason(-locked);
+    } else if (owner.empty()) {
+        found.Said =
+            "it is kept: a source moved aside by an older run, whose name it does not tell";
+    } else if (const int err = FileOps().RenameNoReplace(aside, folder + owner); err < 0) {
+        found.Said =
+            "it is kept: it could not be put back as \"" + owner + "\": " + SystemReason(-err);
+    } else {
+        found.PutBack = true;
+        found.Said = "put back as \"" + owner + "\", moved aside by a run that ended first";
+    }
+    FileOps().Close(fd);
+    return found;
+}
+
 std::string DisposeSource(const std::string& path, const TqmFileStatus& converted,
                           const std::string& renameTo) {
     // A writer still at work would lose what it writes next; one that opens the file while it
@@ -87,6 +141,9 @@ std::string DisposeSource(const std::string& path, const TqmFileStatus& converte
         FileOps().Close(held);
         return kStillWritten;
     }
+    // Locked while it is moved aside, so that another run finding the aside leaves it alone.
+    if (held >= 0)
+        LockNow(held);
     std::string why = DisposeHeld(path, converted, renameTo);
     if (held >= 0)
         FileOps().Close(held);

@@ -4,6 +4,7 @@
 #include "platform/qmFileOps.h"
 
 #include <string>
+#include <string_view>
 
 namespace lc {
 
@@ -15,5 +16,21 @@ namespace lc {
 // back. Returns empty when it was done, else why the source was kept (or that it was gone).
 std::string DisposeSource(const std::string& path, const TqmFileStatus& converted,
                           const std::string& renameTo);
+
+// Whether a file name is that of a source moved aside for its removal (".lumetra-*.src"), and
+// the name of the source it was (empty when the aside does not tell it).
+bool IsAside(std::string_view name);
+std::string AsideOwner(std::string_view name);
+
+// What became of an aside found in a folder: Said is empty when it was left alone (a run still
+// at work holds it, or it went meanwhile); PutBack tells whether it has its source's name again.
+struct TqmAsideFound {
+    bool PutBack = false;
+    std::string Said;
+};
+
+// For an aside `name` in `folder` that a run left behind when it was killed: puts it back under
+// its source's name when that is free, never replacing a file of that name.
+TqmAsideFound PutAsideBack(const std::string& folder, const std::string& name);
 
 } // namespace lc

@@ -2,6 +2,7 @@
 #include "cli/qmCliWatch.h"
 
 #include "batch/qmBatch.h"
+#include "batch/qmSourceDisposal.h"
 #include "cli/qmCliMessage.h"
 #include "cli/qmCliOptions.h"
 #include "cli/qmCliReport.h"
@@ -72,6 +73,9 @@ private:
     void WatchTree(const std::string& folder, size_t root, bool isRoot,
                    std::unordered_set<int>& seen);
     void Scan(const std::string& folder, size_t root);
+    // Sources a killed run left moved aside in `folder` go back under their names, to be
+    // found by the search that follows (or their events) and finished like any other.
+    void PutAsidesBack(const std::string& folder);
     void Handle(const TqmWatchEvent& event, std::vector<std::string>& gone);
     void FolderGone(int watch, std::vector<std::string>& gone);
     void Settle(const std::string& path, size_t root, bool update);
@@ -96,6 +100,7 @@ private:
     const bool FSkipHidden = ReadBool(Project->GetOption("SkipHidden"), false);
     const std::string FExtra = Project->GetOption("RegExt");
     const std::string FRenameSuffix = Project->RenameSource();
+    const bool FTidies = Project->DeleteSource() || !FRenameSuffix.empty();
     const std::string FTextExt = Project->TargetExt;
 
     TqmFolderWatch FWatch;
@@ -120,8 +125,19 @@ void TqmHotFolder::Say(const std::string& path, const std::string& message) {
         FLog->Notice(path, message);
 }
 
+void TqmHotFolder::PutAsidesBack(const std::string& folder) {
+    for (const std::string& name : FolderEntryNames(folder))
+        if (IsAside(name))
+            if (const TqmAsideFound found = PutAsideBack(folder, name); !found.Said.empty())
+                Say(folder + name, found.Said);
+}
+
 void TqmHotFolder::WatchTree(const std::string& folder, size_t root, bool isRoot,
                              std::unordered_set<int>& seen) {
+    // Before the watch: put back, they give no event, so the search that follows finishes
+    // them as the killed run's work instead of converting them again.
+    if (FTidies)
+        PutAsidesBack(folder);
     const int watch = FWatch.Add(folder);
     if (watch < 0) {
         // The limit is the same for every folder; once is enough to tell how to raise it.

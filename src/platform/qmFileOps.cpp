@@ -12,6 +12,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -217,6 +218,10 @@ int HoldAgainstWriters(TqmHandle fd) {
     // later open for writing, which then waits until this descriptor is closed. With no owner
     // set for the descriptor, a break sends this process no signal.
     return Result(::fcntl(fd, F_SETLEASE, F_RDLCK));
+}
+
+int LockNow(TqmHandle fd) {
+    return Result(::flock(fd, LOCK_EX | LOCK_NB));
 }
 
 bool OpenForWriting(const std::string& path) {

@@ -188,6 +188,10 @@ TqmFileTime FileSystemNow(const std::string& folder);
 // another user, a file system without leases): nothing can be told then.
 int HoldAgainstWriters(TqmHandle file);
 
+// Takes the exclusive lock (flock) of the open file without waiting: -EWOULDBLOCK while
+// another descriptor holds it. Released by the close, also by a killed process's.
+int LockNow(TqmHandle file);
+
 // Whether some process has the file at `path` open for writing, as far as a hold can tell
 // (false where none can be taken).
 bool OpenForWriting(const std::string& path);

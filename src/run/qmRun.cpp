@@ -23,6 +23,14 @@ void TqmRun::Convert(const TqmRunPlan& plan) {
     // Nobody shows this batch's items: each goes once told, so a run of any size fits.
     batch.SetReleasesItems(true);
     batch.SetUpdateOnly(plan.Update);
+    // A kept aside is a source kept against the options, in the log as any other; one put back
+    // is converted, and its own line follows.
+    batch.OnAside = [this](const std::string& path, const std::string& said, bool kept) {
+        if (FLog && kept)
+            FLog->Kept(path, said);
+        if (FObserver)
+            FObserver->Notice(path, said);
+    };
     // Every file is in before a converter starts, so none ends early for want of work. A batch
     // given files by hand is never searched: SetSource then only names their folder.
     for (const std::string& file : plan.Files)

@@ -91,6 +91,10 @@ void TqmRunLog::Skipped(std::string_view path, std::string_view why) {
     Write(RunSkippedLine(FStyle, path, why));
 }
 
+void TqmRunLog::Kept(std::string_view path, std::string_view why) {
+    Write(RunKeptLine(FStyle, path, why));
+}
+
 std::string TqmRunLog::Failure() const {
     const std::lock_guard guard(FLock);
     return FFailure;

@@ -52,6 +52,9 @@ public:
     void Reopen();
     // A Skipped line for `path`. Never throws; a failed write is kept for Failure.
     void Skipped(std::string_view path, std::string_view why);
+    // A Kept line for a source that is no item (moved aside by a killed run, and kept). Never
+    // throws; a failed write is kept for Failure.
+    void Kept(std::string_view path, std::string_view why);
     // Empty while every line was written; otherwise why the first write failed.
     std::string Failure() const;
 

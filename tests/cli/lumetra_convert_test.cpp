@@ -1,10 +1,13 @@
 // lumetra-convert end to end: command lines with their output, files and exit status.
 #include "CliRunner.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lc::test;
 using namespace std::string_literals;
@@ -523,6 +526,47 @@ TEST(LumetraConvertUpdateTest, FinishesSourcesWhoseOwnTextIsThere) {
         EXPECT_NE(log.find(box.Expand("Skipped => {root}/in/b.rtf => ")), std::string::npos) << log;
         EXPECT_EQ(log.find("Kept"), std::string::npos) << log;
     }
+}
+
+// Sources a killed run left moved aside go back under their names and are converted, and then
+// go as asked; an aside that a run still at work holds (its lock taken) is left alone, and one
+// whose name is taken again is kept and said.
+TEST(LumetraConvertAsideTest, PutsBackWhatAKilledRunLeftAndLeavesALiveRunsAlone) {
+    TqmCliSandbox box;
+    const fs::path in = box.Root / "in";
+    WriteFile(in / ".lumetra-abcdefghijkl-a.rtf.src", kDocA);
+    WriteFile(in / "sub" / ".lumetra-abcdefghijkl-c.rtf.src", kDocC);
+    WriteFile(in / ".lumetra-mnopqrstuvwx-b.rtf.src", kDocB);
+    WriteFile(in / "b.rtf", kDocB);
+    WriteFile(in / ".lumetra-qrstuvwxyzab-live.rtf.src", kDocB);
+    const int live = ::open((in / ".lumetra-qrstuvwxyzab-live.rtf.src").c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX | LOCK_NB), 0);
+
+    const TqmCliResult r =
+        box.Run({"-v", "-r", "--delete-source", "--log={root}/log", "{root}/in"});
+    ::close(live);
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(ReadFile(in / "a.txt"), kTextA);
+    EXPECT_EQ(ReadFile(in / "sub" / "c.txt"), "Deep\n");
+    EXPECT_EQ(ReadFile(in / "b.txt"), "Second\n");
+    for (const fs::path& gone : {in / "a.rtf", in / "sub" / "c.rtf", in / "b.rtf",
+                                 in / ".lumetra-abcdefghijkl-a.rtf.src", in / "live.rtf"})
+        EXPECT_FALSE(fs::exists(gone)) << gone;
+    EXPECT_EQ(ReadFile(in / ".lumetra-mnopqrstuvwx-b.rtf.src"), kDocB);
+    EXPECT_EQ(ReadFile(in / ".lumetra-qrstuvwxyzab-live.rtf.src"), kDocB);
+    const std::string log = ReadFile(box.Root / "log");
+    EXPECT_NE(log.find(box.Expand("Success => {root}/in/a.rtf => {root}/in/a.txt")),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(box.Expand("Success => {root}/in/sub/c.rtf => ")), std::string::npos) << log;
+    EXPECT_NE(log.find(box.Expand("Kept => {root}/in/.lumetra-mnopqrstuvwx-b.rtf.src => it is "
+                                  "kept: it could not be put back as \"b.rtf\"")),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("live"), std::string::npos) << log;
+    EXPECT_EQ(r.Err.find("live"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("put back as \"a.rtf\""), std::string::npos) << r.Err;
 }
 
 // Documents in an output folder that lies in the source are passed over (they may be this

@@ -168,6 +168,35 @@ INSTANTIATE_TEST_SUITE_P(
              {"Success => {root}/in/old.rtf", 1},
              {"Success => {root}/in/done.rtf => {root}", 0},
              {"Skipped => {root}/in/done.rtf => its text is there already", 1}}},
+        // Sources a killed watch left moved aside go back under their names and are finished;
+        // one that does not tell its name, or whose name is taken again, is kept and said.
+        WatchCase{"AsidesOfAKilledWatchPutBack",
+                  {"--delete-source"},
+                  {{"in/.lumetra-abcdefghijkl-a.rtf.src", Doc("A")},
+                   {"in/.lumetra-abcdefghijkl-c.rtf.src", Doc("C")},
+                   {"in/.lumetra-abcdefghijkl.src", Doc("Nameless")},
+                   {"in/.lumetra-mnopqrstuvwx-b.rtf.src", Doc("Old B")},
+                   {"in/a.txt", "A\n"},
+                   {"in/b.rtf", Doc("B")}},
+                  [](const TqmCliSandbox& box, TqmWatcher&) {
+                      EXPECT_TRUE(WaitUntil([&] {
+                          return !fs::exists(box.Root / "in" / "a.rtf") &&
+                                 !fs::exists(box.Root / "in" / "c.rtf") &&
+                                 !fs::exists(box.Root / "in" / "b.rtf");
+                      }));
+                  },
+                  {{"in/a.txt", "A\n"},
+                   {"in/c.txt", "C\n"},
+                   {"in/b.txt", "B\n"},
+                   {"in/.lumetra-abcdefghijkl.src", Doc("Nameless")},
+                   {"in/.lumetra-mnopqrstuvwx-b.rtf.src", Doc("Old B")},
+                   {"in/.lumetra-abcdefghijkl-a.rtf.src", ""},
+                   {"in/.lumetra-abcdefghijkl-c.rtf.src", ""}},
+                  {{"Watch => {root}/in/.lumetra-abcdefghijkl-a.rtf.src => put back as", 1},
+                   {"Watch => {root}/in/.lumetra-abcdefghijkl.src => it is kept", 1},
+                   {"Success => {root}/in/a.rtf", 0},
+                   {"Success => {root}/in/c.rtf", 1},
+                   {"Kept", 0}}},
         // The settle time is fifty pauses, so that a slow machine cannot stretch a pause past
         // it; the one --settle given later wins.
         WatchCase{"WrittenInThreeOpens",
