@@ -1,16 +1,31 @@
 // What the window remembers between starts, kept as Name=Value lines in the state folder.
 #include "ui/qmWindowState.h"
 
+#include "platform/qmCodePage.h"
 #include "platform/qmFileSystem.h"
 #include "platform/qmPaths.h"
 #include "platform/qmTempFile.h"
 #include "platform/qmText.h"
 
+#include <QStringDecoder>
+
 namespace lc {
 namespace {
 
-// Marks the file as UTF-8, so that paths the locale's code page cannot hold come back intact.
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+// The file is UTF-8 without a byte-order mark, so that paths the locale's code page cannot hold
+// come back intact and other tools read it as plain text. A file of an older version begins
+// with a mark, and one edited by hand may be in the locale's code page: both are decoded as any
+// text file is.
+std::string DecodeState(const std::string& bytes) {
+    for (const std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
+        if (bytes.starts_with(mark))
+            return DecodeTextFile(bytes);
+    // The decoder decodes only once its result is taken.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded =
+        utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return utf8.hasError() ? DecodeTextFile(bytes) : bytes;
+}
 
 } // namespace
 
@@ -21,7 +36,7 @@ void TqmWindowState::Load() {
     FStoredText.clear();
     // A file larger than the side-file limit was not written by us, and is refused unread.
     try {
-        FValues.SetText(ReadTextFile(FPath, kSideFileLimit, false));
+        FValues.SetText(DecodeState(ReadFileBytes(FPath, kSideFileLimit, false)));
     } catch (const EFileError&) {
         // Forgetting the last folders costs the user a click; refusing to start would not do.
         return;
@@ -37,7 +52,6 @@ void TqmWindowState::Save() {
     ForceDirectories(folder);
     // The paths of the user's documents are nobody else's business.
     TqmTempFile file(folder, FPath, 0600);
-    file.Write(kUtf8Mark);
     file.Write(text);
     file.Close();
     file.PlaceReplacing(FPath);

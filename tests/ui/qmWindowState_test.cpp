@@ -41,6 +41,7 @@ std::string Placed(TqmUiWorld& world, const QString& text) {
 
 void MakeFolders(TqmUiWorld& world) {
     world.WriteRtf("in/a.rtf", "a");
+    world.WriteRtf("in/Grüße/b.rtf", "b");
     ForceDirectories(world.Path("out"));
 }
 
@@ -72,6 +73,10 @@ void WindowStateTest::restoresWhereProjectNamesNothing_data() {
     QTest::newRow("folders that have gone")
         << QByteArray("Source=%in%gone/*.rtf\r\nTarget=%in%gone/\r\n") << ""
         << ""
+        << "";
+    QTest::newRow("an older version's file, marked as UTF-8")
+        << QByteArray("\xEF\xBB\xBFSource=%in%Grüße/*.rtf\r\n") << ""
+        << "%in%Grüße/*.rtf"
         << "";
     QTest::newRow("unknown names, odd lines, names in another case")
         << QByteArray("Colour=blue\r\nnonsense\r\n=x\r\nTARGET=%out%\r\n") << ""
@@ -123,6 +128,10 @@ void WindowStateTest::remembersBoxesAcrossRestart_data() {
                                                            << "%out%"
                                                            << "%in%*.rtf"
                                                            << "%out%";
+    QTest::newRow("a folder named outside ASCII") << "%in%Grüße/*.rtf"
+                                                  << "%out%"
+                                                  << "%in%Grüße/*.rtf"
+                                                  << "%out%";
     QTest::newRow("a file") << "%in%a.rtf"
                             << ""
                             << "%in%a.rtf"
@@ -154,6 +163,9 @@ void WindowStateTest::remembersBoxesAcrossRestart() {
     Box(form, "eTarget").setText(QString::fromStdString(Placed(world, target)));
     form.CloseUnasked();
     world.DestroyForm();
+    // Plain UTF-8, as other tools read a text file: no byte-order mark before the first name.
+    const std::string written = ReadFileBytes(world.WindowStateFile());
+    QVERIFY(!written.empty() && !written.starts_with("\xEF\xBB\xBF"));
 
     TqmFrmMain& next = world.ShownForm();
     QCOMPARE(Box(next, "eSource").text().toStdString(), Placed(world, nextSource));
