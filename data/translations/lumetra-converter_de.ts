@@ -25,6 +25,112 @@
     </message>
 </context>
 <context>
+    <name>lc::CoreText</name>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. %2</source>
+        <translation>Die Datei „%1“ kann nicht geöffnet werden. %2</translation>
+    </message>
+    <message>
+        <source>Cannot create file &quot;%1&quot;. %2</source>
+        <translation>Die Datei „%1“ kann nicht angelegt werden. %2</translation>
+    </message>
+    <message>
+        <source>Cannot read file &quot;%1&quot;. %2</source>
+        <translation>Die Datei „%1“ kann nicht gelesen werden. %2</translation>
+    </message>
+    <message>
+        <source>Cannot write file &quot;%1&quot;. %2</source>
+        <translation>Die Datei „%1“ kann nicht geschrieben werden. %2</translation>
+    </message>
+    <message>
+        <source>Cannot open folder &quot;%1&quot;. %2</source>
+        <translation>Der Ordner „%1“ kann nicht geöffnet werden. %2</translation>
+    </message>
+    <message>
+        <source>Cannot create folder &quot;%1&quot;. %2</source>
+        <translation>Der Ordner „%1“ kann nicht angelegt werden. %2</translation>
+    </message>
+    <message>
+        <source>Failed to Save Stream &quot;%1&quot;. %2</source>
+        <translation>Der Text „%1“ kann nicht gespeichert werden. %2</translation>
+    </message>
+    <message>
+        <source>It is a link.</source>
+        <translation>Sie ist eine Verknüpfung.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Sie ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>not an RTF document and not plain text</source>
+        <translation>kein RTF-Dokument und kein reiner Text</translation>
+    </message>
+    <message>
+        <source>the document ends before its last closing brace</source>
+        <translation>das Dokument endet vor seiner letzten schließenden Klammer</translation>
+    </message>
+    <message>
+        <source>content after the end of the document was not converted</source>
+        <translation>Inhalt nach dem Ende des Dokuments wurde nicht konvertiert</translation>
+    </message>
+    <message>
+        <source>it changed after it was converted</source>
+        <translation>sie wurde nach der Konvertierung geändert</translation>
+    </message>
+    <message>
+        <source>another file took its name after it was converted</source>
+        <translation>eine andere Datei hat nach der Konvertierung ihren Namen bekommen</translation>
+    </message>
+    <message>
+        <source>it was still open for writing by another program</source>
+        <translation>ein anderes Programm hatte sie noch zum Schreiben geöffnet</translation>
+    </message>
+    <message>
+        <source>it was removed by another program before this run removed it</source>
+        <translation>ein anderes Programm hat sie vor diesem Lauf entfernt</translation>
+    </message>
+    <message>
+        <source>it lies outside the source folder (reached through a link)</source>
+        <translation>sie liegt außerhalb des Quellordners (über eine Verknüpfung erreicht)</translation>
+    </message>
+    <message>
+        <source>the run ended before it could be deleted or renamed</source>
+        <translation>der Lauf endete, bevor sie gelöscht oder umbenannt werden konnte</translation>
+    </message>
+    <message>
+        <source>its text read back from the file system differs from what was written</source>
+        <translation>ihr Text weicht beim Zurücklesen vom Geschriebenen ab</translation>
+    </message>
+    <message>
+        <source>it could not be deleted: %2</source>
+        <translation>sie konnte nicht gelöscht werden: %2</translation>
+    </message>
+    <message>
+        <source>it could not be renamed to &quot;%1&quot;: %2</source>
+        <translation>sie konnte nicht in „%1“ umbenannt werden: %2</translation>
+    </message>
+    <message>
+        <source>its text could not be made durable: %2</source>
+        <translation>ihr Text konnte nicht dauerhaft gespeichert werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>lc::FileTypes</name>
+    <message>
+        <source>Rich Text Format (*.rtf)</source>
+        <translation>Rich-Text-Format (*.rtf)</translation>
+    </message>
+    <message>
+        <source>Lumetra Project</source>
+        <translation>Lumetra-Projekt</translation>
+    </message>
+</context>
+<context>
     <name>lc::TqmFileListModel</name>
     <message>
         <source>Failed: %1</source>

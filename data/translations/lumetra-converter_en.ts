@@ -25,6 +25,112 @@
     </message>
 </context>
 <context>
+    <name>lc::CoreText</name>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot create file &quot;%1&quot;. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read file &quot;%1&quot;. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write file &quot;%1&quot;. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot open folder &quot;%1&quot;. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot create folder &quot;%1&quot;. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to Save Stream &quot;%1&quot;. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is a link.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not an RTF document and not plain text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the document ends before its last closing brace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>content after the end of the document was not converted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it changed after it was converted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>another file took its name after it was converted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it was still open for writing by another program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it was removed by another program before this run removed it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it lies outside the source folder (reached through a link)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the run ended before it could be deleted or renamed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its text read back from the file system differs from what was written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it could not be deleted: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it could not be renamed to &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its text could not be made durable: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>lc::FileTypes</name>
+    <message>
+        <source>Rich Text Format (*.rtf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lumetra Project</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>lc::TqmFileListModel</name>
     <message>
         <source>Failed: %1</source>

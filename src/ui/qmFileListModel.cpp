@@ -1,6 +1,7 @@
 // The rows of the file list: one per work item of the current batch, fed from any thread.
 #include "ui/qmFileListModel.h"
 
+#include "ui/qmCoreTexts.h"
 #include "ui/qmIcons.h"
 
 #include <algorithm>
@@ -34,10 +35,10 @@ TqmImage StatusImage(const TqmFileListModel::TqmRow& row) {
 
 QString StatusDescription(const TqmFileListModel::TqmRow& row) {
     if (row.Status == 2)
-        return TqmFileListModel::tr("Failed: %1").arg(RowText(row.Result()));
+        return TqmFileListModel::tr("Failed: %1").arg(CoreText(row.Result()));
     if (row.Warned())
-        return row.SourceKept ? TqmFileListModel::tr("Kept: %1").arg(RowText(row.Warning()))
-                              : TqmFileListModel::tr("Warning: %1").arg(RowText(row.Warning()));
+        return row.SourceKept ? TqmFileListModel::tr("Kept: %1").arg(CoreText(row.Warning()))
+                              : TqmFileListModel::tr("Warning: %1").arg(CoreText(row.Warning()));
     if (row.Skipped())
         return TqmFileListModel::tr("Skipped");
     return row.Status == 1 ? TqmFileListModel::tr("Converted")
@@ -101,11 +102,14 @@ QVariant TqmFileListModel::data(const QModelIndex& index, int role) const {
             break;
         // A converted item whose source was kept shows why beside its target, one whose text
         // lacks part of its source what it lacks.
+        // A failure is the core's words; a result is a path.
+        if (row.Status == 2)
+            return CoreText(row.Result());
         if (!row.Warned())
             return RowText(row.Result());
         return row.SourceKept
-                   ? tr("%1 (kept: %2)").arg(RowText(row.Result()), RowText(row.Warning()))
-                   : tr("%1 (%2)").arg(RowText(row.Result()), RowText(row.Warning()));
+                   ? tr("%1 (kept: %2)").arg(RowText(row.Result()), CoreText(row.Warning()))
+                   : tr("%1 (%2)").arg(RowText(row.Result()), CoreText(row.Warning()));
     }
     return {};
 }

@@ -2,6 +2,7 @@
 #include "ui/qmGuarded.h"
 
 #include "info/qmInfo.h"
+#include "ui/qmCoreTexts.h"
 
 #include <QMessageBox>
 #include <QString>
@@ -28,7 +29,7 @@ void GuardedWithMessage(QWidget* window, const std::function<void()>& handler) {
         try {
             handler();
         } catch (const std::exception& error) {
-            reason = QString::fromStdString(error.what());
+            reason = CoreText(error.what());
             throw;
         }
     });

@@ -21,6 +21,20 @@ TqmWindowState* DialogMemory = nullptr;
 
 const std::string kFolderKind = "FolderDialog";
 
+// The names of the product's file types as its profile gives them, in the window's language.
+constexpr const char* kTypesContext = "lc::FileTypes";
+constexpr const char* kFileTypes[] = {
+    QT_TRANSLATE_NOOP("lc::FileTypes", "Rich Text Format (*.rtf)"),
+    QT_TRANSLATE_NOOP("lc::FileTypes", "Lumetra Project"),
+};
+
+QString FileTypeName(const QString& description) {
+    for (const char* type : kFileTypes)
+        if (description == QLatin1String(type))
+            return QCoreApplication::translate(kTypesContext, type);
+    return description;
+}
+
 // Dialogs for the same files share a folder: the memory's name holds the filter's first
 // pattern ("FileDialog *.rtf").
 std::string FileKind(const std::string& filter) {
@@ -80,7 +94,7 @@ QString QtFilter(const std::string& filter) {
     const QStringList parts = FromUtf8(filter).split(QLatin1Char('|'));
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString description = parts[i].trimmed();
+        const QString description = FileTypeName(parts[i].trimmed());
         const QString patterns = parts[i + 1]
                                      .split(QLatin1Char(';'), Qt::SkipEmptyParts)
                                      .join(QLatin1Char(' '))

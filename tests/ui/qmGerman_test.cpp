@@ -2,7 +2,10 @@
 // Qt's own, plural forms, numbers in the German way, mnemonics still one per control.
 #include "UiTestSupport.h"
 #include "platform/qmFileSystem.h"
+#include "ui/qmCoreTexts.h"
+#include "ui/qmFileListModel.h"
 #include "ui/qmRunControl.h"
+#include "ui/qmShellDialogs.h"
 #include "ui/qmTranslations.h"
 
 #include <QAction>
@@ -27,6 +30,8 @@ private slots:
     void cleanupTestCase();
     void controlsSpeakGerman();
     void summarySpeaksGerman();
+    void coreTextsSpeakGerman_data();
+    void coreTextsSpeakGerman();
 };
 
 void GermanTest::initTestCase() {
@@ -100,6 +105,48 @@ void GermanTest::summarySpeaksGerman() {
     const QRegularExpression summary(QStringLiteral(
         R"(^Konvertiert: 2 von 3 in \d+,\d s, 1 fehlgeschlagen, 0 übersprungen – Diese Fehler melden …$)"));
     QVERIFY2(summary.match(StatusText(form)).hasMatch(), qPrintable(StatusText(form)));
+    // The failed row in the core's words, translated; its path as it is.
+    TqmFileListModel& list = form.ListModel();
+    QStringList failed;
+    for (int row = 0; row < list.rowCount(); ++row)
+        if (list.Row(row).Status == 2)
+            failed << list.index(row, 2).data().toString();
+    QCOMPARE(failed.size(), 1);
+    QVERIFY2(failed[0].startsWith(QStringLiteral("Die Datei „%1“ kann nicht")
+                                      .arg(QString::fromStdString(world.Path("out/b.txt")))),
+             qPrintable(failed[0]));
+}
+
+void GermanTest::coreTextsSpeakGerman_data() {
+    QTest::addColumn<QString>("core");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a failure with the system's reason")
+        << "Cannot open file \"/in/a.rtf\". Permission denied"
+        << "Die Datei „/in/a.rtf“ kann nicht geöffnet werden. Permission denied";
+    QTest::newRow("the core's own reason, a path holding the words after it")
+        << "Cannot create file \"/out/x\". y.txt\". It is a link."
+        << "Die Datei „/out/x\". y.txt“ kann nicht angelegt werden. Sie ist eine Verknüpfung.";
+    QTest::newRow("a path holding a placeholder")
+        << "Cannot open folder \"/in/%2%1\". No such file or directory"
+        << "Der Ordner „/in/%2%1“ kann nicht geöffnet werden. No such file or directory";
+    QTest::newRow("a warning") << "not an RTF document and not plain text"
+                               << "kein RTF-Dokument und kein reiner Text";
+    QTest::newRow("why a source was kept")
+        << "it could not be renamed to \"a.rtf.done\": Busy"
+        << "sie konnte nicht in „a.rtf.done“ umbenannt werden: Busy";
+    QTest::newRow("other words stay") << "The folder went away."
+                                      << "The folder went away.";
+    QTest::newRow("a failure's words inside other words") << "Note: Cannot open file \"/a\". x"
+                                                          << "Note: Cannot open file \"/a\". x";
+}
+
+void GermanTest::coreTextsSpeakGerman() {
+    QFETCH(QString, core);
+    QFETCH(QString, shown);
+    QCOMPARE(CoreText(core.toStdString()), shown);
+    // The dialogs' file types too.
+    QCOMPARE(QtFilter("Rich Text Format (*.rtf)|*.rtf|Lumetra Project|*.batch-korvane"),
+             QStringLiteral("Rich-Text-Format (*.rtf);;Lumetra-Projekt (*.batch-korvane)"));
 }
 
 } // namespace
