@@ -4,6 +4,7 @@
 #include "platform/qmFileOps.h"
 #include "platform/qmFileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace lc {
@@ -65,22 +66,44 @@ constexpr std::uint64_t kBlockSize = 64 * 1024;
 
 TqmSourceFile::TqmBuffer::TqmBuffer(TqmHandle file, std::uint64_t size)
     : FFile(file), FLeft(size > 0 ? static_cast<std::int64_t>(size) : -1),
-      FCapacity(static_cast<size_t>(size > 0 && size < kBlockSize ? size : kBlockSize)),
-      FData(std::make_unique_for_overwrite<char[]>(FCapacity)) {}
+      FCapacity(static_cast<size_t>(size > 0 && size < kBlockSize ? size : kBlockSize)) {}
 
-TqmSourceFile::TqmBuffer::int_type TqmSourceFile::TqmBuffer::underflow() {
+size_t TqmSourceFile::TqmBuffer::ReadSome(char* to, size_t size) {
     if (FLeft == 0)
-        return traits_type::eof();
-    const std::int64_t n = FileOps().Read(FFile, FData.get(), FCapacity);
+        return 0;
+    const std::int64_t n = FileOps().Read(FFile, to, size);
     if (n < 0)
         // The stream turns this into its bad state, which the reader reports.
         throw std::ios_base::failure(SystemReason(static_cast<int>(-n)));
-    if (n == 0)
-        return traits_type::eof();
     if (FLeft > 0)
         FLeft = n < FLeft ? FLeft - n : 0;
+    return static_cast<size_t>(n);
+}
+
+TqmSourceFile::TqmBuffer::int_type TqmSourceFile::TqmBuffer::underflow() {
+    // Made on first use: a reader that takes whole blocks never needs it.
+    if (!FData)
+        FData = std::make_unique_for_overwrite<char[]>(FCapacity);
+    const size_t n = ReadSome(FData.get(), FCapacity);
+    if (n == 0)
+        return traits_type::eof();
     setg(FData.get(), FData.get(), FData.get() + n);
     return traits_type::to_int_type(FData[0]);
+}
+
+std::streamsize TqmSourceFile::TqmBuffer::xsgetn(char* s, std::streamsize n) {
+    // What the block holds goes first, so that the bytes keep their order.
+    const std::streamsize held = std::min<std::streamsize>(n, egptr() - gptr());
+    std::copy_n(gptr(), held, s);
+    gbump(static_cast<int>(held));
+    std::streamsize got = held;
+    while (n - got >= static_cast<std::streamsize>(FCapacity)) {
+        const size_t more = ReadSome(s + got, static_cast<size_t>(n - got));
+        if (more == 0)
+            return got;
+        got += static_cast<std::streamsize>(more);
+    }
+    return got < n ? got + std::streambuf::xsgetn(s + got, n - got) : got;
 }
 
 } // namespace lc

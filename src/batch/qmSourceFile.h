@@ -43,8 +43,13 @@ private:
 
     protected:
         int_type underflow() override;
+        // A large read goes from the descriptor straight into the caller's buffer: the
+        // reader asks for whole blocks, and a copy through this one cost a sixth of its time.
+        std::streamsize xsgetn(char* s, std::streamsize n) override;
 
     private:
+        // One read of the descriptor into `to`: how many bytes came, 0 at the end.
+        size_t ReadSome(char* to, size_t size);
         TqmHandle FFile;
         std::int64_t FLeft; // bytes still expected; negative when the size is not known
         size_t FCapacity;

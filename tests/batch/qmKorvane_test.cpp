@@ -241,5 +241,25 @@ TEST(SourceChangeTest, UntouchedSourceIsUnchanged) {
     EXPECT_TRUE(source.Unchanged());
 }
 
+// Reads of any size give the file's bytes in order: a large read goes past the stream's own
+// block (also after taking what that block still held), a small one through it.
+TEST(SourceFileTest, ReadsOfAnySizeGiveTheWholeFileInOrder) {
+    TScratch dir;
+    std::string content(5 * 65536 + 77, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>('a' + i * 7 % 26);
+    TqmSourceFile source(dir.Write("big.rtf", content));
+    std::istream& in = source.Stream();
+    std::string read;
+    std::vector<char> block(140000);
+    for (const std::streamsize size : {100000, 1, 140000, 3, 70000}) {
+        in.read(block.data(), size);
+        read.append(block.data(), static_cast<size_t>(in.gcount()));
+    }
+    while (in.read(block.data(), 65536) || in.gcount() > 0)
+        read.append(block.data(), static_cast<size_t>(in.gcount()));
+    EXPECT_EQ(read, content);
+}
+
 } // namespace
 } // namespace lc::test
