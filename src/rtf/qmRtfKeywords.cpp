@@ -1,6 +1,8 @@
 // The control-word table and its compile-time hash table.
 #include "rtf/qmRtfKeywords.h"
 
+#include "rtf/qmRtfScan.h"
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -271,53 +273,39 @@ constexpr bool NamesUnique() {
 }
 static_assert(NamesUnique(), "a control word is listed twice");
 
-// Up to the first eight letters of a name as one number: compared and hashed in a step.
-constexpr uint64_t Prefix(std::string_view name) {
-    uint64_t x = 0;
-    for (size_t i = 0; i < name.size() && i < 8; ++i)
-        x |= static_cast<uint64_t>(static_cast<uint8_t>(name[i])) << (8 * i);
-    return x;
-}
-
-constexpr size_t Hash(uint64_t prefix, size_t length) {
-    return static_cast<size_t>(((prefix ^ length) * 0x9E3779B97F4A7C15u) >> 40);
-}
-
-// A hash table built at compile time, a quarter full, so that a lookup mostly touches one slot
+// Every listed name in a slot of its own (the multiplier was searched for that, and the
+// assertion below holds it), so that a lookup reads one slot and one entry and compares once,
 // whether the word is known or not (most words of a document are not: \rtlch, \insrsid, ...).
-// Each slot holds a keyword's index + 1, 0 when empty; collisions go to the next slot.
-constexpr size_t kSlotCount = 1024;
-static_assert(std::size(kKeywords) * 4 <= kSlotCount, "the keyword hash table is too full");
-
-constexpr std::array<uint16_t, kSlotCount> MakeSlots() {
-    std::array<uint16_t, kSlotCount> slots{};
+constexpr std::array<uint16_t, keywords::kSlotCount> MakeSlots(bool& perfect) {
+    std::array<uint16_t, keywords::kSlotCount> slots{};
+    perfect = true;
     for (size_t i = 0; i < std::size(kKeywords); ++i) {
-        size_t at = Hash(Prefix(kKeywords[i].Name), kKeywords[i].Name.size()) & (kSlotCount - 1);
-        while (slots[at] != 0)
-            at = (at + 1) & (kSlotCount - 1);
-        slots[at] = static_cast<uint16_t>(i + 1);
+        uint16_t& slot =
+            slots[keywords::Hash(WordPrefix(kKeywords[i].Name), kKeywords[i].Name.size())];
+        perfect = perfect && slot == 0;
+        slot = static_cast<uint16_t>(i + 1);
     }
     return slots;
 }
-constexpr std::array<uint16_t, kSlotCount> kSlots = MakeSlots();
 
-constexpr std::array<uint64_t, std::size(kKeywords)> MakePrefixes() {
-    std::array<uint64_t, std::size(kKeywords)> prefixes{};
-    for (size_t i = 0; i < std::size(kKeywords); ++i)
-        prefixes[i] = Prefix(kKeywords[i].Name);
-    return prefixes;
+constexpr bool IsPerfect() {
+    bool perfect = false;
+    MakeSlots(perfect);
+    return perfect;
 }
-constexpr std::array<uint64_t, std::size(kKeywords)> kPrefixes = MakePrefixes();
+static_assert(IsPerfect(), "two control words share a slot: search another multiplier");
 
-// Letters 9 to 16 of the longer names, compared the same way (\ldblquote, \rdblquote, ...).
-constexpr std::array<uint64_t, std::size(kKeywords)> MakeSeconds() {
-    std::array<uint64_t, std::size(kKeywords)> seconds{};
-    for (size_t i = 0; i < std::size(kKeywords); ++i)
-        if (kKeywords[i].Name.size() > 8)
-            seconds[i] = Prefix(kKeywords[i].Name.substr(8));
-    return seconds;
+constexpr std::array<keywords::TqmEntry, std::size(kKeywords) + 1> MakeEntries() {
+    // Entry 0 is the empty slot's: no name has length 0.
+    std::array<keywords::TqmEntry, std::size(kKeywords) + 1> entries{};
+    for (size_t i = 0; i < std::size(kKeywords); ++i) {
+        const std::string_view name = kKeywords[i].Name;
+        // Letters 9 to 16 of the longer names, compared the same way (\ldblquote, ...).
+        entries[i + 1] = {WordPrefix(name), name.size() > 8 ? WordPrefix(name.substr(8)) : 0,
+                          &kKeywords[i], name.size()};
+    }
+    return entries;
 }
-constexpr std::array<uint64_t, std::size(kKeywords)> kSeconds = MakeSeconds();
 
 constexpr TqmKeyword kSymbols[] = {
     {"~", EqmAction::Character, 0x00A0}, {"_", EqmAction::Character, 0x2011},
@@ -325,44 +313,21 @@ constexpr TqmKeyword kSymbols[] = {
     {":", EqmAction::Drop, 0},
 };
 
-template <class T> uint64_t LoadBytes(const char* p) {
-    T x;
-    std::memcpy(&x, p, sizeof x);
-    return x;
-}
-
-// The same as Prefix, from at most two loads where the byte order allows it. Two loads that
-// overlap, not a copy of the name into a zeroed word: reading a word back from bytes just
-// stored into it stalls the processor, and this runs for every control word.
-[[gnu::always_inline]] inline uint64_t LoadPrefix(std::string_view name) {
-    if constexpr (std::endian::native == std::endian::little) {
-        const char* p = name.data();
-        const size_t n = name.size();
-        if (n >= 8)
-            return LoadBytes<uint64_t>(p);
-        if (n >= 4)
-            return LoadBytes<uint32_t>(p) | LoadBytes<uint32_t>(p + n - 4) << 8 * (n - 4);
-        if (n >= 2)
-            return LoadBytes<uint16_t>(p) | LoadBytes<uint16_t>(p + n - 2) << 8 * (n - 2);
-    }
-    return Prefix(name);
-}
-
 } // namespace
 
+namespace keywords {
+
+const std::array<uint16_t, kSlotCount> kSlots = [] {
+    bool perfect = false;
+    return MakeSlots(perfect);
+}();
+static_assert(std::size(kKeywords) + 1 == kEntryCount, "kEntryCount is the number of names + 1");
+const std::array<TqmEntry, kEntryCount> kEntries = MakeEntries();
+
+} // namespace keywords
+
 const TqmKeyword* FindKeyword(std::string_view name) {
-    const uint64_t prefix = LoadPrefix(name);
-    for (size_t at = Hash(prefix, name.size()) & (kSlotCount - 1); kSlots[at] != 0;
-         at = (at + 1) & (kSlotCount - 1)) {
-        const size_t i = kSlots[at] - 1u;
-        const TqmKeyword& k = kKeywords[i];
-        // Most names are eight letters or fewer: their prefix and length say it all.
-        if (kPrefixes[i] == prefix && k.Name.size() == name.size() &&
-            (name.size() <= 8 || (LoadPrefix(name.substr(8)) == kSeconds[i] &&
-                                  (name.size() <= 16 || k.Name.substr(16) == name.substr(16)))))
-            return &k;
-    }
-    return nullptr;
+    return FindKeyword(name, LoadWordPrefix(name));
 }
 
 const TqmKeyword* FindSymbol(char symbol) {

@@ -2,7 +2,10 @@
 #pragma once
 
 #include "rtf/qmRtfLists.h"
+#include "rtf/qmRtfScan.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -86,8 +89,48 @@ struct TqmKeyword {
     uint32_t Value;
 };
 
+namespace keywords {
+
+// A listed name as it is compared: its first eight letters and the next eight as WordPrefix
+// gives them, and its length.
+struct TqmEntry {
+    uint64_t Prefix;
+    uint64_t Second;
+    const TqmKeyword* Keyword;
+    size_t Length;
+};
+
+inline constexpr size_t kSlotCount = 4096;
+// The listed names and the empty slot's entry.
+inline constexpr size_t kEntryCount = 241;
+
+constexpr size_t Hash(uint64_t prefix, size_t length) {
+    return static_cast<size_t>(((prefix ^ length) * 0xCB1E73D03829ADA9u) >> 52);
+}
+
+// For each slot the index of its entry, 0 for none; entry 0 matches no name.
+extern const std::array<uint16_t, kSlotCount> kSlots;
+extern const std::array<TqmEntry, kEntryCount> kEntries;
+
+} // namespace keywords
+
 // The entry for `name` (case-sensitive, as RTF is), or nullptr for a word the reader ignores.
 const TqmKeyword* FindKeyword(std::string_view name);
+
+// The same, given the name's WordPrefix as the tokenizer found it. Inline: it runs for every
+// control word.
+[[gnu::always_inline]] inline const TqmKeyword* FindKeyword(std::string_view name,
+                                                            uint64_t prefix) {
+    const keywords::TqmEntry& e =
+        keywords::kEntries[keywords::kSlots[keywords::Hash(prefix, name.size())]];
+    // Most names are eight letters or fewer: their prefix and length say it all.
+    if (e.Prefix != prefix || e.Length != name.size())
+        return nullptr;
+    if (name.size() > 8 && (LoadWordPrefix(name.substr(8)) != e.Second ||
+                            (name.size() > 16 && e.Keyword->Name.substr(16) != name.substr(16))))
+        return nullptr;
+    return e.Keyword;
+}
 
 // The entry for a control symbol such as '~' or '-', or nullptr.
 const TqmKeyword* FindSymbol(char symbol);

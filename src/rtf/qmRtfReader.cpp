@@ -17,8 +17,6 @@ bool IsTextDestination(EqmDestination d) {
 
 } // namespace
 
-template class TqmRtfTokenizer<TqmRtfReader>;
-
 TqmRtfReader::TqmRtfReader(TqmRtfTextWriter& writer) : FWriter(writer) {}
 
 bool TqmRtfReader::Writing() const {
@@ -109,7 +107,8 @@ void TqmRtfReader::OnGroupEnd() {
         FDone = true;
 }
 
-void TqmRtfReader::OnControlWord(std::string_view name, bool hasParam, int32_t param) {
+void TqmRtfReader::OnControlWord(std::string_view name, uint64_t prefix, bool hasParam,
+                                 int32_t param) {
     const bool optional = FStarPending;
     FStarPending = false;
     FGroupStart = false;
@@ -118,7 +117,7 @@ void TqmRtfReader::OnControlWord(std::string_view name, bool hasParam, int32_t p
     FSkip = 0;
     if (Ignoring())
         return;
-    const TqmKeyword* k = FindKeyword(name);
+    const TqmKeyword* k = FindKeyword(name, prefix);
     if (FDropPlaceholder && k) {
         // Formatting may stand between an attachment and its placeholder; text may not.
         if (k->Action == EqmAction::Unicode) {
@@ -136,6 +135,10 @@ void TqmRtfReader::OnControlWord(std::string_view name, bool hasParam, int32_t p
     }
     if (k)
         DoAction(*k, hasParam, param);
+}
+
+void TqmRtfReader::OnControlWord(std::string_view name, bool hasParam, int32_t param) {
+    OnControlWord(name, LoadWordPrefix(name), hasParam, param);
 }
 
 void TqmRtfReader::OnControlSymbol(char symbol) {
@@ -725,5 +728,7 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
         return;
     }
 }
+
+template class TqmRtfTokenizer<TqmRtfReader>;
 
 } // namespace lc::rtf

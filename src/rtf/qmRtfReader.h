@@ -37,6 +37,10 @@ public:
     void OnGroupStart() override;
     void OnGroupEnd() override;
     void OnControlWord(std::string_view name, bool hasParam, int32_t param) override;
+    // The tokenizer's way in: `prefix` is the name's WordPrefix, which it has at hand. Inlined
+    // into the tokenizer (both are built in one file): it runs for every control word.
+    [[gnu::always_inline]] inline void OnControlWord(std::string_view name, uint64_t prefix,
+                                                     bool hasParam, int32_t param);
     void OnControlSymbol(char symbol) override;
     void OnHexBytes(std::string_view bytes) override;
     void OnText(std::string_view bytes, size_t ascii) override;

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -153,5 +155,61 @@ inline const char* FindNonAscii(const char* p, const char* end) {
         p, end, [](uint64_t x) { return ((x - scan::kOnes * 0x20) | x) & scan::kHighs; },
         [](unsigned char c) { return c < 0x20 || c >= 0x80; });
 }
+
+// Up to the first eight letters of a control word's name as one number, the first in the
+// lowest byte: how a word is compared and hashed in a step.
+constexpr uint64_t WordPrefix(std::string_view name) {
+    uint64_t x = 0;
+    for (size_t i = 0; i < name.size() && i < 8; ++i)
+        x |= static_cast<uint64_t>(static_cast<uint8_t>(name[i])) << (8 * i);
+    return x;
+}
+
+// The same from at most two loads where the byte order allows it. Two loads that overlap, not
+// a copy of the name into a zeroed word: reading a word back from bytes just stored into it
+// stalls the processor, and this runs for every control word.
+[[gnu::always_inline]] inline uint64_t LoadWordPrefix(std::string_view name) {
+    if constexpr (std::endian::native == std::endian::little) {
+        const char* p = name.data();
+        const size_t n = name.size();
+        if (n >= 8)
+            return scan::Load(p);
+        if (n >= 4) {
+            uint32_t a;
+            uint32_t b;
+            std::memcpy(&a, p, 4);
+            std::memcpy(&b, p + n - 4, 4);
+            return a | uint64_t{b} << 8 * (n - 4);
+        }
+        if (n >= 2) {
+            uint16_t a;
+            uint16_t b;
+            std::memcpy(&a, p, 2);
+            std::memcpy(&b, p + n - 2, 2);
+            return a | uint64_t{b} << 8 * (n - 2);
+        }
+    }
+    return WordPrefix(name);
+}
+
+#if defined(__SSE2__)
+inline constexpr ptrdiff_t kWideWordReach = 16;
+
+// The letters at `p` (a control word's name, at most 15 of them) from one sixteen-byte load,
+// and the name's WordPrefix from one more, where kWideWordReach bytes can be read: 0 when the
+// name goes on, which the byte loop reads.
+[[gnu::always_inline]] inline size_t WideLetters(const char* p, uint64_t& prefix) {
+    const __m128i x = scan::Load16(p);
+    // Setting 0x20 folds capitals onto small letters; bytes from 0x80 stay negative.
+    const __m128i folded = _mm_or_si128(x, _mm_set1_epi8(0x20));
+    const auto letters = static_cast<uint32_t>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                        _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)))));
+    const auto length = static_cast<size_t>(std::countr_zero(~letters));
+    const uint64_t head = scan::Load(p);
+    prefix = length >= 8 ? head : head & ((uint64_t{1} << (8 * length)) - 1);
+    return length < 16 ? length : 0;
+}
+#endif
 
 } // namespace lc::rtf

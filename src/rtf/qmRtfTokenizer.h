@@ -74,7 +74,8 @@ private:
         const auto byte = static_cast<char>(FHexValue);
         FListener.OnHexBytes(std::string_view(&byte, 1));
     }
-    void Deliver(std::string_view name, bool hasParam, int64_t value);
+    [[gnu::always_inline]] inline void Deliver(std::string_view name, uint64_t prefix,
+                                               bool hasParam, int64_t value);
 
     TListener& FListener;
     EState FState = EState::Text;
@@ -140,15 +141,17 @@ size_t TqmRtfTokenizer<TListener>::ScanText(const char* p, const char* end) {
 
 template <class TListener> void TqmRtfTokenizer<TListener>::EndWord() {
     FState = EState::Text;
-    if (!FWordTooLong)
-        Deliver(std::string_view(FWord.data(), FWordLength), FHasParam,
-                FNegative ? -FParam : FParam);
+    if (!FWordTooLong) {
+        const std::string_view name(FWord.data(), FWordLength);
+        Deliver(name, WordPrefix(name), FHasParam, FNegative ? -FParam : FParam);
+    }
 }
 
 template <class TListener>
-void TqmRtfTokenizer<TListener>::Deliver(std::string_view name, bool hasParam, int64_t value) {
+void TqmRtfTokenizer<TListener>::Deliver(std::string_view name, uint64_t prefix, bool hasParam,
+                                         int64_t value) {
     const auto param = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-    if (name.size() == 3 && name == "bin") {
+    if (prefix == WordPrefix("bin") && name.size() == 3) {
         // The data is skipped here, so it never reaches the listener as text.
         if (hasParam && param > 0) {
             FBinaryLeft = static_cast<uint64_t>(param);
@@ -157,7 +160,11 @@ void TqmRtfTokenizer<TListener>::Deliver(std::string_view name, bool hasParam, i
         }
         return;
     }
-    FListener.OnControlWord(name, hasParam, param);
+    // A listener that takes the prefix too looks the word up without reading its name again.
+    if constexpr (requires { FListener.OnControlWord(name, prefix, hasParam, param); })
+        FListener.OnControlWord(name, prefix, hasParam, param);
+    else
+        FListener.OnControlWord(name, hasParam, param);
 }
 
 template <class TListener>
@@ -191,10 +198,22 @@ const char* TqmRtfTokenizer<TListener>::HexRun(const char* p, const char* end) {
 // Most control words lie whole inside a chunk: read them there, without the state machine.
 template <class TListener>
 const char* TqmRtfTokenizer<TListener>::WholeWord(const char* p, const char* end) {
-    const char* q = FindNonLetter(p, end);
-    const auto length = static_cast<size_t>(q - p);
-    if (q == end || length > kMaxWordLength)
-        return nullptr;
+    const char* q = nullptr;
+    uint64_t prefix = 0;
+    size_t length = 0;
+#if defined(__SSE2__)
+    if (end - p >= kWideWordReach)
+        length = WideLetters(p, prefix);
+#endif
+    if (length > 0) {
+        q = p + length;
+    } else {
+        q = FindNonLetter(p, end);
+        length = static_cast<size_t>(q - p);
+        if (q == end || length > kMaxWordLength)
+            return nullptr;
+        prefix = LoadWordPrefix(std::string_view(p, length));
+    }
     const std::string_view name(p, length);
     if (*q == '-') {
         if (q + 1 == end)
@@ -202,7 +221,7 @@ const char* TqmRtfTokenizer<TListener>::WholeWord(const char* p, const char* end
         if (!tokenizer::IsDigit(q[1])) {
             // A lone minus sign ends the word and is dropped with it.
             FState = EState::Text;
-            Deliver(name, false, 0);
+            Deliver(name, prefix, false, 0);
             return q + 1;
         }
     }
@@ -217,7 +236,7 @@ const char* TqmRtfTokenizer<TListener>::WholeWord(const char* p, const char* end
     if (*r == ' ')
         ++r;
     FState = EState::Text;
-    Deliver(name, hasParam, negative ? -value : value);
+    Deliver(name, prefix, hasParam, negative ? -value : value);
     return r;
 }
 

@@ -18,6 +18,11 @@ public:
     void OnControlWord(std::string_view name, bool hasParam, int32_t param) override {
         Add("[" + std::string(name) + (hasParam ? std::to_string(param) : "") + "]");
     }
+    // The tokenizer hands over the name's prefix when a listener takes it, as the reader does.
+    void OnControlWord(std::string_view name, uint64_t prefix, bool hasParam, int32_t param) {
+        EXPECT_EQ(prefix, lc::rtf::WordPrefix(name)) << name;
+        OnControlWord(name, hasParam, param);
+    }
     void OnControlSymbol(char symbol) override { Add(std::string("<") + symbol + ">"); }
     void OnHexBytes(std::string_view bytes) override {
         for (const char b : bytes)
@@ -77,6 +82,20 @@ TEST(RtfTokenizerTest, ChunkBoundariesChangeNothing) {
     const std::string whole = Tokens(rtf, rtf.size());
     for (size_t piece = 1; piece < 8; ++piece)
         EXPECT_EQ(Tokens(rtf, piece), whole) << "pieces of " << piece;
+}
+
+// Names of every length up to past the longest kept, with every kind of end, read the same
+// whole (sixteen bytes at a time) as cut into pieces (byte by byte).
+TEST(RtfTokenizerTest, WordsOfEveryLengthReadTheSameWholeAndInPieces) {
+    std::string rtf;
+    for (size_t length = 1; length <= 34; ++length)
+        for (const char* end :
+             {"", " ", "0", "-7 ", "12345678", "123456789 ", "-", ".", "{", "\\'41"})
+            rtf += "\\" + std::string(length, static_cast<char>('a' + length % 26)) + end;
+    const std::string whole = Tokens(rtf + "}", rtf.size() + 1);
+    EXPECT_EQ(whole, Tokens(rtf + "}", 1));
+    EXPECT_NE(whole.find("[" + std::string(27, 'b') + "123456789]"), std::string::npos);
+    EXPECT_NE(whole.find("[" + std::string(15, 'p') + "-7]"), std::string::npos);
 }
 
 TEST(RtfTokenizerTest, ParametersAreClampedAndLongWordsDropped) {
