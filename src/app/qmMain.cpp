@@ -2,8 +2,6 @@
 #include "app/qmMain.h"
 
 #include "batch/qmBatch.h"
-#include "info/qmInfo.h"
-#include "platform/qmText.h"
 #include "project/qmProject.h"
 #include "project/qmSourcePath.h"
 #include "run/qmRunStart.h"
@@ -15,10 +13,8 @@ namespace lc {
 TqmMain* ConsoleRunner = nullptr;
 
 std::string ConsoleTargetDir() {
-    std::string target = Project->TargetDir();
-    if (!target.empty())
-        return target;
-    target = ExtractFilePath(
+    std::string target = RunTargetFolder(
+        Project->TargetDir(),
         TqmBatch::NormalizePath(SourceWithMask(Project->Source(), Project->SourceMask)));
     if (target.empty())
         throw std::runtime_error(
@@ -27,7 +23,6 @@ std::string ConsoleTargetDir() {
 }
 
 void TqmMain::Run() {
-    const TqmProject::TqmRunPin pin(*Project);
     CheckRunOptions();
     const TqmRunPlan plan{SourceWithMask(Project->Source(), Project->SourceMask),
                           {},
@@ -35,8 +30,6 @@ void TqmMain::Run() {
                           Project->Subdir()};
     Log = OpenRunLog(Project->GetOption("LogFile"), TqmLogStyle::Console, {plan});
     Core = std::make_unique<TqmRun>(Log.get(), nullptr);
-    // Written with the run's own figures by the report, so the store is written once.
-    ProductInfo->SetCounter("C", 0, 1);
     Core->Convert(plan);
     Report();
     if (const std::string failure = Core->LogFailure(); !failure.empty())

@@ -8,6 +8,7 @@
 #include "platform/qmFolderReader.h"
 #include "platform/qmText.h"
 #include "project/qmProject.h"
+#include "run/qmRunStart.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -108,9 +109,8 @@ std::vector<TqmCliJob> PlanJobs(const std::vector<std::string>& paths, bool pare
     std::vector<TqmCliJob> jobs;
     if (paths.empty()) {
         const std::string source = TqmBatch::NormalizePath(Project->Source());
-        const std::string folder = ExtractFilePath(source);
         jobs.push_back(
-            {TqmCliJob::TKind::Folder, source, {}, AsFolder(target.empty() ? folder : target), {}});
+            {TqmCliJob::TKind::Folder, source, {}, AsFolder(RunTargetFolder(target, source)), {}});
         return jobs;
     }
     const bool keepsPaths = parents && !target.empty();
@@ -129,22 +129,21 @@ std::vector<TqmCliJob> PlanJobs(const std::vector<std::string>& paths, bool pare
                             {},
                             "--parents would put its text outside the target folder"});
         } else if (kind.Folder) {
-            const std::string folder = AsFolder(path);
+            const std::string source = AsFolder(path) + Project->SourceMask;
             // As cp says of a folder given without -r: what is passed over is said once.
-            if (!Project->Subdir() && HasSubfolders(folder))
+            if (!Project->Subdir() && HasSubfolders(AsFolder(path)))
                 Say(TqmPriority::Notice,
                     "-r not specified; omitting the subfolders of " + QuotedAlways(path));
             jobs.push_back(
                 {TqmCliJob::TKind::Folder,
-                 folder + Project->SourceMask,
+                 source,
                  {},
-                 keepsPaths ? AsFolder(target) + kept : AsFolder(target.empty() ? folder : target),
+                 keepsPaths ? AsFolder(target) + kept : AsFolder(RunTargetFolder(target, source)),
                  {}});
         } else {
             // With --parents a text's place follows from its path alone, whichever run takes it.
-            const std::string to = keepsPaths
-                                       ? AsFolder(target) + kept
-                                       : AsFolder(target.empty() ? ExtractFilePath(path) : target);
+            const std::string to =
+                keepsPaths ? AsFolder(target) + kept : AsFolder(RunTargetFolder(target, path));
             if (jobs.empty() || jobs.back().Kind != TqmCliJob::TKind::Files ||
                 jobs.back().Target != to)
                 jobs.push_back({TqmCliJob::TKind::Files, {}, {}, to, {}});

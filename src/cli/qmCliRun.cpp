@@ -150,7 +150,6 @@ int Run(const TqmCliOptions& o) {
             allWell = ListJob(job, o.ToStdout, o.Update) && allWell;
         return allWell ? 0 : 1;
     }
-    const TqmProject::TqmRunPin pin(project);
     std::unique_ptr<TqmRunLog> log;
     if (const std::string logFile = project.GetOption("LogFile"); !logFile.empty()) {
         std::vector<TqmRunPlan> plans;

@@ -9,16 +9,32 @@
 
 namespace lc {
 
-TqmRun::TqmRun(TqmRunLog* log, IRunObserver* observer) : FLog(log), FObserver(observer) {}
+TqmRun::TqmRun(TqmRunLog* log, IRunObserver* observer) : FLog(log), FObserver(observer) {
+    FPin.emplace(*Project);
+}
 
 TqmRun::~TqmRun() {
-    // Before the figures and lists that its converters' calls still write go.
+    // Before the figures and lists that its converters' calls still write go, and before the
+    // options they read are no longer pinned.
     FOwnChain.reset();
+    FPin.reset();
+}
+
+void TqmRun::CountRun(bool storeNow) {
+    if (FCounted || !ProductInfo)
+        return;
+    FCounted = true;
+    if (storeNow)
+        ProductInfo->AddCounter("C", 0, 1);
+    else
+        ProductInfo->SetCounter("C", 0, 1);
 }
 
 void TqmRun::Convert(const TqmRunPlan& plan) {
     if (FStopped)
         return;
+    // Its caller reports as soon as it returns, which writes the store once.
+    CountRun(false);
     TqmBatch batch;
     // Nobody shows this batch's items: each goes once told, so a run of any size fits.
     batch.SetReleasesItems(true);
@@ -55,6 +71,8 @@ void TqmRun::Begin(TqmBatch& batch, std::string_view target, const TqmEvent& end
         batch, target,
         [this, ended, onDispatcher = dispatcher != nullptr] { MemberEnded(ended, onDispatcher); },
         dispatcher, 0);
+    // Such a run may last long and end with its window, without a report: counted at once.
+    CountRun(true);
 }
 
 void TqmRun::MemberEnded(const TqmEvent& ended, bool onDispatcher) {
@@ -75,6 +93,8 @@ void TqmRun::MemberEnded(const TqmEvent& ended, bool onDispatcher) {
         TakeFigures(*batch);
         TellPassedOver(*batch);
     }
+    // What the front end reads as the run ends are the options as they are now.
+    FPin.reset();
     FEnded = true;
     // `ended` lives in the call that raised this, not in the run or its chain, so it may
     // destroy the run.

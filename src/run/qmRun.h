@@ -3,10 +3,12 @@
 
 #include "batch/qmBatch.h"
 #include "batch/qmConvertor.h"
+#include "project/qmProject.h"
 #include "run/qmRunPlan.h"
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,10 +38,11 @@ struct TqmRunCounts {
     int Kept = 0; // converted, but the source was kept against the options
 };
 
-// One run of one or more plans. Its options must be pinned by the caller for as long as it
-// converts (TqmProject::TqmRunPin). The log and the observer are not owned and may be null.
+// One run of one or more plans. The log and the observer are not owned and may be null.
 class TqmRun {
 public:
+    // Pins the global Project's options (TqmProject::TqmRunPin) until the run's converters
+    // have all ended (Begin) or the run goes: its converters read one set for the whole run.
     TqmRun(TqmRunLog* log, IRunObserver* observer);
     // A chain still converting is stopped and waited for first: its items end in this run.
     ~TqmRun();
@@ -47,12 +50,14 @@ public:
     TqmRun& operator=(const TqmRun&) = delete;
 
     // Converts the plan's items with the project's converter chain and waits until every
-    // converter has ended. Does nothing once the run was stopped (Stop, or a failed log).
+    // converter has ended. Does nothing once the run was stopped (Stop, or a failed log). The
+    // first counts the run (usage counter C, stored by Report).
     void Convert(const TqmRunPlan& plan);
     // Converts the items of the caller's `batch`, which outlives the run and may be searched
     // meanwhile and converted further by a later run (a paused run goes on), and returns at
-    // once. When the last of its converters has ended, the batch's figures (all its runs so
-    // far) become the run's and `ended` is raised, once: on the dispatcher's thread, where the
+    // once, the run counted (usage counter C, stored at once). When the last of its converters
+    // has ended, the batch's figures (all its runs so far) become the run's, its options are
+    // no longer pinned, and `ended` is raised, once: on the dispatcher's thread, where the
     // chain has gone by then and `ended` may destroy the run; without a dispatcher on the last
     // converter's own thread, the chain then going with the run. Throws as CreateConvertors
     // does. Once only, and not after Convert.
@@ -97,6 +102,9 @@ private:
                                  int mostMembers);
     // One of Begin's converters has ended; the last ends the run and raises `ended`.
     void MemberEnded(const TqmEvent& ended, bool onDispatcher);
+    // Counts the run once, where the program keeps usage counters; `storeNow`: the counters'
+    // store is written at once rather than with the report.
+    void CountRun(bool storeNow);
     // The run's figures from a batch whose converters have all ended.
     void TakeFigures(TqmBatch& batch);
     // Says how many documents the search passed over in the target folder, if any.
@@ -104,6 +112,8 @@ private:
 
     TqmRunLog* const FLog;
     IRunObserver* const FObserver;
+    std::optional<TqmProject::TqmRunPin> FPin;
+    bool FCounted = false;
     std::atomic<bool> FStopped{false};
     mutable std::mutex FLock; // guards every field below
     TqmBatch* FBatch = nullptr;

@@ -1,9 +1,10 @@
-// The start of a run, the same for every front end: its options checked, its log placed and
-// opened.
+// The start of a run, the same for every front end: its options checked, its target folder
+// named, its log placed and opened.
 #include "run/qmRunStart.h"
 
 #include "match/qmFileFilter.h"
 #include "match/qmMatchBase.h"
+#include "platform/qmText.h"
 #include "project/qmProject.h"
 
 namespace lc {
@@ -17,6 +18,10 @@ void CheckRunOptions() {
     const std::string suffix = Project->RenameSource();
     if (const std::string error = RenameSourceError(suffix); !error.empty())
         throw EOptionRefused("RenameSource", suffix, error, error);
+}
+
+std::string RunTargetFolder(const std::string& target, const std::string& source) {
+    return target.empty() ? ExtractFilePath(source) : target;
 }
 
 std::unique_ptr<TqmRunLog> OpenRunLog(const std::string& logPath, TqmLogStyle style,

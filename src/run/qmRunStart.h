@@ -1,5 +1,5 @@
-// The start of a run, the same for every front end: its options checked, its log placed and
-// opened.
+// The start of a run, the same for every front end: its options checked, its target folder
+// named, its log placed and opened.
 #pragma once
 
 #include "run/qmLogPlacement.h"
@@ -32,6 +32,11 @@ public:
 // cannot be applied would let every file through, a RenameSource suffix holding a path
 // separator would move sources elsewhere. Reads the global Project and Matcher.
 void CheckRunOptions();
+
+// The folder a run's texts go to: `target`, or when it is empty the folder of `source` (a
+// "<folder>/<mask>" or a file's path, as the run takes it), so that each text lands beside its
+// document. Empty when neither names a folder.
+std::string RunTargetFolder(const std::string& target, const std::string& source);
 
 // The log of a run of `plans`, or none when `logPath` is empty. Its place is checked first
 // (CheckLogPlacement), so that a log that would be one of the run's documents or texts is

@@ -2,7 +2,6 @@
 // its report and the unattended run-and-close and daemon modes.
 #include "ui/qmRunControl.h"
 
-#include "info/qmInfo.h"
 #include "platform/qmFileSystem.h"
 #include "platform/qmPaths.h"
 #include "platform/qmText.h"
@@ -109,8 +108,6 @@ TqmRunControl::~TqmRunControl() {
     }
     FRun.reset();
     FBatch.reset();
-    if (Project)
-        Project->UnpinOptions();
 }
 
 void TqmRunControl::SetState(TqmRunState state) {
@@ -336,8 +333,6 @@ void TqmRunControl::StartConverters() {
     // Rows already finished are what the run found done at its start; its own come after.
     FList.Flush();
     FDoneAtStart = FList.CountOf(1) + FList.CountOf(2);
-    FRows = std::make_unique<TqmRowPoster>(FList, FList.Generation(), *FBatch);
-    FRun = std::make_unique<TqmRun>(FRunLog.get(), FRows.get());
     FPausedRun = false;
     FStopped = false;
     FLastEnd = TqmRunEnd::None;
@@ -345,7 +340,8 @@ void TqmRunControl::StartConverters() {
     // Pause and Stop are offered before the first item can end.
     SetState(TqmRunState::Running);
     // From here until the run has ended, its converters read the options as they are now.
-    Project->PinOptions();
+    FRows = std::make_unique<TqmRowPoster>(FList, FList.Generation(), *FBatch);
+    FRun = std::make_unique<TqmRun>(FRunLog.get(), FRows.get());
     try {
         FRun->Begin(
             *FBatch, FForm.TargetText(),
@@ -353,11 +349,9 @@ void TqmRunControl::StartConverters() {
             [this] { Guarded([this] { OnFinish(); }); }, &FDispatcher);
     } catch (...) {
         FRun.reset();
-        Project->UnpinOptions();
         SetState(TqmRunState::Idle);
         throw;
     }
-    ProductInfo->AddCounter("C", 0, 1);
 }
 
 void TqmRunControl::aSearchConvertExecute() {
@@ -396,7 +390,6 @@ void TqmRunControl::OnFinish() {
     // While the window goes, only the run's end matters.
     if (FDestroying)
         return;
-    Project->UnpinOptions();
     // Results still queued belong to this run's list, its counts and its log.
     FList.Flush();
 

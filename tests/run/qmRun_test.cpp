@@ -74,7 +74,6 @@ TEST_F(RunTest, FiguresCountEachWayAnItemEndedOverEveryPlan) {
     TObserver observer;
     TqmRun run(nullptr, &observer);
     {
-        const TqmProject::TqmRunPin pin(FProject.Get());
         EndsWithin([&] {
             run.Convert(first);
             run.Convert(second);
@@ -98,7 +97,6 @@ TEST_F(RunTest, StopWhileTheChainStartsEndsTheRunAndEveryPlanAfterIt) {
     observer.Then = [&run](int) { run.Stop(); };
     const TqmRunPlan plan = Files(Numbered(200));
     {
-        const TqmProject::TqmRunPin pin(FProject.Get());
         EndsWithin([&] {
             run.Convert(plan);
             run.Convert(plan);
@@ -126,7 +124,6 @@ TEST_F(RunTest, PausedRunLeavesTheRestForTheNextRunOnTheSameBatch) {
         int ended = 0; // times the run said it ended
         TObserver observer;
         {
-            const TqmProject::TqmRunPin pin(FProject.Get());
             TqmRun run(nullptr, &observer);
             if (pause)
                 observer.Then = [&run](int told) {
@@ -190,8 +187,9 @@ private:
     std::deque<std::function<void()>> FCalls;
 };
 
-// As the window does: the run's one end comes on the main thread, which lets the run go there.
-TEST_F(RunTest, EndOnTheMainThreadComesOnceAndMayDestroyTheRun) {
+// As the window does: the run's one end comes on the main thread, with the options as they are
+// now, and the run may go there.
+TEST_F(RunTest, EndOnTheMainThreadComesOnceUnpinnedAndMayDestroyTheRun) {
     FProject.Get().SetOption("ThreadsCount", "4");
     constexpr int kFiles = 40;
     const TqmRunPlan plan = Files(Numbered(kFiles));
@@ -200,9 +198,16 @@ TEST_F(RunTest, EndOnTheMainThreadComesOnceAndMayDestroyTheRun) {
         batch.AddSingleFile(file);
     TQueueDispatcher dispatcher;
     TObserver observer;
+    // Options changed during the run (the options editor stays open) reach only its end.
+    TqmProject& project = FProject.Get();
+    project.SetOption("Daemon", "0");
+    observer.Then = [&project](int told) {
+        if (told == 1)
+            project.SetOption("Daemon", "5000");
+        EXPECT_EQ(project.GetOption("Daemon"), "0");
+    };
     int ended = 0;
     {
-        const TqmProject::TqmRunPin pin(FProject.Get());
         auto run = std::make_unique<TqmRun>(nullptr, &observer);
         run->Begin(
             batch, plan.Target,
@@ -211,6 +216,7 @@ TEST_F(RunTest, EndOnTheMainThreadComesOnceAndMayDestroyTheRun) {
                 // Only the last converter's end is the run's: every item has ended by then.
                 EXPECT_TRUE(run->Ended());
                 EXPECT_EQ(run->Counts().Converted, kFiles);
+                EXPECT_EQ(project.GetOption("Daemon"), "5000");
                 run.reset();
             },
             &dispatcher);
@@ -270,7 +276,6 @@ TEST_F(RunTest, FailedLogKeepsTheSourcesWaitingForTheirGroup) {
     });
     {
         const TqmFileOpsScope scope(ops);
-        const TqmProject::TqmRunPin pin(FProject.Get());
         EndsWithin([&] { run.Convert(plan); });
     }
     EXPECT_FALSE(run.LogFailure().empty());
