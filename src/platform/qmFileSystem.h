@@ -3,6 +3,7 @@
 
 #include "platform/qmFileOps.h"
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <stdexcept>
@@ -61,9 +62,10 @@ int WriteAll(TqmHandle file, std::string_view bytes);
 // The system's words for errno `err`.
 std::string SystemReason(int err);
 
-// Holds the exclusive lock (flock) of a folder while it lives, waiting for whoever holds it,
-// so that processes that read, change and write a file there take turns. A folder that cannot
-// be opened holds nothing.
+// Holds the exclusive lock (flock; on Windows a mutex named after the folder) of a folder while
+// it lives, waiting for whoever holds it, so that processes that read, change and write a file
+// there take turns. A folder that cannot be opened holds nothing. Only the thread that made it
+// may end it.
 class TqmFolderLock {
 public:
     explicit TqmFolderLock(const std::string& folder);
@@ -72,7 +74,7 @@ public:
     TqmFolderLock& operator=(const TqmFolderLock&) = delete;
 
 private:
-    TqmHandle FFd = -1;
+    std::intptr_t FLock = -1; // the folder's descriptor; on Windows the mutex's handle
 };
 
 // What a path names (links followed), or why it names nothing (errno, 0 when it does).

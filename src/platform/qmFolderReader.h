@@ -16,6 +16,8 @@ struct TqmFolderEntry {
     // Links followed: a link to a file is a File, to a folder a Folder; anything else (devices,
     // pipes, sockets, dangling links) is Other.
     TqmEntryType Type = TqmEntryType::Other;
+    // Its name starts with "." or, on Windows, it has the hidden attribute.
+    bool Hidden = false;
     // The identity of what the entry leads to, where it had to be looked up (a link, or a
     // file system that does not tell kinds); none otherwise.
     std::optional<TqmFileId> Linked;
@@ -44,7 +46,7 @@ public:
 private:
     TqmFolderReader() = default;
 
-    void* FDir = nullptr; // the DIR stream
+    void* FDir = nullptr; // the DIR stream; on Windows the search and its entry
     int FError = 0;
     TqmFileId FId;
 };

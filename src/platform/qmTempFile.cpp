@@ -2,24 +2,20 @@
 #include "platform/qmTempFile.h"
 
 #include "platform/qmFileSystem.h"
-#include "platform/qmFolderWatch.h"
+#include "platform/qmTempFileSystem.h"
 #include "platform/qmText.h"
 
 #include <atomic>
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace lc {
 
 namespace {
 
-// Nameless files are given their name through their /proc entry; without /proc they could
-// never be placed, so named ones are used instead.
 std::atomic<bool> gNamelessAllowed{true};
 
 bool NamelessFilesCanBeLinked() {
-    static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
+    static const bool linkable = NamelessFilesLinkable();
     return linkable && gNamelessAllowed.load(std::memory_order_relaxed);
 }
 
@@ -244,48 +240,24 @@ void AddToDigest(TqmTextDigest& digest, const char* bytes, size_t size) {
     digest.Size += size;
 }
 
-int DigestFrom(int fd, TqmTextDigest& digest) {
-    digest = {0, 0xCBF29CE484222325ull};
-    char buffer[64 * 1024];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -errno;
-        if (n == 0)
-            return 0;
-        AddToDigest(digest, buffer, static_cast<size_t>(n));
-        at += n;
-    }
-}
-
 } // namespace
 
 bool FlushNeedsProof(const std::string& folder) {
-    return gProveEveryFlush.load(std::memory_order_relaxed) || OnNetworkFileSystem(folder);
+    return gProveEveryFlush.load(std::memory_order_relaxed) || WholeFlushUnproved(folder);
 }
 
 int DigestOf(TqmHandle file, TqmTextDigest& digest) {
-    return DigestFrom(file, digest);
-}
-
-int ProveOnDisk(const std::string& path, const TqmTextDigest& expected) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return -errno;
-    int result = ::fsync(fd) == 0 ? 0 : -errno;
-    // What the system still caches is what was written; only a read past it asks the file
-    // system what it now holds.
-    if (result == 0)
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    TqmTextDigest found;
-    if (result == 0)
-        result = DigestFrom(fd, found);
-    if (result == 0 && !(found == expected))
-        result = -EIO;
-    ::close(fd);
-    return result;
+    digest = {0, 0xCBF29CE484222325ull};
+    char buffer[64 * 1024];
+    for (std::uint64_t at = 0;;) {
+        const std::int64_t n = ReadAt(file, buffer, sizeof buffer, at);
+        if (n < 0)
+            return static_cast<int>(n);
+        if (n == 0)
+            return 0;
+        AddToDigest(digest, buffer, static_cast<size_t>(n));
+        at += static_cast<std::uint64_t>(n);
+    }
 }
 
 void ProveEveryFlush(bool every) {

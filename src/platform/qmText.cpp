@@ -181,7 +181,8 @@ std::string Utf16ToUtf8(std::u16string_view s) {
 namespace {
 size_t LastDelimiter(std::string_view path) {
 #ifdef _WIN32
-    return path.find_last_of("\\:");
+    // Windows takes either slash between folders, and a drive's colon ends its part too.
+    return path.find_last_of("\\/:");
 #else
     return path.find_last_of(kPathDelimiter);
 #endif

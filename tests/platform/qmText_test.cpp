@@ -29,7 +29,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextTest, SameTextFoldsBeyondAscii) {
-    std::setlocale(LC_ALL, "C.UTF-8");
+    // Windows' C runtime knows no C.UTF-8; the user's locale folds there.
+    if (!std::setlocale(LC_ALL, "C.UTF-8"))
+        std::setlocale(LC_ALL, "");
     EXPECT_TRUE(SameText("Disk full", "DISK FULL"));
     EXPECT_TRUE(SameText("Ärger", "äRGER"));
     EXPECT_FALSE(SameText("abc", "abcd"));

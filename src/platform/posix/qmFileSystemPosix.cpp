@@ -40,17 +40,17 @@ bool EntryTime(const std::string& path, bool creation, std::time_t& seconds) {
 }
 
 TqmFolderLock::TqmFolderLock(const std::string& folder)
-    : FFd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    : FLock(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
     // The folder, not the file: a file replaced by renaming would leave a waiter holding
     // the lock of the file it replaced.
-    if (FFd >= 0)
-        while (::flock(FFd, LOCK_EX) != 0 && errno == EINTR) {
+    if (FLock >= 0)
+        while (::flock(static_cast<int>(FLock), LOCK_EX) != 0 && errno == EINTR) {
         }
 }
 
 TqmFolderLock::~TqmFolderLock() {
-    if (FFd >= 0)
-        ::close(FFd);
+    if (FLock >= 0)
+        ::close(static_cast<int>(FLock));
 }
 
 } // namespace lc
