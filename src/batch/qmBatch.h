@@ -46,7 +46,8 @@ public:
     // nothing was asked or it was done.
     std::string Kept;
     // What the text of a converted item lacks of its source (not an RTF document, cut short),
-    // whatever the options; empty for a whole text.
+    // whatever the options; empty for a whole text. For a skipped item, why it was skipped
+    // when that was not the rule (another run took it).
     std::string Warning;
     // The file's identity, when the batch knew it as the item came (to forget it again).
     std::optional<TqmFileId> SourceId;

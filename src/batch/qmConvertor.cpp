@@ -3,6 +3,7 @@
 
 #include "batch/qmSettler.h"
 #include "platform/qmDispatcher.h"
+#include "platform/qmFileOps.h"
 #include "platform/qmText.h"
 #include "project/qmProject.h"
 
@@ -113,9 +114,10 @@ void TqmConvertor::ProcessNode() {
 
 void TqmConvertor::TidyWithGroup(TqmNode& node, const std::string& target, const std::string& keep,
                                  const TqmFileStatus& converted, std::uint64_t device,
-                                 const std::optional<TqmTextDigest>& proof) {
+                                 const std::optional<TqmTextDigest>& proof, TqmHandle claim) {
     TqmSettling item;
     item.Text = target;
+    item.Claim = claim;
     try {
         TqmTidyPlan plan = PlanTidy(*Batch, node, target, keep, converted);
         item.Kept = std::move(plan.Kept);
@@ -139,6 +141,8 @@ void TqmConvertor::TidyWithGroup(TqmNode& node, const std::string& target, const
             FSettler = &FGate->Settler();
     } catch (const std::system_error& e) {
         Told(node, target, "it could not be deleted or renamed: " + std::string(e.what()), {});
+        if (claim >= 0)
+            FileOps().Close(claim);
         FTold = &node;
         return;
     }

@@ -110,6 +110,9 @@ public:
     // ended before its sources went leaves texts whose sources are still there. Empty when
     // there is none or nothing is to go.
     std::string StandingText(TqmBatch& batch, const TqmNode& node);
+    // Whether the item's source is gone while its text is there: another run converted it
+    // and removed it meanwhile.
+    bool GoneWithItsText(TqmBatch& batch, const TqmNode& node);
     // After a successful conversion: file times, then TidySource.
     std::string PostProcess(TqmBatch& batch, const TqmNode& node, const std::string& target,
                             const std::string& keep = {}, const TqmFileStatus* converted = nullptr);
@@ -147,10 +150,11 @@ protected:
     // Leaves the tidying up of an item's source (TidySource) and its OnNodeDone to the chain's
     // settler: the texts of a group are made durable together, with one flush of each file
     // system they are on (`device`), before any of the group's sources goes; a text with a
-    // `proof` is flushed by itself and read back too (FlushNeedsProof).
+    // `proof` is flushed by itself and read back too (FlushNeedsProof). `claim`, the source's
+    // claimed descriptor (-1: none), is closed once the item is told.
     void TidyWithGroup(TqmNode& node, const std::string& target, const std::string& keep,
                        const TqmFileStatus& converted, std::uint64_t device,
-                       const std::optional<TqmTextDigest>& proof = {});
+                       const std::optional<TqmTextDigest>& proof = {}, TqmHandle claim = -1);
 
 private:
     friend TqmConvertorChain CreateConvertors(TqmBatch&, std::string_view, TqmNodeEvent, int);

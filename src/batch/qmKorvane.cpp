@@ -9,6 +9,8 @@
 #include "rtf/qmFileTextSink.h"
 #include "rtf/qmRtfConvert.h"
 
+#include <optional>
+
 namespace lc {
 
 namespace {
@@ -16,6 +18,9 @@ namespace {
 const char* const kTrailingContent = "content after the end of the document was not converted";
 const char* const kNotText = "not an RTF document and not plain text";
 const char* const kUnterminated = "the document ends before its last closing brace";
+const char* const kTaken = "another run took it";
+const char* const kTakenWithItsText =
+    "another run took it: it was gone before its turn, and its text is there";
 
 // What a converted source's text lacks of it, whatever the options: the reason its source must
 // stay although the options ask to delete or rename it, and a warning on its row.
@@ -39,7 +44,7 @@ bool TqmKorvane::NeedsProof(const std::string& folder) {
 
 void TqmKorvane::FinishStanding(TqmBatch& batch, TqmNode& node, TqmTempFile& text,
                                 const std::string& standing, const std::string& keep,
-                                const TqmFileStatus& converted) {
+                                const TqmFileStatus& converted, TqmHandle claim) {
     // The text under its final name was put there whole; its source goes only when it holds
     // exactly what converting the source gives now, after the checks of any other source.
     TqmTextDigest now;
@@ -49,21 +54,41 @@ void TqmKorvane::FinishStanding(TqmBatch& batch, TqmNode& node, TqmTempFile& tex
         fd >= 0 && DigestOf(text.Fd(), now) == 0 && DigestOf(fd, there) == 0 && now == there;
     if (fd >= 0)
         FileOps().Close(fd);
-    if (!same)
+    if (!same) {
+        if (claim >= 0)
+            FileOps().Close(claim);
         return; // skipped, as the rule says
+    }
     batch.SetNodeResult(node, 1, standing);
     batch.SetNodeWarning(node, keep);
     batch.AddSuccess();
     std::optional<TqmTextDigest> proof;
     if (NeedsProof(ExtractFilePath(standing)))
         proof = now;
-    TidyWithGroup(node, standing, keep, converted, text.Device(), proof);
+    TidyWithGroup(node, standing, keep, converted, text.Device(), proof, claim);
 }
 
 void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
     try {
         // The source is opened first: one that cannot be read must leave no target folder.
-        TqmSourceFile source(node.FileName);
+        std::optional<TqmSourceFile> opened;
+        try {
+            opened.emplace(node.FileName);
+        } catch (const EFileError&) {
+            if (!GoneWithItsText(batch, node))
+                throw;
+            batch.SetNodeResult(node, 1, {});
+            batch.SetNodeWarning(node, kTakenWithItsText);
+            return;
+        }
+        TqmSourceFile& source = *opened;
+        // Claimed from before its conversion until it has gone, so that two runs at once never
+        // both convert it (a second text beside the first), nor take it from each other.
+        if (!source.Claim()) {
+            batch.SetNodeResult(node, 1, {});
+            batch.SetNodeWarning(node, kTaken);
+            return;
+        }
         std::string target = MakeTargetName(batch, node);
         // A skipped source with a text is converted again only to tell whether that text is
         // its own, which an earlier run placed but ended before the source went.
@@ -97,7 +122,8 @@ void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
                 proof = digest;
         }
         if (!standing.empty()) {
-            FinishStanding(batch, node, text, standing, KeepReason(result), source.Opened());
+            FinishStanding(batch, node, text, standing, KeepReason(result), source.Opened(),
+                           tidies ? source.Release() : -1);
             return;
         }
         text.Close();
@@ -117,7 +143,7 @@ void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
         // its group settles; whether it is still the file that was read is asked then.
         if (tidies)
             TidyWithGroup(node, placed, unproved.empty() ? KeepReason(result) : unproved,
-                          source.Opened(), device, proof);
+                          source.Opened(), device, proof, source.Release());
     } catch (const std::exception& e) {
         // No tidying up after a failure: a source is never lost without its text written.
         batch.SetNodeResult(node, 2, e.what());

@@ -25,10 +25,11 @@ protected:
 private:
     // For a skipped item whose `standing` text is still beside its source: when that text
     // holds what the source converts to (`text`, just written), it counts as converted and
-    // its source goes as any converted source's; else the item stays skipped.
+    // its source goes as any converted source's; else the item stays skipped. `claim`: the
+    // source's claimed descriptor, closed here (-1: none).
     void FinishStanding(TqmBatch& batch, TqmNode& node, TqmTempFile& text,
                         const std::string& standing, const std::string& keep,
-                        const TqmFileStatus& converted);
+                        const TqmFileStatus& converted, TqmHandle claim);
     // Whether texts in `folder` are read back before their sources go (FlushNeedsProof).
     bool NeedsProof(const std::string& folder);
     std::string FProofFolder;

@@ -32,10 +32,20 @@ constexpr size_t kGroupsGoing = 4;
 
 const char* const kHeld = "the run ended before it could be deleted or renamed";
 
+// Claims held at least, whatever the descriptor limit says.
+constexpr size_t kClaimsLeast = 16;
+
+// Each claim holds a descriptor until its item is told: a quarter of what the process may
+// open, the rest left for the converters, their texts and whoever else runs in the process.
+size_t ClaimsMost() {
+    return std::max<size_t>(kClaimsLeast, DescriptorLimit() / 4);
+}
+
 } // namespace
 
 TqmSettler::TqmSettler(const std::atomic<bool>& hold)
-    : FHold(hold), FThread([this](std::stop_token stop) { Settle(std::move(stop)); }) {}
+    : FHold(hold), FClaimsMost(ClaimsMost()),
+      FThread([this](std::stop_token stop) { Settle(std::move(stop)); }) {}
 
 TqmSettler::~TqmSettler() {
     // The settling thread goes first (it still uses the disposers for what is left).
@@ -46,7 +56,15 @@ TqmSettler::~TqmSettler() {
 void TqmSettler::Add(TqmSettlingOwner& owner, TqmSettling item) {
     bool wake = false;
     {
-        const std::lock_guard guard(FLock);
+        std::unique_lock lock(FLock);
+        if (item.Claim >= 0) {
+            if (FClaims >= FClaimsMost) {
+                FHurried = true;
+                FChanged.notify_all();
+                FChanged.wait(lock, [this] { return FClaims < FClaimsMost; });
+            }
+            ++FClaims;
+        }
         if (FQueue.empty())
             FOldest = std::chrono::steady_clock::now();
         FQueue.push_back({&owner, std::move(item)});
@@ -92,8 +110,10 @@ void TqmSettler::Settle(std::stop_token stop) {
             lock.unlock();
             Tell(*group);
             lock.lock();
-            for (const TqmQueued& queued : group->Items)
+            for (const TqmQueued& queued : group->Items) {
                 queued.Owner->Pending.fetch_sub(1, std::memory_order_release);
+                FClaims -= queued.Item.Claim >= 0 ? 1 : 0;
+            }
             FChanged.notify_all();
             continue;
         }
@@ -204,6 +224,9 @@ void TqmSettler::Tell(TqmGroup& group) {
         } catch (...) {
             // Whoever is told reports its own troubles; the other items are still told.
         }
+        // Told, the source is no longer this run's: another may take what stayed.
+        if (queued.Item.Claim >= 0)
+            FileOps().Close(queued.Item.Claim);
     }
 }
 
@@ -216,7 +239,7 @@ void TqmSettler::DisposeRun(const TqmFolderRun& run) {
             queued.Item.Kept = FHold.load()
                                    ? kHeld
                                    : DisposeSource(queued.Item.Source, queued.Item.Converted,
-                                                   queued.Item.RenameTo);
+                                                   queued.Item.RenameTo, queued.Item.Claim >= 0);
         } catch (const std::exception& e) {
             queued.Item.Failed = e.what();
         }

@@ -31,6 +31,9 @@ struct TqmSettling {
     std::uint64_t Device = 0;
     // Where a flush of the file system does not prove the text is on the disk: what it holds.
     std::optional<TqmTextDigest> Proof;
+    // The source's claimed descriptor (TqmSourceFile::Claim), the settler's to close once the
+    // item is told; -1 when there is none.
+    TqmHandle Claim = -1;
     // Why the source stays, or what failed; the settler fills them in for a source that was
     // to go (both stay empty when it went).
     std::string Kept;
@@ -58,6 +61,8 @@ public:
     TqmSettler(const TqmSettler&) = delete;
     TqmSettler& operator=(const TqmSettler&) = delete;
 
+    // Waits, with the queue hurried, while as many claims are held as descriptors can be
+    // spared for them.
     void Add(TqmSettlingOwner& owner, TqmSettling item);
     // Whether every item `owner` queued has been told.
     bool Idle(const TqmSettlingOwner& owner);
@@ -98,6 +103,8 @@ private:
     std::chrono::steady_clock::time_point FOldest;
     bool FHurried = false;
     std::deque<std::unique_ptr<TqmGroup>> FGoing; // the settling thread's own, oldest first
+    size_t FClaims = 0;                           // items holding a claim, queued or going
+    const size_t FClaimsMost;
 
     std::mutex FRunsLock;
     std::condition_variable_any FRunsChanged;

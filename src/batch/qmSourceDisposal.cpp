@@ -15,6 +15,7 @@ namespace {
 const char* const kChangedLater = "it changed after it was converted";
 const char* const kReplacedLater = "another file took its name after it was converted";
 const char* const kStillWritten = "it was still open for writing by another program";
+const char* const kTaken = "another run took it";
 
 // The aside's name: ".lumetra-", 12 private characters, then "-NAME.src" where that fits.
 constexpr std::string_view kAsideStart = ".lumetra-";
@@ -132,21 +133,27 @@ TqmAsideFound PutAsideBack(const std::string& folder, const std::string& name) {
 }
 
 std::string DisposeSource(const std::string& path, const TqmFileStatus& converted,
-                          const std::string& renameTo) {
+                          const std::string& renameTo, bool claimed) {
     // A writer still at work would lose what it writes next; one that opens the file while it
     // is held waits until it has gone. Where no hold can be taken, the checks below still
     // tell a changed file.
     const TqmHandle held = FileOps().OpenRead(path, TqmOpenFlags::NonBlock);
+    const auto release = [&] {
+        if (held >= 0)
+            FileOps().Close(held);
+    };
     if (held >= 0 && HoldAgainstWriters(held) == -EAGAIN) {
-        FileOps().Close(held);
+        release();
         return kStillWritten;
     }
-    // Locked while it is moved aside, so that another run finding the aside leaves it alone.
-    if (held >= 0)
-        LockNow(held);
+    // Locked while it is moved aside, so that another run finding the aside leaves it alone;
+    // a claimed source is locked already, and a second lock of this run's would be refused.
+    if (!claimed && held >= 0 && LockNow(held) == -EWOULDBLOCK) {
+        release();
+        return kTaken;
+    }
     std::string why = DisposeHeld(path, converted, renameTo);
-    if (held >= 0)
-        FileOps().Close(held);
+    release();
     return why;
 }
 

@@ -13,9 +13,11 @@ namespace lc {
 // the size and modification time it had when it was read. The file is first moved aside
 // under a private name in its own folder, so that nothing put at `path` meanwhile (an editor
 // saving by rename, a new drop) can be taken for it; anything else found there is moved
-// back. Returns empty when it was done, else why the source was kept (or that it was gone).
+// back. `claimed`: this run holds the lock (LockNow) of the converted file already, through
+// a descriptor of its own; else it is locked here. Returns empty when it was done, else why
+// the source was kept (or that it was gone).
 std::string DisposeSource(const std::string& path, const TqmFileStatus& converted,
-                          const std::string& renameTo);
+                          const std::string& renameTo, bool claimed = false);
 
 // Whether a file name is that of a source moved aside for its removal (".lumetra-*.src"), and
 // the name of the source it was (empty when the aside does not tell it).

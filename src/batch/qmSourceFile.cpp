@@ -56,6 +56,24 @@ bool TqmSourceFile::Unchanged() const {
            now.Changed == FOpened.Changed;
 }
 
+bool TqmSourceFile::Claim() {
+    const int locked = LockNow(FFile);
+    if (locked == -EWOULDBLOCK)
+        return false;
+    if (locked < 0)
+        return true;
+    // The run that had it may have finished with it between our opening and our claim.
+    TqmFileStatus held;
+    TqmFileStatus named;
+    return FileOps().Fstat(FFile, held) == 0 && held.Links > 0 &&
+           FileOps().Stat(FPath, named) == 0 && named.Id == held.Id;
+}
+
+TqmHandle TqmSourceFile::Release() {
+    FOwned = false;
+    return FFile;
+}
+
 bool SameState(const TqmFileStatus& now, const TqmFileStatus& then) {
     return now.Id == then.Id && now.Size == then.Size && now.Modified == then.Modified;
 }

@@ -32,6 +32,13 @@ public:
     // it had then and a name: nobody wrote to it, replaced it (which takes its name and so
     // changes its status) or removed it. Asked of the open descriptor, not of the path.
     bool Unchanged() const;
+    // Claims the file against other runs, which claim it the same way, for as long as the
+    // descriptor is open: false when another run has it, or took it away between the opening
+    // and the claim. True also where no claim can be had (a file system without locks).
+    bool Claim();
+    // The descriptor, now the caller's to close, so that the claim outlives the reading; the
+    // stream is not to be read any more.
+    TqmHandle Release();
 
 private:
     // Reads the descriptor in blocks for the stream, and no further than the size the file

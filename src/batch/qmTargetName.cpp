@@ -78,6 +78,12 @@ std::string TqmConvertor::StandingText(TqmBatch& batch, const TqmNode& node) {
                                                                                : std::string();
 }
 
+bool TqmConvertor::GoneWithItsText(TqmBatch& batch, const TqmNode& node) {
+    TqmFileStatus st;
+    return FileOps().Lstat(node.FileName, st) == -ENOENT &&
+           FileOps().Lstat(TargetPath(batch, node), st) == 0 && st.Kind == TqmFileKind::Regular;
+}
+
 std::string TqmConvertor::MakeTargetName(TqmBatch& batch, TqmNode& node) {
     std::string target = TargetPath(batch, node);
     const std::string targetDir = ExtractFilePath(target);

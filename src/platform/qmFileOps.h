@@ -192,6 +192,9 @@ int HoldAgainstWriters(TqmHandle file);
 // another descriptor holds it. Released by the close, also by a killed process's.
 int LockNow(TqmHandle file);
 
+// How many descriptors this process may have open at once (its soft limit).
+size_t DescriptorLimit();
+
 // Whether some process has the file at `path` open for writing, as far as a hold can tell
 // (false where none can be taken).
 bool OpenForWriting(const std::string& path);

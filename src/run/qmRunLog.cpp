@@ -58,7 +58,8 @@ void TqmRunLog::TextPlaced(const TqmNode& node) {
 void TqmRunLog::ItemDone(const TqmNode& node) {
     // A skip is no conversion: a script that counts Success lines counts texts written.
     if (node.Status == 1 && node.Message.empty()) {
-        Skipped(node.FileName, kSkippedWhy);
+        // A skipped item's warning says why when it was not the rule (another run took it).
+        Skipped(node.FileName, node.Warning.empty() ? kSkippedWhy : node.Warning);
         return;
     }
     if (!Placed(node) && !Write(RunLogLine(FStyle, node.Status, node.FileName, node.Message)))

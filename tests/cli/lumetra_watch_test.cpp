@@ -499,4 +499,57 @@ TEST(LumetraWatchStopTest, RestartAfterSigkillFinishesWhatTheKilledWatchBegan) {
     EXPECT_EQ(Count(log, "Kept"), 0u) << log;
 }
 
+// Two watches on one inbox, both deleting their sources: each document is converted by one of
+// them into one text; the other says at most once that another run took it, never that it
+// kept it and never that it failed.
+TEST(LumetraWatchTwoRunsTest, TwoWatchesOnOneInboxGiveEachDocumentOneText) {
+    TqmCliSandbox box;
+    constexpr int kFiles = 400;
+    const auto name = [](int i) { return "d" + std::to_string(i); };
+    for (int i = 0; i < kFiles; ++i)
+        WriteFile(box.Root / "stage" / (name(i) + ".rtf"), Doc("Text " + std::to_string(i)));
+    fs::create_directories(box.Root / "in");
+    std::vector<pid_t> watches;
+    for (const char* log : {"--log={root}/log1", "--log={root}/log2"}) {
+        watches.push_back(
+            box.Start({"--watch", "-j", "2", "--settle=50", "--delete-source", log, "{root}/in"}));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return ReadFile(box.Root / "stderr").find("watching") != std::string::npos; }));
+    }
+    for (int i = 0; i < kFiles; ++i)
+        fs::rename(box.Root / "stage" / (name(i) + ".rtf"), box.Root / "in" / (name(i) + ".rtf"));
+    const auto sourcesLeft = [&] {
+        int n = 0;
+        for (int i = 0; i < kFiles; ++i)
+            n += fs::exists(box.Root / "in" / (name(i) + ".rtf")) ? 1 : 0;
+        return n;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return sourcesLeft() == 0; })) << sourcesLeft();
+    for (const pid_t pid : watches) {
+        ::kill(pid, SIGTERM);
+        EXPECT_EQ(box.Finish(pid).ExitCode, 0);
+    }
+    const std::string one = ReadFile(box.Root / "log1");
+    const std::string two = ReadFile(box.Root / "log2");
+    for (int i = 0; i < kFiles; ++i) {
+        EXPECT_EQ(ReadFile(box.Root / "in" / (name(i) + ".txt")),
+                  "Text " + std::to_string(i) + "\n")
+            << name(i);
+        const std::string converted = box.Expand("Success => {root}/in/" + name(i) + ".rtf => ");
+        EXPECT_EQ(Count(one, converted) + Count(two, converted), 1u) << name(i);
+        const std::string taken =
+            box.Expand("Skipped => {root}/in/" + name(i) + ".rtf => another run took it");
+        EXPECT_LE(Count(one, taken), 1u) << name(i);
+        EXPECT_LE(Count(two, taken), 1u) << name(i);
+    }
+    size_t texts = 0;
+    for (const auto& entry : fs::directory_iterator(box.Root / "in"))
+        texts += entry.path().extension() == ".txt" ? 1 : 0;
+    EXPECT_EQ(texts, static_cast<size_t>(kFiles)); // none beside another
+    for (const std::string* log : {&one, &two}) {
+        EXPECT_EQ(Count(*log, "Failure"), 0u) << *log;
+        EXPECT_EQ(Count(*log, "Kept"), 0u) << *log;
+    }
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace lc {
@@ -198,6 +199,15 @@ int HoldAgainstWriters(TqmHandle fd) {
 
 int LockNow(TqmHandle fd) {
     return Result(::flock(fd, LOCK_EX | LOCK_NB));
+}
+
+size_t DescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1024; // what nearly every system gives a process
+    if (limit.rlim_cur == RLIM_INFINITY)
+        return SIZE_MAX;
+    return static_cast<size_t>(limit.rlim_cur);
 }
 
 } // namespace lc

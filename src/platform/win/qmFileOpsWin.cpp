@@ -321,4 +321,9 @@ int LockNow(TqmHandle fd) {
     return ::GetLastError() == ERROR_LOCK_VIOLATION ? -EWOULDBLOCK : LastError();
 }
 
+size_t DescriptorLimit() {
+    // The layer's descriptors are the C runtime's, which has room for this many at once.
+    return 8192;
+}
+
 } // namespace lc
