@@ -215,7 +215,7 @@ void TqmRunControl::aSearchExecute() {
     }
     FOriginSearched = true;
     // As the Folder button does: the texts go beside their sources unless told otherwise.
-    FForm.SuggestTarget(ExtractFilePath(source));
+    FForm.SuggestTarget(RunTargetFolder({}, source));
     FMissingFolder = FolderMissingFor(source);
     FList.SetBaseFolder(ExtractFilePath(source));
     FBatch->SetSource(source, FForm.TargetText(), FForm.SubfoldersChecked());
