@@ -1,6 +1,6 @@
 // The console run end to end: the real program over generated folders and the shared corpus.
 #include "app/qmVersion.h"
-#include "qmProgramRunner.h"
+#include "support/qmProgramSandbox.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,7 +26,7 @@ protected:
     }
     std::vector<std::string> LogLines() const { return CrLfLines(ReadFile(LogPath())); }
 
-    TqmProgramSandbox Box;
+    TqmProgramSandbox Box{EqmSandbox::Window};
 };
 
 } // namespace
@@ -254,7 +254,7 @@ TEST_F(ConsoleRunTest, ConvertsTheSharedCorpus) {
 TEST_F(ConsoleRunTest, MapsNoGuiLibrary) {
     WriteFile(In() / "a.rtf", kDoc);
     // The dynamic loader names every library it maps; the window's Qt must not be among them.
-    const TqmRunResult r = Box.Run({Options()}, {"LD_DEBUG=files"});
+    const TqmRunResult r = Box.Run({Options()}, {.Env = {"LD_DEBUG=files"}});
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(ReadFile(Out() / "a.txt"), "Hello\r\nWorld");
     EXPECT_NE(r.Err.find("libc.so"), std::string::npos) << "no loader trace: " << r.Err;

@@ -1,8 +1,7 @@
 // A console run that deletes its sources, killed outright at several points: nothing is lost.
-#include "qmProgramRunner.h"
+#include "support/qmProgramSandbox.h"
 
 #include <chrono>
-#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -29,29 +28,29 @@ size_t LogLineCount(const fs::path& log) {
 }
 
 // Kills the run once its log holds `lines` lines (or it ended by itself).
-void KillAfter(pid_t pid, const fs::path& log, size_t lines) {
+void KillAfter(TqmProcess& run, const fs::path& log, size_t lines) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (LogLineCount(log) < lines && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
-    ::kill(pid, SIGKILL);
+    run.Kill();
 }
 
 } // namespace
 
 TEST(KilledRunTest, EverySourceStaysOrHasItsWholeTextAndItsLogLine) {
     for (const size_t killAt : {1u, 150u, 700u, 1400u}) {
-        TqmProgramSandbox box;
+        TqmProgramSandbox box{EqmSandbox::Window};
         const fs::path in = box.Root / "in";
         const fs::path out = box.Root / "out";
         const fs::path log = box.Root / "run.log";
         for (int i = 0; i < kFiles; ++i)
             WriteFile(in / (Name(i) + ".rtf"), "{\\rtf1 text of " + Name(i) + "}");
 
-        const pid_t pid = box.Start(
+        TqmProcess run = box.Start(
             {"-P:Source=" + in.string() + "/*.rtf;Target=" + out.string() +
              "/;PureConsole=True;DeleteSource=True;ThreadsCount=2;LogFile=" + log.string()});
-        KillAfter(pid, log, killAt);
-        box.Wait(pid);
+        KillAfter(run, log, killAt);
+        box.Finish(run);
 
         std::set<std::string> logged;
         for (const std::string& line : CrLfLines(ReadFile(log)))

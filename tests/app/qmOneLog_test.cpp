@@ -1,5 +1,5 @@
 // Both programs log one run the same way, since one run core writes both logs.
-#include "qmProgramRunner.h"
+#include "support/qmProgramSandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ void MakeTree(const fs::path& root) {
 } // namespace
 
 TEST(OneLogTest, ConsoleRunAndLumetraConvertWriteTheSameLog) {
-    TqmProgramSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Window};
     const fs::path project = box.Root / "run.batch-korvane";
     const fs::path log = box.Root / "run.log";
     WriteFile(project, "Source=" + (box.Root / "in").string() + "/*.rtf\r\nTarget=" +
@@ -38,7 +38,8 @@ TEST(OneLogTest, ConsoleRunAndLumetraConvertWriteTheSameLog) {
     fs::remove(log);
 
     MakeTree(box.Root);
-    const TqmRunResult cli = box.Run({"-q", "--project", project.string()}, {}, LC_CLI_EXE);
+    const TqmRunResult cli =
+        box.Run({"-q", "--project", project.string()}, {.Program = LC_CLI_EXE});
     EXPECT_EQ(cli.ExitCode, 1) << cli.Err; // one failed, one kept
     EXPECT_EQ(ReadFile(log), consoleLog);
 

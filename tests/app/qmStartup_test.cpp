@@ -1,6 +1,6 @@
 // Start-up: switches that end the program, --help and --version, and the recent list at exit.
 #include "app/qmVersion.h"
-#include "qmProgramRunner.h"
+#include "support/qmProgramSandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ using namespace lc::test;
 namespace fs = std::filesystem;
 
 TEST(StartupTest, InstallAndUninstallOpenTheirPageAndEnd) {
-    TqmProgramSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Window};
     const TqmRunResult ins = box.Run({"-Ifrom-setup"});
     EXPECT_EQ(ins.ExitCode, 0);
     // Nobody waits for an opener, so the first link may still be on its way.
@@ -34,7 +34,7 @@ TEST(StartupTest, InstallAndUninstallOpenTheirPageAndEnd) {
 }
 
 TEST(StartupTest, HelpAndVersionPrintAndEnd) {
-    TqmProgramSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Window};
     const TqmRunResult help = box.Run({"--help"});
     EXPECT_EQ(help.ExitCode, 0);
     EXPECT_NE(help.Out.find("ThreadsCount=1"), std::string::npos);
@@ -48,7 +48,7 @@ TEST(StartupTest, HelpAndVersionPrintAndEnd) {
 }
 
 TEST(StartupTest, UnknownLongOptionEndsWithTwoAndAHint) {
-    TqmProgramSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Window};
     const TqmRunResult r = box.Run({"--verbose"});
     EXPECT_EQ(r.ExitCode, 2);
     EXPECT_EQ(r.Err, "lumetra-converter: unknown option '--verbose'\n"
@@ -58,7 +58,7 @@ TEST(StartupTest, UnknownLongOptionEndsWithTwoAndAHint) {
 }
 
 TEST(StartupTest, WebSourceNeverTakesTheConsoleRun) {
-    TqmProgramSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Window};
     // Capitals do not count as "http": this is a console run over nothing, which ends at once.
     const TqmRunResult upper =
         box.Run({"-P:Source=HTTP" + box.Root.string() + "/*.rtf;Target=" + box.Root.string() +
@@ -82,12 +82,12 @@ class WindowChoiceTest : public ::testing::TestWithParam<WindowChoiceCase> {};
 } // namespace
 
 TEST_P(WindowChoiceTest, WithoutDisplayEndsWithTheReason) {
-    TqmProgramSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Window};
     WriteFile(box.Root / "in" / "a.rtf", "{\\rtf1 a}");
     std::string argument = GetParam().argument;
     for (size_t at; (at = argument.find('@')) != std::string::npos;)
         argument.replace(at, 1, box.Root.string());
-    const TqmRunResult r = box.Run({argument}, kNoDisplay);
+    const TqmRunResult r = box.Run({argument}, {.Env = kNoDisplay});
     EXPECT_EQ(r.ExitCode, 1) << r.Err;
     EXPECT_NE(r.Err.find("no display"), std::string::npos) << r.Err;
     EXPECT_NE(r.Err.find("PureConsole=True"), std::string::npos) << r.Err;
@@ -105,17 +105,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StartupTest, LocalPathHoldingHttpIsAConsoleRun) {
-    TqmProgramSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Window};
     WriteFile(box.Root / "srv" / "httpdocs" / "a.rtf", "{\\rtf1 a}");
     const TqmRunResult r = box.Run({"-P:Source=" + (box.Root / "srv" / "httpdocs").string() +
                                     "/*.rtf;Target=" + box.Root.string() + "/out;PureConsole=True"},
-                                   kNoDisplay);
+                                   {.Env = kNoDisplay});
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(ReadFile(box.Root / "out" / "a.txt"), "a");
 }
 
 TEST(StartupTest, InstalledProgramKeepsItsSideFilesInTheUserFolders) {
-    TqmProgramSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Window};
     // Laid out as installed: the desktop entry in the data folder beside the program's folder.
     WriteFile(box.Root / "share" / "applications" / "lumetra-converter.desktop",
               "[Desktop Entry]\n");
@@ -125,7 +125,7 @@ TEST(StartupTest, InstalledProgramKeepsItsSideFilesInTheUserFolders) {
               "Source=" + (box.Root / "in").string() + "/*.rtf\r\nPureConsole=True\r\n");
     const fs::path state = box.Root / "state";
 
-    const TqmRunResult r = box.Run({}, {"XDG_STATE_HOME=" + state.string()});
+    const TqmRunResult r = box.Run({}, {.Env = {"XDG_STATE_HOME=" + state.string()}});
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(ReadFile(box.Root / "in" / "a.txt"), "Hello");
     EXPECT_TRUE(fs::exists(state / "lumetra-converter" / "lumetra-converter.ext"));

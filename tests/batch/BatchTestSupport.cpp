@@ -3,6 +3,7 @@
 
 #include "platform/qmFileSystem.h"
 #include "platform/qmText.h"
+#include "support/qmTestSystem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,21 +14,10 @@
 
 namespace lc::test {
 
-TScratch::TScratch() {
-    std::string pattern = (fs::temp_directory_path() / "lc-batch-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a scratch folder");
-    FDir = pattern + "/";
-}
+TScratch::TScratch() : FDir(MakeTempFolder("lc-batch").string() + "/") {}
 
 TScratch::~TScratch() {
-    std::error_code ec;
-    // Tests make read-only folders; give write access back so that everything can go.
-    for (auto it = fs::recursive_directory_iterator(FDir, ec);
-         it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_directory(ec) && !it->is_symlink(ec))
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(FDir, ec);
+    RemoveTree(FDir);
 }
 
 std::string TScratch::Write(const std::string& relative, const std::string& text) const {

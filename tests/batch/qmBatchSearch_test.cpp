@@ -1,16 +1,16 @@
 // The folder search: which files become items, in which order, and how it ends.
 #include "BatchTestSupport.h"
 #include "platform/qmFileSystem.h"
+#include "support/qmTestSystem.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace lc::test {
 namespace {
@@ -127,7 +127,7 @@ TEST(SearchOrderTest, EachFolderIsTakenByName) {
         (std::vector<std::string>{"a.rtf", "b.rtf", "C.rtf", "k/w.rtf", "M/y.rtf", "z/x.rtf"}));
 }
 
-TEST(SearchLinksTest, FolderCyclesEndAndEachFileComesOnce) {
+TEST(SearchLinksTest, PosixFolderCyclesEndAndEachFileComesOnce) {
     TProjectScope project;
     TScratch dir;
     dir.Write("in/a.rtf");
@@ -138,7 +138,7 @@ TEST(SearchLinksTest, FolderCyclesEndAndEachFileComesOnce) {
     fs::create_directory_symlink(dir.Path("elsewhere"), dir.Path("in/linked"));
     fs::create_symlink(dir.Path("elsewhere/c.rtf"), dir.Path("in/link.rtf"));
     fs::create_symlink(dir.Path("gone.rtf"), dir.Path("in/dangling.rtf"));
-    ASSERT_EQ(::mkfifo(dir.Path("in/pipe.rtf").c_str(), 0600), 0);
+    ASSERT_EQ(MakeFifo(dir.Path("in/pipe.rtf")), std::nullopt);
 
     const std::vector<std::string> names = Search(dir, "in/*.rtf", true);
     EXPECT_EQ(
@@ -201,36 +201,25 @@ TEST(SearchStopTest, DestroyingTheBatchStopsItsSearch) {
 // `body` returned, or nullopt with `why` when neither can be had.
 std::optional<std::string>
 WithoutPrivileges(const TScratch& dir, const std::function<std::string()>& body, std::string& why) {
-    if (::geteuid() != 0)
+    if (!IsPrivileged())
         return body();
-    int out[2];
-    if (::pipe(out) != 0) {
-        why = "no pipe";
-        return std::nullopt;
-    }
     ::chmod(dir.Dir().c_str(), 0755);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(out[0]);
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(3);
-        const std::string seen = body();
-        const bool written = ::write(out[1], seen.data(), seen.size()) == ssize_t(seen.size());
-        ::_exit(written ? 0 : 4);
-    }
-    ::close(out[1]);
-    std::string seen;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        seen.append(buffer, size_t(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    // Opened before the copy gives up its privileges, so that it can still write there.
+    const std::string out = dir.Path("seen");
+    std::optional<TqmProcess> child = TqmProcess::Fork(
+        [&] {
+            if (!BecomeNobody())
+                return 3;
+            const std::string seen = body();
+            const bool written = std::fwrite(seen.data(), 1, seen.size(), stdout) == seen.size();
+            return written && std::fflush(stdout) == 0 ? 0 : 4;
+        },
+        out);
+    if (!child || child->Wait() != 0) {
         why = "cannot become nobody to run without privileges";
         return std::nullopt;
     }
-    return seen;
+    return ReadAll(out);
 }
 
 // Each item as "relative name|status|message".

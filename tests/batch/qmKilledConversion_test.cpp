@@ -3,10 +3,9 @@
 #include "BatchTestSupport.h"
 #include "batch/qmKorvane.h"
 #include "platform/qmFaultFileOps.h"
+#include "support/qmTestSystem.h"
 
 #include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace lc::test {
 namespace {
@@ -19,16 +18,14 @@ struct TKillCase {
     int Nth;    // ... the Nth of its kind
 };
 
-class KilledConversionTest : public testing::TestWithParam<TKillCase> {};
+class PosixKilledConversionTest : public testing::TestWithParam<TKillCase> {};
 
-TEST_P(KilledConversionTest, EverySourceStaysOrHasItsWholeText) {
+TEST_P(PosixKilledConversionTest, EverySourceStaysOrHasItsWholeText) {
     TScratch dir;
     for (int i = 0; i < kFiles; ++i)
         dir.Write("in/d" + std::to_string(i) + ".rtf", "{\\rtf1 text " + std::to_string(i) + "}");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The run, in a process of its own that dies on cue; nothing of gtest runs here.
+    // The run, in a copy of this process that dies on cue; nothing of gtest runs there.
+    std::optional<TqmProcess> child = TqmProcess::Fork([&] {
         TProjectScope project;
         project.Get().ConverterClass = [] { return std::make_unique<TqmKorvane>(); };
         project.Get().SetOption("DeleteSource", "True");
@@ -39,11 +36,10 @@ TEST_P(KilledConversionTest, EverySourceStaysOrHasItsWholeText) {
         TqmBatch batch;
         batch.SetSource(dir.Path("in/*.rtf"), dir.Path("out/"), false);
         RunChain(batch, dir.Path("out/"));
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the step it was to die at";
+        return 0;
+    });
+    ASSERT_TRUE(child) << "no copy of the test process to kill";
+    ASSERT_EQ(child->Wait(), 128 + SIGKILL) << "the run ended before the step it was to die at";
     for (int i = 0; i < kFiles; ++i) {
         const std::string name = "d" + std::to_string(i);
         const bool source = fs::exists(dir.Path("in/" + name + ".rtf"));
@@ -62,7 +58,7 @@ TEST_P(KilledConversionTest, EverySourceStaysOrHasItsWholeText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Steps, KilledConversionTest,
+    Steps, PosixKilledConversionTest,
     testing::Values(TKillCase{"WhilePlacingTexts", TqmFsOp::NameNameless, 20},
                     TKillCase{"BeforeTheFlush", TqmFsOp::SyncFs, 1},
                     TKillCase{"WhileMovingSourcesAside", TqmFsOp::RenameNoReplace, 10},

@@ -4,6 +4,7 @@
 #include "batch/qmSourceFile.h"
 #include "platform/qmFileSystem.h"
 #include "platform/qmTempFile.h"
+#include "support/qmTestSystem.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -56,8 +57,8 @@ TEST_F(KorvaneTest, MissingSourceFailsOnceAndCreatesNoTarget) {
     EXPECT_FALSE(EntryExists(FDir.Path("out/gone.txt")));
 }
 
-TEST_F(KorvaneTest, SourcesThatAreNoFilesFailWithoutWaiting) {
-    ASSERT_EQ(::mkfifo(FDir.Path("pipe.rtf").c_str(), 0600), 0);
+TEST_F(KorvaneTest, PosixSourcesThatAreNoFilesFailWithoutWaiting) {
+    ASSERT_EQ(MakeFifo(FDir.Path("pipe.rtf")), std::nullopt);
     const auto items = Convert({FDir.MakeDir("folder.rtf"), FDir.Path("pipe.rtf")});
     EXPECT_EQ(items[0].Message,
               "Cannot open file \"" + FDir.Path("folder.rtf") + "\". " + SystemReason(EISDIR));
@@ -189,7 +190,7 @@ TEST_F(KorvaneTest, SourceReachedThroughALinkIsConvertedButKept) {
     FProject.Get().SetOption("DeleteSource", "True");
     const std::string outside = FDir.Write("elsewhere/far.rtf", "{\\rtf1 far}");
     const std::string near = FDir.Write("in/near.rtf", "{\\rtf1 near}");
-    ASSERT_EQ(::symlink(FDir.Path("elsewhere").c_str(), FDir.Path("in/linked").c_str()), 0);
+    ASSERT_EQ(MakeLink(FDir.Path("elsewhere"), FDir.Path("in/linked")), std::nullopt);
     TqmBatch batch;
     batch.SetSource(FDir.Path("in/*.rtf"), FDir.Path("out/"), true);
     RunChain(batch, FDir.Path("out/"));

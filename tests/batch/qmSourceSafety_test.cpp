@@ -5,6 +5,7 @@
 #include "platform/qmFaultFileOps.h"
 #include "platform/qmFileSystem.h"
 #include "platform/qmTempFile.h"
+#include "support/qmTestSystem.h"
 
 #include <algorithm>
 #include <cctype>
@@ -205,7 +206,7 @@ TEST_F(SourceSafetyTest, TextReadBackFromTheFileSystemDecidesWhetherTheSourceGoe
 TEST_F(SourceSafetyTest, PathGivenTwiceIsConvertedOnce) {
     FProject.Get().SetOption("DeleteSource", "True");
     const std::string source = FDir.Write("in/doc.rtf", "{\\rtf1 one}");
-    ASSERT_EQ(::symlink(source.c_str(), FDir.Path("in/link.rtf").c_str()), 0);
+    ASSERT_EQ(MakeLink(source, FDir.Path("in/link.rtf")), std::nullopt);
     const auto items = Convert({source, source, FDir.Path("in/link.rtf")});
     ASSERT_EQ(items.size(), 2u); // with zz-last
     EXPECT_EQ(items[0].Kept, "");

@@ -3,6 +3,7 @@
 #include "platform/qmFileSystem.h"
 #include "platform/qmTempFile.h"
 #include "platform/qmText.h"
+#include "support/qmTestSystem.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -201,8 +202,8 @@ TEST(ExistingTargetTest, LinkAtTheTargetIsReplacedNotFollowed) {
     TScratch dir;
     const std::string outside = dir.Write("elsewhere/secret.txt", "keep me");
     dir.MakeDir("out");
-    ASSERT_EQ(::symlink(outside.c_str(), dir.Path("out/a.txt").c_str()), 0);
-    ASSERT_EQ(::symlink(dir.Path("elsewhere/new.txt").c_str(), dir.Path("out/b.txt").c_str()), 0);
+    ASSERT_EQ(MakeLink(outside, dir.Path("out/a.txt")), std::nullopt);
+    ASSERT_EQ(MakeLink(dir.Path("elsewhere/new.txt"), dir.Path("out/b.txt")), std::nullopt);
     TqmBatch batch;
     batch.MarkRunStart();
     TNamingConvertor convertor;

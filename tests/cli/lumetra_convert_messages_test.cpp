@@ -1,6 +1,6 @@
 // What lumetra-convert says on standard error when something fails: the exact line, worded as
 // the coreutils word theirs, and the exit status.
-#include "CliRunner.h"
+#include "support/qmProgramSandbox.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -26,13 +26,13 @@ class LumetraConvertMessagesTest : public ::testing::TestWithParam<MessageCase> 
 // a folder that does not exist.
 TEST_P(LumetraConvertMessagesTest, SaysExactlyThis) {
     const MessageCase& c = GetParam();
-    TqmCliSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Command};
     WriteFile(box.Root / "in" / "a.rtf", kDoc);
     WriteFile(box.Root / "in" / "sub" / "b.rtf", kDoc);
     WriteFile(box.Root / "in" / "c.rtf", kDoc);
     fs::create_directories(box.Root / "in" / "c.txt");
     WriteFile(box.Root / "gone.batch-korvane", box.Expand("Source={root}/gone/*.rtf\n"));
-    const TqmCliResult r = box.Run(c.Args);
+    const TqmRunResult r = box.Run(c.Args);
     EXPECT_EQ(r.Err, box.Expand(c.Err));
     EXPECT_EQ(r.ExitCode, c.ExitCode);
     // Nothing destructive happened on the way, and a run that could not start wrote nothing.
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The headline case: a folder that may not be written to, for the folder maker and for the
 // text itself.
 TEST(LumetraConvertMessagesTest, PermissionDeniedNamesWhatFailed) {
-    TqmCliSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Command};
     WriteFile(box.Root / "in" / "a.rtf", kDoc);
     fs::create_directories(box.Root / "ro");
     ASSERT_EQ(::chmod((box.Root / "ro").c_str(), 0555), 0);
@@ -147,7 +147,7 @@ TEST(LumetraConvertMessagesTest, PermissionDeniedNamesWhatFailed) {
 // failures and warnings and not the summary; a JOURNAL_STREAM that is not standard error's
 // (inherited by a program whose output was redirected) changes nothing.
 TEST(LumetraConvertMessagesTest, JournalLinesCarryTheirPriority) {
-    TqmCliSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Command};
     WriteFile(box.Root / "in" / "a.rtf", "{\\rtf1\\ansi Text} and more");
     WriteFile(box.Root / "stderr", "");
     struct stat st {};
@@ -156,7 +156,7 @@ TEST(LumetraConvertMessagesTest, JournalLinesCarryTheirPriority) {
         "JOURNAL_STREAM=" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
     const std::vector<std::string> args = {"-v", "--rename-source=.done", "{root}/in/a.rtf",
                                            "{root}/in/missing.rtf"};
-    const TqmCliResult journal = box.Run(args, {}, {}, {stream});
+    const TqmRunResult journal = box.Run(args, {.Env = {stream}});
     EXPECT_EQ(journal.ExitCode, 1);
     EXPECT_EQ(journal.Err.rfind(
                   box.Expand("<4>lumetra-convert: {root}/in/a.rtf: source kept: content after the "
@@ -169,13 +169,13 @@ TEST(LumetraConvertMessagesTest, JournalLinesCarryTheirPriority) {
               0u)
         << journal.Err;
 
-    const TqmCliResult elsewhere = box.Run(args, {}, {}, {"JOURNAL_STREAM=1:1"});
+    const TqmRunResult elsewhere = box.Run(args, {.Env = {"JOURNAL_STREAM=1:1"}});
     EXPECT_EQ(elsewhere.Err.find('<'), std::string::npos) << elsewhere.Err;
 }
 
 TEST(LumetraConvertMessagesTest, HelpEndsWithWhereToReportBugs) {
-    TqmCliSandbox box;
-    const TqmCliResult r = box.Run({"--help"});
+    TqmProgramSandbox box{EqmSandbox::Command};
+    const TqmRunResult r = box.Run({"--help"});
     EXPECT_EQ(r.ExitCode, 0);
     const std::string end = "\nReport bugs to: support@example.com\n"
                             "Lumetra Converter home page: <http://www.example.com>\n";

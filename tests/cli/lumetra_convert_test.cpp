@@ -1,5 +1,5 @@
 // lumetra-convert end to end: command lines with their output, files and exit status.
-#include "CliRunner.h"
+#include "support/qmProgramSandbox.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -39,14 +39,14 @@ class LumetraConvertTest : public ::testing::TestWithParam<CliCase> {};
 // in/a.rtf, in/b.rtf and in/sub/c.rtf, plus what the row adds.
 TEST_P(LumetraConvertTest, RunsAsTheRowSays) {
     const CliCase& c = GetParam();
-    TqmCliSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Command};
     WriteFile(box.Root / "in" / "a.rtf", kDocA);
     WriteFile(box.Root / "in" / "b.rtf", kDocB);
     WriteFile(box.Root / "in" / "sub" / "c.rtf", kDocC);
     for (const auto& [path, bytes] : c.Before)
         WriteFile(box.Root / path, box.Expand(bytes));
 
-    const TqmCliResult r = box.Run(c.Args, box.Expand(c.Input));
+    const TqmRunResult r = box.Run(c.Args, {.Input = box.Expand(c.Input)});
     EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Err;
     EXPECT_EQ(r.Out, box.Expand(c.Out));
     for (const auto& [path, bytes] : c.Files) {
@@ -60,7 +60,7 @@ TEST_P(LumetraConvertTest, RunsAsTheRowSays) {
     if (c.ExitCode == 2) {
         EXPECT_NE(r.Err.find("Try 'lumetra-convert --help'"), std::string::npos) << r.Err;
     }
-    EXPECT_FALSE(box.OpenedLinks());
+    EXPECT_TRUE(box.OpenedLinks(0).empty());
 }
 
 // The command's own form: LF line ends and a line end closing the text.
@@ -382,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Like cp: nothing to say when all went well, unless asked or watched.
 TEST(LumetraConvertSummaryTest, OnlyAfterAFailureOrWhenAsked) {
-    TqmCliSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Command};
     WriteFile(box.Root / "in" / "a.rtf", kDocA);
     const std::string summary = "lumetra-convert: 1 converted, 0 skipped, 0 failed in ";
     const std::string failed = "lumetra-convert: 1 converted, 0 skipped, 1 failed in ";
@@ -392,7 +392,7 @@ TEST(LumetraConvertSummaryTest, OnlyAfterAFailureOrWhenAsked) {
              {{"-v", "{root}/in/a.rtf"}, summary},
              {{"{root}/in/a.rtf", "{root}/none.rtf"}, failed},
              {{"-q", "{root}/in/a.rtf", "{root}/none.rtf"}, ""}}) {
-        const TqmCliResult r = box.Run(args);
+        const TqmRunResult r = box.Run(args);
         const size_t at = r.Err.find("lumetra-convert: 1 converted");
         if (expected.empty()) {
             EXPECT_EQ(at, std::string::npos) << r.Err;
@@ -404,7 +404,7 @@ TEST(LumetraConvertSummaryTest, OnlyAfterAFailureOrWhenAsked) {
 
 // A folder the search cannot open hides files: the run fails, as grep -r and cp -r do.
 TEST(LumetraConvertFolderTest, AFolderThatCannotBeReadFailsTheRun) {
-    TqmCliSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Command};
     WriteFile(box.Root / "in" / "a.rtf", kDocA);
     WriteFile(box.Root / "in" / "locked" / "b.rtf", kDocB);
     ASSERT_EQ(::chmod((box.Root / "in" / "locked").c_str(), 0), 0);
@@ -430,14 +430,14 @@ TEST(LumetraConvertFolderTest, AFolderThatCannotBeReadFailsTheRun) {
 }
 
 TEST(LumetraConvertMessageTest, SayWhatFailedAndStayShort) {
-    TqmCliSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Command};
     WriteFile(box.Root / "in" / "a.rtf", kDocA);
-    const TqmCliResult full = box.Run({"-c", "{root}/in/a.rtf"}, {}, "/dev/full");
+    const TqmRunResult full = box.Run({"-c", "{root}/in/a.rtf"}, {.Out = "/dev/full"});
     EXPECT_EQ(full.ExitCode, 1);
     EXPECT_EQ(full.Err.rfind("lumetra-convert: write error: No space left on device\n", 0), 0u)
         << full.Err;
     // A long pattern is not echoed whole (one argument holds at most 128 KiB).
-    const TqmCliResult filter = box.Run({"--filter=(" + std::string(100'000, 'a'), "{root}/in"});
+    const TqmRunResult filter = box.Run({"--filter=(" + std::string(100'000, 'a'), "{root}/in"});
     EXPECT_EQ(filter.ExitCode, 2);
     EXPECT_NE(filter.Err.find("... (100001 bytes)"), std::string::npos)
         << filter.Err.substr(0, 300);
@@ -445,7 +445,7 @@ TEST(LumetraConvertMessageTest, SayWhatFailedAndStayShort) {
 }
 
 TEST(LumetraConvertProgressTest, DrawsOneLineOnATerminalAndClearsIt) {
-    TqmCliSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Command};
     for (int i = 0; i < 20; ++i)
         WriteFile(box.Root / "in" / ("d" + std::to_string(i) + ".rtf"), kDocB);
 
@@ -466,16 +466,16 @@ TEST(LumetraConvertProgressTest, DrawsOneLineOnATerminalAndClearsIt) {
     EXPECT_NE(dumb.find("lumetra-convert: 20 converted"), std::string::npos) << dumb;
 
     // On a pipe there is no progress line unless asked for.
-    const TqmCliResult piped = box.Run({"{root}/in"});
+    const TqmRunResult piped = box.Run({"{root}/in"});
     EXPECT_EQ(piped.Err.find('\r'), std::string::npos) << piped.Err;
-    const TqmCliResult asked = box.Run({"--progress", "{root}/in"});
+    const TqmRunResult asked = box.Run({"--progress", "{root}/in"});
     EXPECT_TRUE(std::regex_search(asked.Err, line)) << asked.Err;
 }
 
 // As cp -u: a text older than its source is replaced, a newer one kept, a missing one written;
 // a dry run lists the same.
 TEST(LumetraConvertUpdateTest, ConvertsOnlySourcesNewerThanTheirText) {
-    TqmCliSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Command};
     WriteFile(box.Root / "in" / "a.rtf", kDocA);
     WriteFile(box.Root / "in" / "b.rtf", kDocB);
     WriteFile(box.Root / "in" / "sub" / "c.rtf", kDocC);
@@ -485,9 +485,9 @@ TEST(LumetraConvertUpdateTest, ConvertsOnlySourcesNewerThanTheirText) {
     fs::last_write_time(box.Root / "in" / "a.txt", sourceTime - std::chrono::seconds(5));
     fs::last_write_time(box.Root / "in" / "b.txt", sourceTime + std::chrono::seconds(5));
 
-    const TqmCliResult listed = box.Run({"-n", "--update", "{root}/in/b.rtf"});
+    const TqmRunResult listed = box.Run({"-n", "--update", "{root}/in/b.rtf"});
     EXPECT_EQ(listed.Out, box.Expand("{root}/in/b.rtf -> (skipped: the target exists)\n"));
-    const TqmCliResult r = box.Run({"-v", "--update", "-r", "{root}/in"});
+    const TqmRunResult r = box.Run({"-v", "--update", "-r", "{root}/in"});
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_NE(r.Err.find("2 converted, 1 skipped"), std::string::npos) << r.Err;
     EXPECT_EQ(ReadFile(box.Root / "in" / "a.txt"), kTextA);
@@ -501,7 +501,7 @@ TEST(LumetraConvertUpdateTest, ConvertsOnlySourcesNewerThanTheirText) {
 // text is another stays, skipped.
 TEST(LumetraConvertUpdateTest, FinishesSourcesWhoseOwnTextIsThere) {
     for (const char* tidy : {"--delete-source", "--rename-source=.done"}) {
-        TqmCliSandbox box;
+        TqmProgramSandbox box{EqmSandbox::Command};
         WriteFile(box.Root / "in" / "a.rtf", kDocA);
         WriteFile(box.Root / "in" / "b.rtf", kDocB);
         WriteFile(box.Root / "in" / "a.txt", kTextA);
@@ -510,7 +510,7 @@ TEST(LumetraConvertUpdateTest, FinishesSourcesWhoseOwnTextIsThere) {
         fs::last_write_time(box.Root / "in" / "a.txt", later);
         fs::last_write_time(box.Root / "in" / "b.txt", later);
 
-        const TqmCliResult r =
+        const TqmRunResult r =
             box.Run({"-v", "--update", tidy, "--log={root}/log", "-r", "{root}/in"});
         EXPECT_EQ(r.ExitCode, 0) << r.Err;
         const bool renames = std::string(tidy) != "--delete-source";
@@ -532,7 +532,7 @@ TEST(LumetraConvertUpdateTest, FinishesSourcesWhoseOwnTextIsThere) {
 // go as asked; an aside that a run still at work holds (its lock taken) is left alone, and one
 // whose name is taken again is kept and said.
 TEST(LumetraConvertAsideTest, PutsBackWhatAKilledRunLeftAndLeavesALiveRunsAlone) {
-    TqmCliSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Command};
     const fs::path in = box.Root / "in";
     WriteFile(in / ".lumetra-abcdefghijkl-a.rtf.src", kDocA);
     WriteFile(in / "sub" / ".lumetra-abcdefghijkl-c.rtf.src", kDocC);
@@ -543,7 +543,7 @@ TEST(LumetraConvertAsideTest, PutsBackWhatAKilledRunLeftAndLeavesALiveRunsAlone)
     ASSERT_GE(live, 0);
     ASSERT_EQ(::flock(live, LOCK_EX | LOCK_NB), 0);
 
-    const TqmCliResult r =
+    const TqmRunResult r =
         box.Run({"-v", "-r", "--delete-source", "--log={root}/log", "{root}/in"});
     ::close(live);
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
@@ -573,13 +573,13 @@ TEST(LumetraConvertAsideTest, PutsBackWhatAKilledRunLeftAndLeavesALiveRunsAlone)
 // run's own texts), and said so once, on standard error with -v and in the log; a skipped
 // document writes a Skipped line, never a Success line.
 TEST(LumetraConvertPassedOverTest, TellsOnceHowManyAndWhy) {
-    TqmCliSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Command};
     WriteFile(box.Root / "in" / "a.rtf", kDocA);
     WriteFile(box.Root / "in" / "b.rtf", kDocB);
     WriteFile(box.Root / "in" / "out" / "x.rtf", kDocB);
     WriteFile(box.Root / "in" / "out" / "deep" / "y.rtf", kDocC);
     WriteFile(box.Root / "in" / "out" / "b.txt", kOld);
-    const TqmCliResult r = box.Run(
+    const TqmRunResult r = box.Run(
         {"-v", "-r", "--overwrite=skip", "-o", "{root}/in/out", "--log={root}/log", "{root}/in"});
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     const std::string why = "2 documents were passed over: this is the run's target folder";
@@ -600,13 +600,13 @@ TEST(LumetraConvertPassedOverTest, TellsOnceHowManyAndWhy) {
 }
 
 TEST(LumetraConvertHelpTest, HelpAndVersion) {
-    TqmCliSandbox box;
-    const TqmCliResult help = box.Run({"--help"});
+    TqmProgramSandbox box{EqmSandbox::Command};
+    const TqmRunResult help = box.Run({"--help"});
     EXPECT_EQ(help.ExitCode, 0);
     for (const char* part : {"Usage: lumetra-convert [OPTION]... PATH...", "--overwrite=WHEN",
                              "Exit status:", "Examples:"})
         EXPECT_NE(help.Out.find(part), std::string::npos) << part;
-    const TqmCliResult version = box.Run({"--version"});
+    const TqmRunResult version = box.Run({"--version"});
     EXPECT_EQ(version.ExitCode, 0);
     EXPECT_TRUE(std::regex_match(
         version.Out, std::regex("lumetra-convert \\(Lumetra Converter\\) [0-9.]+\n"
@@ -619,7 +619,7 @@ TEST(LumetraConvertHelpTest, HelpAndVersion) {
 // an array job splits it: with --parents the runs together make the tree that one run makes,
 // and no text replaces another's.
 TEST(LumetraConvertParentsTest, AListSplitOverRunsGivesTheTreeOfOneRun) {
-    TqmCliSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Command};
     const std::vector<std::string> sources = {"x/a.rtf", "y/a.rtf", "y/z/a.rtf", "b.rtf"};
     std::string whole;
     for (const std::string& source : sources) {

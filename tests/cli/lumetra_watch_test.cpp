@@ -1,6 +1,6 @@
 // lumetra-convert --watch end to end: a real watcher on a scratch tree, files arriving the ways
 // people and programs bring them, and the run's end on a signal.
-#include "CliRunner.h"
+#include "support/qmProgramSandbox.h"
 
 #include <algorithm>
 #include <csignal>
@@ -32,7 +32,7 @@ size_t Count(const std::string& text, const std::string& needle) {
 // A watcher on {root}/in, logging to {root}/log, started and ready before a row acts.
 class TqmWatcher {
 public:
-    TqmWatcher(const TqmCliSandbox& box, std::vector<std::string> extra) : FBox(box) {
+    TqmWatcher(const TqmProgramSandbox& box, std::vector<std::string> extra) : FBox(box) {
         std::vector<std::string> args = {"--watch", "-r",           "-j",
                                          "2",       "--settle=300", "--log={root}/log"};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -40,14 +40,14 @@ public:
         if (std::none_of(extra.begin(), extra.end(),
                          [](const std::string& arg) { return arg.starts_with("--project="); }))
             args.push_back("{root}/in");
-        FPid = box.Start(args);
+        FRun.emplace(box.Start(args));
         EXPECT_TRUE(WaitUntil([&] { return Err().find("watching") != std::string::npos; }))
             << Err();
     }
     ~TqmWatcher() {
-        if (FPid > 0) {
-            ::kill(FPid, SIGKILL);
-            FBox.Finish(FPid);
+        if (FRun) {
+            FRun->Kill();
+            FBox.Finish(*FRun);
         }
     }
     TqmWatcher(const TqmWatcher&) = delete;
@@ -60,19 +60,19 @@ public:
         return WaitUntil([&] { return Count(Log(), FBox.Expand(part)) >= count; });
     }
     // Stops and goes on reading events: what comes meanwhile waits in the kernel's queue.
-    void Pause() const { ::kill(FPid, SIGSTOP); }
-    void Resume() const { ::kill(FPid, SIGCONT); }
-    void Signal(int signal) const { ::kill(FPid, signal); }
-    TqmCliResult Stop(int signal = SIGTERM) {
-        ::kill(FPid, signal);
-        const TqmCliResult r = FBox.Finish(FPid);
-        FPid = -1;
+    void Pause() const { Signal(SIGSTOP); }
+    void Resume() const { Signal(SIGCONT); }
+    void Signal(int signal) const { ::kill(static_cast<pid_t>(FRun->Id()), signal); }
+    TqmRunResult Stop(int signal = SIGTERM) {
+        Signal(signal);
+        const TqmRunResult r = FBox.Finish(*FRun);
+        FRun.reset();
         return r;
     }
 
 private:
-    const TqmCliSandbox& FBox;
-    pid_t FPid = -1;
+    const TqmProgramSandbox& FBox;
+    std::optional<TqmProcess> FRun;
 };
 
 struct WatchCase {
@@ -80,7 +80,7 @@ struct WatchCase {
     std::vector<std::string> Args;
     // Made before the watcher starts, below the root.
     std::map<std::string, std::string> Before;
-    std::function<void(const TqmCliSandbox&, TqmWatcher&)> Act;
+    std::function<void(const TqmProgramSandbox&, TqmWatcher&)> Act;
     // Texts expected once the watcher is stopped ("" absent), and lines counted in the log.
     std::map<std::string, std::string> Texts;
     std::map<std::string, size_t> LogLines;
@@ -95,7 +95,7 @@ class LumetraWatchTest : public ::testing::TestWithParam<WatchCase> {};
 
 TEST_P(LumetraWatchTest, ConvertsEachArrivalOnce) {
     const WatchCase& c = GetParam();
-    TqmCliSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Command};
     for (const auto& [path, bytes] : c.Before)
         WriteFile(box.Root / path, box.Expand(bytes));
     TqmWatcher watcher(box, c.Args);
@@ -110,7 +110,7 @@ TEST_P(LumetraWatchTest, ConvertsEachArrivalOnce) {
             })) << path;
         }
     }
-    const TqmCliResult r = c.ExitCode == 0 ? watcher.Stop() : watcher.Stop(0);
+    const TqmRunResult r = c.ExitCode == 0 ? watcher.Stop() : watcher.Stop(0);
     EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Err;
     for (const auto& [path, text] : c.Texts) {
         if (text.empty()) {
@@ -136,7 +136,7 @@ const auto kWriterPause = std::chrono::milliseconds(400); // well above a settle
 // More events than the kernel queues for a reader (fs.inotify.max_queued_events, 16384 by
 // default), each unlike the one before so that none are merged, then a document whose own
 // events are lost.
-void OverflowTheQueue(const TqmCliSandbox& box) {
+void OverflowTheQueue(const TqmProgramSandbox& box) {
     const int a = ::open((box.Root / "in" / "noise-a.dat").c_str(), O_WRONLY | O_CREAT, 0644);
     const int b = ::open((box.Root / "in" / "noise-b.dat").c_str(), O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(a, 0);
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
             "WrittenInOneGo",
             {},
             {{"in/old.rtf", Doc("Old")}, {"in/done.rtf", Doc("Done")}, {"in/done.txt", "kept"}},
-            [](const TqmCliSandbox& box, TqmWatcher&) {
+            [](const TqmProgramSandbox& box, TqmWatcher&) {
                 WriteFile(box.Root / "in" / "a.rtf", Doc("One"));
             },
             {{"in/a.txt", "One\n"}, {"in/old.txt", "Old\n"}, {"in/done.txt", "kept"}},
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"in/.lumetra-mnopqrstuvwx-b.rtf.src", Doc("Old B")},
                    {"in/a.txt", "A\n"},
                    {"in/b.rtf", Doc("B")}},
-                  [](const TqmCliSandbox& box, TqmWatcher&) {
+                  [](const TqmProgramSandbox& box, TqmWatcher&) {
                       EXPECT_TRUE(WaitUntil([&] {
                           return !fs::exists(box.Root / "in" / "a.rtf") &&
                                  !fs::exists(box.Root / "in" / "c.rtf") &&
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         WatchCase{"WrittenInThreeOpens",
                   {"--settle=3000"},
                   {},
-                  [](const TqmCliSandbox& box, TqmWatcher&) {
+                  [](const TqmProgramSandbox& box, TqmWatcher&) {
                       const fs::path a = box.Root / "in" / "a.rtf";
                       Append(a, "{\\rtf1\\ansi Part one, ");
                       std::this_thread::sleep_for(kPause);
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         WatchCase{"WriterPausingLongerThanTheSettleTime",
                   {"--delete-source", "--settle=100"},
                   {},
-                  [](const TqmCliSandbox& box, TqmWatcher&) {
+                  [](const TqmProgramSandbox& box, TqmWatcher&) {
                       const int fd = ::open((box.Root / "in" / "slow.rtf").c_str(),
                                             O_WRONLY | O_CREAT | O_EXCL, 0644);
                       ASSERT_GE(fd, 0);
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
             "MovedInWhileStillOpenForWriting",
             {"--delete-source", "-o", "{root}/out"},
             {},
-            [](const TqmCliSandbox& box, TqmWatcher&) {
+            [](const TqmProgramSandbox& box, TqmWatcher&) {
                 fs::create_directories(box.Root / "stage");
                 const int fd = ::open((box.Root / "stage" / "m.rtf").c_str(),
                                       O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
         WatchCase{"MovedInFromAnotherFolder",
                   {"-o", "{root}/out"},
                   {{"stage/m.rtf", Doc("Moved")}},
-                  [](const TqmCliSandbox& box, TqmWatcher&) {
+                  [](const TqmProgramSandbox& box, TqmWatcher&) {
                       fs::rename(box.Root / "stage" / "m.rtf", box.Root / "in" / "m.rtf");
                   },
                   {{"out/m.txt", "Moved\n"}},
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
         WatchCase{"CopiedInWithCp",
                   {},
                   {{"stage/c.rtf", Doc("Copied{\\*\\junk " + std::string(400000, 'a') + "}")}},
-                  [](const TqmCliSandbox& box, TqmWatcher&) {
+                  [](const TqmProgramSandbox& box, TqmWatcher&) {
                       EXPECT_EQ(RunProgram({"cp", box.Expand("{root}/stage/c.rtf"),
                                             box.Expand("{root}/in/")}),
                                 0);
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
         WatchCase{"NewSubfolderWithMkdirAndCpR",
                   {"-o", "{root}/out"},
                   {{"stage/tree/x.rtf", Doc("X")}, {"stage/tree/deeper/y.rtf", Doc("Y")}},
-                  [](const TqmCliSandbox& box, TqmWatcher&) {
+                  [](const TqmProgramSandbox& box, TqmWatcher&) {
                       EXPECT_EQ(RunProgram({"mkdir", "-p", box.Expand("{root}/in/new/deep")}), 0);
                       EXPECT_EQ(RunProgram({"cp", "-r", box.Expand("{root}/stage/tree"),
                                             box.Expand("{root}/in/new/deep/")}),
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
         WatchCase{"ChangedSourceConvertedAgain",
                   {},
                   {},
-                  [](const TqmCliSandbox& box, TqmWatcher& watcher) {
+                  [](const TqmProgramSandbox& box, TqmWatcher& watcher) {
                       WriteFile(box.Root / "in" / "a.rtf", Doc("First"));
                       ASSERT_TRUE(watcher.LogHas("Success => {root}/in/a.rtf"));
                       WriteFile(box.Root / "in" / "a.rtf", Doc("Second"));
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
         WatchCase{"DeleteSourceLeavesNoSourceWithAText",
                   {"--delete-source"},
                   {{"in/old.rtf", Doc("Old")}},
-                  [](const TqmCliSandbox& box, TqmWatcher&) {
+                  [](const TqmProgramSandbox& box, TqmWatcher&) {
                       for (const char* name : {"d1", "d2", "d3"})
                           WriteFile(box.Root / "in" / "sub" / (std::string(name) + ".rtf"),
                                     Doc(name));
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
         WatchCase{"SubfolderRemovedAndRecreated",
                   {},
                   {{"in/sub/s.rtf", Doc("S")}},
-                  [](const TqmCliSandbox& box, TqmWatcher& watcher) {
+                  [](const TqmProgramSandbox& box, TqmWatcher& watcher) {
                       ASSERT_TRUE(watcher.LogHas("Success => {root}/in/sub/s.rtf"));
                       fs::remove_all(box.Root / "in" / "sub");
                       ASSERT_TRUE(watcher.LogHas("Watch => {root}/in/sub/"));
@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
         WatchCase{"SubfolderMovedWithinTheTree",
                   {},
                   {{"in/a/deep/s.rtf", Doc("S")}},
-                  [](const TqmCliSandbox& box, TqmWatcher& watcher) {
+                  [](const TqmProgramSandbox& box, TqmWatcher& watcher) {
                       ASSERT_TRUE(watcher.LogHas("Success => {root}/in/a/deep/s.rtf"));
                       fs::rename(box.Root / "in" / "a", box.Root / "in" / "b");
                       WriteFile(box.Root / "in" / "b" / "deep" / "t.rtf", Doc("T"));
@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
         WatchCase{"ItsOwnTextsAreNoSourcesWhateverTheMask",
                   {"--project={root}/p.batch-korvane"},
                   {{"p.batch-korvane", "Source={root}/in/*.*\n"}},
-                  [](const TqmCliSandbox& box, TqmWatcher& watcher) {
+                  [](const TqmProgramSandbox& box, TqmWatcher& watcher) {
                       WriteFile(box.Root / "in" / "a.rtf", Doc("One"));
                       ASSERT_TRUE(watcher.LogHas("Success => {root}/in/a.rtf"));
                       WriteFile(box.Root / "in" / "b.doc", Doc("Two"));
@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
             "EventsLostToAnOverflowAreFoundAgain",
             {},
             {},
-            [](const TqmCliSandbox& box, TqmWatcher& watcher) {
+            [](const TqmProgramSandbox& box, TqmWatcher& watcher) {
                 watcher.Pause();
                 OverflowTheQueue(box);
                 watcher.Resume();
@@ -359,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
         WatchCase{"SubfolderMadeDuringLostEventsIsWatched",
                   {},
                   {},
-                  [](const TqmCliSandbox& box, TqmWatcher& watcher) {
+                  [](const TqmProgramSandbox& box, TqmWatcher& watcher) {
                       watcher.Pause();
                       OverflowTheQueue(box);
                       fs::create_directories(box.Root / "in" / "made");
@@ -373,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
         WatchCase{"WatchedRootRemovedEndsWithOne",
                   {},
                   {},
-                  [](const TqmCliSandbox& box, TqmWatcher& watcher) {
+                  [](const TqmProgramSandbox& box, TqmWatcher& watcher) {
                       fs::remove_all(box.Root / "in");
                       ASSERT_TRUE(watcher.LogHas("Watch => {root}/in/"));
                   },
@@ -385,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A log rotated by renaming, deleted, or reopened on SIGHUP goes on under its name; the watch
 // goes on too.
 TEST(LumetraWatchLogTest, RotatedDeletedOrSighupLogGoesOnUnderItsName) {
-    TqmCliSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Command};
     TqmWatcher watcher(box, {});
     const fs::path log = box.Root / "log";
     const auto converted = [&](const std::string& name) {
@@ -402,7 +402,7 @@ TEST(LumetraWatchLogTest, RotatedDeletedOrSighupLogGoesOnUnderItsName) {
     watcher.Signal(SIGHUP);
     ASSERT_TRUE(watcher.LogHas("Watch => {root}/log => the log was opened anew"));
     ASSERT_TRUE(converted("d"));
-    const TqmCliResult r = watcher.Stop();
+    const TqmRunResult r = watcher.Stop();
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(Count(ReadFile(log), "Success =>"), 1u) << ReadFile(log);
 }
@@ -410,7 +410,7 @@ TEST(LumetraWatchLogTest, RotatedDeletedOrSighupLogGoesOnUnderItsName) {
 // A stop in the middle of a burst: each document is either converted, with its text whole and
 // its log line, or still there to be converted by the next start; no text is ever partial.
 TEST(LumetraWatchStopTest, SigtermDuringABurstLosesNothing) {
-    TqmCliSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Command};
     constexpr int kFiles = 1000;
     for (int i = 0; i < kFiles; ++i)
         WriteFile(box.Root / "stage" / ("d" + std::to_string(i) + ".rtf"),
@@ -420,7 +420,7 @@ TEST(LumetraWatchStopTest, SigtermDuringABurstLosesNothing) {
         fs::rename(box.Root / "stage" / ("d" + std::to_string(i) + ".rtf"),
                    box.Root / "in" / ("d" + std::to_string(i) + ".rtf"));
     ASSERT_TRUE(watcher.LogHas("Success =>"));
-    const TqmCliResult r = watcher.Stop();
+    const TqmRunResult r = watcher.Stop();
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
 
     const std::string log = ReadFile(box.Root / "log");
@@ -454,7 +454,7 @@ TEST(LumetraWatchStopTest, SigtermDuringABurstLosesNothing) {
 // has one whole text and one Success line (the killed watch wrote it once the text was placed;
 // a kill between the placing and the line leaves each converter's document then without).
 TEST(LumetraWatchStopTest, RestartAfterSigkillFinishesWhatTheKilledWatchBegan) {
-    TqmCliSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Command};
     constexpr int kFiles = 1000;
     const auto name = [](int i) { return "d" + std::to_string(i); };
     for (int i = 0; i < kFiles; ++i)
@@ -476,7 +476,7 @@ TEST(LumetraWatchStopTest, RestartAfterSigkillFinishesWhatTheKilledWatchBegan) {
     const int left = sourcesLeft();
     TqmWatcher restarted(box, {"--delete-source", "--settle=50"});
     EXPECT_TRUE(WaitUntil([&] { return sourcesLeft() == 0; })) << sourcesLeft() << " of " << left;
-    const TqmCliResult r = restarted.Stop();
+    const TqmRunResult r = restarted.Stop();
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
 
     const std::string log = ReadFile(box.Root / "log");
@@ -503,13 +503,13 @@ TEST(LumetraWatchStopTest, RestartAfterSigkillFinishesWhatTheKilledWatchBegan) {
 // them into one text; the other says at most once that another run took it, never that it
 // kept it and never that it failed.
 TEST(LumetraWatchTwoRunsTest, TwoWatchesOnOneInboxGiveEachDocumentOneText) {
-    TqmCliSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Command};
     constexpr int kFiles = 400;
     const auto name = [](int i) { return "d" + std::to_string(i); };
     for (int i = 0; i < kFiles; ++i)
         WriteFile(box.Root / "stage" / (name(i) + ".rtf"), Doc("Text " + std::to_string(i)));
     fs::create_directories(box.Root / "in");
-    std::vector<pid_t> watches;
+    std::vector<TqmProcess> watches;
     for (const char* log : {"--log={root}/log1", "--log={root}/log2"}) {
         watches.push_back(
             box.Start({"--watch", "-j", "2", "--settle=50", "--delete-source", log, "{root}/in"}));
@@ -525,9 +525,9 @@ TEST(LumetraWatchTwoRunsTest, TwoWatchesOnOneInboxGiveEachDocumentOneText) {
         return n;
     };
     EXPECT_TRUE(WaitUntil([&] { return sourcesLeft() == 0; })) << sourcesLeft();
-    for (const pid_t pid : watches) {
-        ::kill(pid, SIGTERM);
-        EXPECT_EQ(box.Finish(pid).ExitCode, 0);
+    for (TqmProcess& watch : watches) {
+        ::kill(static_cast<pid_t>(watch.Id()), SIGTERM);
+        EXPECT_EQ(box.Finish(watch).ExitCode, 0);
     }
     const std::string one = ReadFile(box.Root / "log1");
     const std::string two = ReadFile(box.Root / "log2");

@@ -3,19 +3,14 @@
 #include "cli/qmCliDocs.h"
 #include "cli/qmCliOptionTable.h"
 #include "cli/qmCliOptions.h"
+#include "support/qmTestSystem.h"
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 using namespace lc::cli;
 
@@ -185,29 +180,8 @@ printf '%s\n' "${COMPREPLY[@]}")";
         "bash",           "-c", kScript, "bash", LC_BUILT_DATA "/completion/lumetra-convert",
         "lumetra-convert"};
     args.insert(args.end(), words.begin(), words.end());
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const std::string out =
-        (std::filesystem::temp_directory_path() / ("lc-offers-" + std::to_string(::getpid())))
-            .string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, "bash", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (rc != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        ::unlink(out.c_str());
-        return "(bash or its completion could not run)";
-    }
-    std::string offers = Read(out);
-    ::unlink(out.c_str());
-    return offers;
+    const auto run = lc::test::ProgramOutput(args);
+    return run && run->ExitCode == 0 ? run->Out : "(bash or its completion could not run)";
 }
 
 // The made completion works in bash: an option's values, and the options a start fits.

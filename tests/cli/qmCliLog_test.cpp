@@ -1,6 +1,6 @@
 // The log of a lumetra-convert run: never one of its documents or texts, never emptied, and a
 // run that cannot write it ends without touching more sources.
-#include "CliRunner.h"
+#include "support/qmProgramSandbox.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -28,14 +28,14 @@ class LogPlacementTest : public ::testing::TestWithParam<LogPlaceCase> {};
 // before anything is touched.
 TEST_P(LogPlacementTest, RefusesALogThatIsADocumentOrAText) {
     const LogPlaceCase& c = GetParam();
-    TqmCliSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Command};
     WriteFile(box.Root / "in" / "c.rtf", kDoc);
     WriteFile(box.Root / "in" / "sub" / "d.rtf", kDoc);
     WriteFile(box.Root / "out" / "c.txt", "an older text");
     if (c.Link)
         fs::create_hard_link(box.Root / "in" / "c.rtf", box.Expand(c.Link));
 
-    const TqmCliResult r = box.Run(c.Args);
+    const TqmRunResult r = box.Run(c.Args);
     EXPECT_EQ(r.ExitCode, 2) << r.Err;
     EXPECT_NE(r.Err.find("The log file"), std::string::npos) << r.Err;
     EXPECT_EQ(ReadFile(box.Root / "in" / "c.rtf"), kDoc);
@@ -67,10 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(CliLogTest, AnExistingLogIsAppendedTo) {
-    TqmCliSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Command};
     WriteFile(box.Root / "in" / "c.rtf", kDoc);
     WriteFile(box.Root / "run.log", "earlier line\r\n");
-    const TqmCliResult r = box.Run({"-q", "--log", "{root}/run.log", "{root}/in/c.rtf"});
+    const TqmRunResult r = box.Run({"-q", "--log", "{root}/run.log", "{root}/in/c.rtf"});
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(ReadFile(box.Root / "run.log"),
               box.Expand("earlier line\r\nSuccess => {root}/in/c.rtf => {root}/in/c.txt\r\n"));
@@ -81,10 +81,10 @@ TEST(CliLogTest, AnExistingLogIsAppendedTo) {
 TEST(CliLogTest, ALogThatFailsEndsTheRunAndKeepsEverySource) {
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full here";
-    TqmCliSandbox box;
+    TqmProgramSandbox box{EqmSandbox::Command};
     for (int i = 0; i < 20; ++i)
         WriteFile(box.Root / "in" / ("d" + std::to_string(i) + ".rtf"), kDoc);
-    const TqmCliResult r =
+    const TqmRunResult r =
         box.Run({"--delete-source", "-j", "2", "--log", "/dev/full", "{root}/in"});
     EXPECT_EQ(r.ExitCode, 2) << r.Err;
     EXPECT_NE(r.Err.find("No space left on device"), std::string::npos) << r.Err;

@@ -4,13 +4,12 @@
 #include "platform/qmOpener.h"
 #include "platform/qmText.h"
 #include "project/qmProject.h"
+#include "support/qmTestSystem.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace lc;
 namespace fs = std::filesystem;
@@ -21,7 +20,7 @@ class InfoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Dir = fs::temp_directory_path() /
-              ("lc-info-" + std::to_string(::getpid()) + "-" +
+              ("lc-info-" + std::to_string(test::ProcessId()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(Dir);
         fs::create_directories(Dir / "prog");
@@ -118,26 +117,22 @@ TEST_F(InfoTest, AddCounterRules) {
 
 // Runs that end at the same moment each count: the store is read again and written under a
 // lock, never written from what one run read at its start.
-TEST_F(InfoTest, RunsEndingAtOnceLoseNoCount) {
+TEST_F(InfoTest, PosixRunsEndingAtOnceLoseNoCount) {
     constexpr int kRuns = 50;
-    std::vector<pid_t> children;
+    std::vector<test::TqmProcess> children;
     for (int process = 0; process < 2; ++process) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
+        std::optional<test::TqmProcess> child = test::TqmProcess::Fork([&] {
             for (int run = 0; run < kRuns; ++run) {
                 TqmInfo info(Exe, Settings());
                 info.SetCounter("C", 0, 1);
             }
-            ::_exit(0);
-        }
-        children.push_back(pid);
+            return 0;
+        });
+        ASSERT_TRUE(child) << "no copy of the test process";
+        children.push_back(std::move(*child));
     }
-    for (const pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    for (test::TqmProcess& child : children)
+        EXPECT_EQ(child.Wait(), 0);
     TqmInfo after(Exe, Settings());
     EXPECT_EQ(after.Counters().Get("R"), std::to_string(2 * kRuns + 1));
     EXPECT_EQ(after.Counters().Get("C"), std::to_string(2 * kRuns));
@@ -218,9 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
                                          << Utf16Le("R=7\r\n") << std::string(100 * 1024, 'x');
                                  },
                                  true},
-                      TStoreCase{"PipeIsIgnored",
+                      TStoreCase{"PosixPipeIsIgnored",
                                  [](const fs::path&, const std::string& store) {
-                                     ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0);
+                                     ASSERT_EQ(test::MakeFifo(store), std::nullopt);
                                  },
                                  false}),
     [](const auto& info) { return std::string(info.param.Name); });

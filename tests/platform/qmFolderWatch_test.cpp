@@ -1,9 +1,9 @@
 // The folder watch on its own: a folder removed ends its watch, a queue run over is told as
 // an overflow, a wake-up ends a wait (whether it comes before the wait or during it).
 #include "platform/qmFolderWatch.h"
+#include "support/qmTestSystem.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -19,15 +19,7 @@ using TKind = TqmWatchEvent::TKind;
 
 class FolderWatchTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lc-watch-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        FDir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(FDir, ec);
-    }
+    void SetUp() override { FDir = FFolder.Path(); }
     // Waits (30 s at most) until an event of `kind` from `watch` has come, or had come.
     bool WaitFor(TqmFolderWatch& watch, TKind kind, int from) {
         const auto seen = [&] {
@@ -42,6 +34,7 @@ protected:
         return seen();
     }
 
+    test::TqmTempFolder FFolder{"lc-watch"};
     fs::path FDir;
     std::vector<TqmWatchEvent> FSeen;
 };

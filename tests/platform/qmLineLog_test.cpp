@@ -1,10 +1,10 @@
 // The streamed log: escaped control characters, lines written at once, and its errors.
 #include "platform/qmFileSystem.h"
 #include "platform/qmLineLog.h"
+#include "support/qmTestSystem.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace lc {
 namespace {
@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
 // line is in the file the name names; what was moved away keeps what it had.
 TEST(LineLogTest, NextLineGoesToTheFileUnderTheNameAfterARotation) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("lc-rotate-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("lc-rotate-" + std::to_string(test::ProcessId()));
     fs::create_directories(dir);
     const std::string path = (dir / "run.log").string();
     const std::string moved = (dir / "run.log.1").string();
@@ -56,8 +57,8 @@ TEST(LineLogTest, NextLineGoesToTheFileUnderTheNameAfterARotation) {
 }
 
 TEST(LineLogTest, EachLineIsInTheFileAsSoonAsItIsAppended) {
-    const std::string path =
-        std::filesystem::temp_directory_path() / ("lc-log-" + std::to_string(::getpid()) + ".log");
+    const std::string path = std::filesystem::temp_directory_path() /
+                             ("lc-log-" + std::to_string(test::ProcessId()) + ".log");
     {
         TqmLineLog log(path);
         EXPECT_EQ(ReadFileBytes(path), "");

@@ -1,8 +1,8 @@
 // The desktop opener: the link reaches the opener intact, and nothing of ours waits for it.
 #include "platform/qmOpener.h"
+#include "support/qmTestSystem.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -20,23 +20,15 @@ namespace {
 class OpenerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lc-opener-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        Dir = pattern;
+        Dir = FFolder.Path();
         fs::create_directories(Dir / "bin");
         const fs::path opener = Dir / "bin" / "xdg-open";
         std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (Dir / "link.tmp").string()
                               << "'\nmv '" << (Dir / "link.tmp").string() << "' '"
                               << Links().string() << "'\nsleep 1\n";
         fs::permissions(opener, fs::perms::owner_all);
-        const char* path = std::getenv("PATH");
-        OldPath = path ? path : "";
-        ::setenv("PATH", ((Dir / "bin").string() + ":" + OldPath).c_str(), 1);
-    }
-    void TearDown() override {
-        ::setenv("PATH", OldPath.c_str(), 1);
-        std::error_code ec;
-        fs::remove_all(Dir, ec);
+        const std::string path = test::GetEnv("PATH").value_or("");
+        FPath.emplace("PATH", (Dir / "bin").string() + test::PathListSeparator() + path);
     }
     fs::path Links() const { return Dir / "link.txt"; }
     // What the opener recorded, once it has (or empty after a few seconds).
@@ -49,8 +41,9 @@ protected:
         return s.str();
     }
 
+    test::TqmTempFolder FFolder{"lc-opener"};
     fs::path Dir;
-    std::string OldPath;
+    std::optional<test::TqmEnvScope> FPath;
 };
 
 bool HasChildren() {
@@ -71,7 +64,7 @@ TEST_F(OpenerTest, OpenerGetsTheLinkAsOneArgumentAndIsNoChildOfOurs) {
 }
 
 TEST_F(OpenerTest, MissingOpenerIsIgnored) {
-    ::setenv("PATH", (Dir / "nowhere").string().c_str(), 1);
+    test::SetEnv("PATH", (Dir / "nowhere").string());
     OpenWithShell("http://x/");
     EXPECT_FALSE(HasChildren());
 }

@@ -4,13 +4,13 @@
 #include "platform/qmFileSystem.h"
 #include "platform/qmPaths.h"
 #include "platform/qmTempFile.h"
+#include "support/qmTestSystem.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace lc {
 namespace {
@@ -19,17 +19,14 @@ namespace fs = std::filesystem;
 
 class SideFileTest : public testing::Test {
 protected:
-    SideFileTest() : FDir(fs::temp_directory_path() / ("lc-side-" + std::to_string(::getpid()))) {
-        fs::remove_all(FDir);
-        fs::create_directories(FDir);
-    }
-    ~SideFileTest() override { fs::remove_all(FDir); }
+    SideFileTest() : FDir(FFolder.Path()) {}
     std::string Path(const char* name) const { return (FDir / name).string(); }
     static std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
+    test::TqmTempFolder FFolder{"lc-side"};
     fs::path FDir;
 };
 
@@ -67,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                               false},
                     TReadCase{"EndlessDevice",
                               [](const std::string&) { return std::string("/dev/zero"); }, false},
-                    TReadCase{"Pipe",
+                    TReadCase{"PosixPipe",
                               [](const std::string& dir) {
-                                  ::mkfifo((dir + "p").c_str(), 0600);
+                                  test::MakeFifo(dir + "p");
                                   return dir + "p";
                               },
                               false}),
@@ -78,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SideFileTest, ReplacingWholeReplacesALinkAndKeepsAFilesMode) {
     const std::string victim = Path("victim");
     std::ofstream(victim) << "keep";
-    ASSERT_EQ(::symlink(victim.c_str(), Path("side").c_str()), 0);
+    ASSERT_EQ(test::MakeLink(victim, Path("side")), std::nullopt);
     ReplaceFileWhole(Path("side"), "new");
     EXPECT_FALSE(fs::is_symlink(Path("side")));
     EXPECT_EQ(Read(Path("side")), "new");
@@ -109,8 +106,8 @@ TEST_F(SideFileTest, ReplacingWholeKeepsTheOldFileWhenTheNewOneCannotBeMadeDurab
 
 // A project saved, or a list exported, onto a pipe's or a device's name must not swap it for
 // a file.
-TEST_F(SideFileTest, ReplacingWholeNeverReplacesAPipe) {
-    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+TEST_F(SideFileTest, PosixReplacingWholeNeverReplacesAPipe) {
+    ASSERT_EQ(test::MakeFifo(Path("pipe")), std::nullopt);
     EXPECT_THROW(ReplaceFileWhole(Path("pipe"), "new"), EFileError);
     struct stat st {};
     ASSERT_EQ(::lstat(Path("pipe").c_str(), &st), 0);
@@ -120,7 +117,7 @@ TEST_F(SideFileTest, ReplacingWholeNeverReplacesAPipe) {
 TEST_F(SideFileTest, TellsAFolderSomeoneElseControls) {
     EXPECT_EQ(SideFolderProblem(FDir.string() + "/"), "");
     EXPECT_EQ(SideFolderProblem(Path("missing/")), "");
-    ASSERT_EQ(::symlink(FDir.c_str(), Path("link").c_str()), 0);
+    ASSERT_EQ(test::MakeLink(FDir, Path("link")), std::nullopt);
     EXPECT_NE(SideFolderProblem(Path("link/")).find("is a symbolic link"), std::string::npos);
     fs::create_directories(Path("open"));
     ASSERT_EQ(::chmod(Path("open").c_str(), 0777), 0);

@@ -2,11 +2,11 @@
 // both ways through the same cases.
 #include "platform/qmFileSystem.h"
 #include "platform/qmTempFile.h"
+#include "support/qmTestSystem.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace lc {
 namespace {
@@ -27,7 +27,7 @@ struct TTempCase {
 class TempFileTest : public testing::TestWithParam<std::tuple<bool, TTempCase>> {
 protected:
     void SetUp() override {
-        FDir = fs::temp_directory_path() / ("lc-temp-" + std::to_string(::getpid()));
+        FDir = fs::temp_directory_path() / ("lc-temp-" + std::to_string(test::ProcessId()));
         fs::remove_all(FDir);
         fs::create_directories(FDir);
         AllowNamelessTempFiles(std::get<0>(GetParam()));

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DefaultProjectPathTest, ReplacesOrAppendsTheProgramsExtension) {
     test::TestFolder dir;
-    const test::ScopedEnv config("XDG_CONFIG_HOME", dir.Path() + "cfg");
+    const test::TqmEnvScope config("XDG_CONFIG_HOME", dir.Path() + "cfg");
     TqmProject project(dir.Path() + "lumetra-converter");
     project.ProjectExt = ".batch-korvane";
     EXPECT_EQ(project.DefaultProjectPath(), dir.Path() + "lumetra-converter.batch-korvane");

@@ -69,11 +69,11 @@ TEST_F(FileUtilsTest, ExistingFileIsReplacedWholeAndKeepsItsMode) {
 TEST_F(FileUtilsTest, LinkAtThePathIsReplacedNotWrittenThrough) {
     const std::string victim = At("victim");
     WriteFileBytes(victim, "keep");
-    ASSERT_EQ(::symlink(victim.c_str(), At("side.ext").c_str()), 0);
+    ASSERT_EQ(test::MakeLink(victim, At("side.ext")), std::nullopt);
     TqmFileUtils::WriteText(At("side.ext"), u"x", 2, false);
     EXPECT_EQ(ReadFileBytes(victim), "keep");
     EXPECT_EQ(TqmFileUtils::ReadText(At("side.ext"), 2), u"x");
-    ASSERT_EQ(::symlink(victim.c_str(), At("link.ext").c_str()), 0);
+    ASSERT_EQ(test::MakeLink(victim, At("link.ext")), std::nullopt);
     EXPECT_THROW(TqmFileUtils::WriteText(At("link.ext"), u"x", 2, true), EFileError);
     EXPECT_EQ(ReadFileBytes(victim), "keep");
 }
@@ -131,13 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileUtilsTest, LocalTimeFollowsTheTimeZone) {
-    const test::ScopedEnv zone("TZ", "XYZ-3"); // three hours east of UTC, no summer time
+    const test::TqmEnvScope zone("TZ", "XYZ-3"); // three hours east of UTC, no summer time
     ::tzset();
     WriteFileBytes(At("f"), "");
     ASSERT_TRUE(SetWriteTime(At("f"), Utc(2020, 6, 15, 13, 45, 30)));
     EXPECT_EQ(TqmFileUtils::GetFileDosTime(At("f"), false, false),
               (40 << 25) | (6 << 21) | (15 << 16) | (16 << 11) | (45 << 5) | 15);
-    ::unsetenv("TZ");
+    test::UnsetEnv("TZ");
     ::tzset();
 }
 

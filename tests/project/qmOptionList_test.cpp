@@ -160,13 +160,12 @@ INSTANTIATE_TEST_SUITE_P(
 // The decimal separator is the user's: a German locale reads "0,5" as a number and "0.5" not.
 TEST(ReadBoolLocaleTest, UsesTheLocalesDecimalSeparator) {
     test::TestFolder dir;
-    const std::string cmd =
-        "localedef -i de_DE -f UTF-8 " + dir.Path() + "de_DE.UTF-8 >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0)
+    const auto made = test::ProgramOutput(
+        {"localedef", "-i", "de_DE", "-f", "UTF-8", dir.Path() + "de_DE.UTF-8"});
+    if (!made || made->ExitCode != 0)
         GTEST_SKIP() << "localedef cannot build de_DE.UTF-8 here";
-    const char* oldPath = std::getenv("LOCPATH");
-    const std::string saved = oldPath ? oldPath : "";
-    ::setenv("LOCPATH", dir.Path().c_str(), 1);
+    std::optional<test::TqmEnvScope> locales;
+    locales.emplace("LOCPATH", dir.Path());
     const bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     if (switched) {
         EXPECT_TRUE(ReadBool("0,5", false));
@@ -175,10 +174,7 @@ TEST(ReadBoolLocaleTest, UsesTheLocalesDecimalSeparator) {
         EXPECT_FALSE(ReadBool("0.5", false));
     }
     std::setlocale(LC_NUMERIC, "C");
-    if (oldPath)
-        ::setenv("LOCPATH", saved.c_str(), 1);
-    else
-        ::unsetenv("LOCPATH");
+    locales.reset();
     if (!switched)
         GTEST_SKIP() << "the generated locale could not be selected";
 }

@@ -164,7 +164,7 @@ TEST_F(ProjectTest, UnusableRecentListIsSwallowed) {
 // An installed program cannot write beside itself: its list lives in the per-user folder.
 TEST(ProjectFallbackTest, RecentListMovesToTheFallbackFolderWhenBesideIsNotWritable) {
     test::TestFolder dir;
-    const test::ScopedEnv config("XDG_CONFIG_HOME", dir.Path() + "cfg");
+    const test::TqmEnvScope config("XDG_CONFIG_HOME", dir.Path() + "cfg");
     {
         TqmProject project("/nonexistent-lc-folder/bin/lumetra-converter");
         EXPECT_EQ(project.RecentFileName(),

@@ -3,6 +3,7 @@
 #include "platform/qmFileSystem.h"
 #include "rtf/qmFileTextSink.h"
 #include "rtf/qmRtfConvert.h"
+#include "support/qmTestSystem.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -54,12 +55,12 @@ TEST_F(FileTextSinkTest, SystemCodePageOfAWesternLocale) {
     // A real CP1252 locale, built for the test, drives the sink's default charset.
     const fs::path locales = FDir / "locales";
     fs::create_directories(locales);
-    const std::string build =
-        "localedef -i en_US -f CP1252 '" + (locales / "en_US.CP1252").string() + "' 2>/dev/null";
-    if (std::system(build.c_str()) != 0 && !fs::exists(locales / "en_US.CP1252"))
+    const auto made = lc::test::ProgramOutput(
+        {"localedef", "-i", "en_US", "-f", "CP1252", (locales / "en_US.CP1252").string()});
+    if ((!made || made->ExitCode != 0) && !fs::exists(locales / "en_US.CP1252"))
         GTEST_SKIP() << "localedef cannot build en_US.CP1252 here";
-    ::setenv("LOCPATH", locales.c_str(), 1);
-    ::setenv("LC_ALL", "en_US.CP1252", 1);
+    lc::test::SetEnv("LOCPATH", locales.string());
+    lc::test::SetEnv("LC_ALL", "en_US.CP1252");
     lc::InitSystemLocale();
     const std::string charset = lc::SystemCharset();
     const std::string path = (FDir / "out.txt").string();
@@ -70,8 +71,8 @@ TEST_F(FileTextSinkTest, SystemCodePageOfAWesternLocale) {
         lc::rtf::ConvertDocument(in, sink);
         sink.Close();
     }
-    ::setenv("LC_ALL", "C", 1);
-    ::unsetenv("LOCPATH");
+    lc::test::SetEnv("LC_ALL", "C");
+    lc::test::UnsetEnv("LOCPATH");
     lc::InitSystemLocale();
     EXPECT_EQ(charset, "CP1252");
     EXPECT_EQ(lc::ReadFileBytes(path), "??\r\ncaf\xE9");

@@ -1,20 +1,15 @@
 // The shared corpus through the reader, compared with the reference tools' outputs.
 #include "rtf/qmFileTextSink.h"
 #include "rtf/qmRtfConvert.h"
+#include "support/qmTestSystem.h"
 
-#include <array>
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
 #include <regex>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -31,41 +26,6 @@ bool IsRtfName(const fs::path& p) {
     for (char& c : ext)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext == ".rtf";
-}
-
-// Runs a program found on PATH with these arguments, no shell between, and gives what it
-// printed on standard output; nothing when it could not be started.
-std::optional<std::string> RunProgram(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    // Close-on-exec keeps both ends out of any other child; dup2 clears it on the copy.
-    std::array<int, 2> fds{};
-    if (::pipe2(fds.data(), O_CLOEXEC) != 0)
-        return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    pid_t pid = 0;
-    const int rc = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    std::string out;
-    if (rc == 0) {
-        std::array<char, 4096> buf{};
-        ssize_t n = 0;
-        while ((n = ::read(fds[0], buf.data(), buf.size())) > 0 || (n < 0 && errno == EINTR))
-            if (n > 0)
-                out.append(buf.data(), static_cast<size_t>(n));
-    }
-    ::close(fds[0]);
-    if (rc != 0)
-        return std::nullopt;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return out;
 }
 
 struct TqmAgreement {
@@ -92,7 +52,8 @@ protected:
         FCorpus = SharedDir() / "corpus" / "public";
         if (!fs::is_directory(FCorpus))
             GTEST_SKIP() << "no corpus at " << FCorpus;
-        FOut = fs::temp_directory_path() / ("rtf_fidelity_" + std::to_string(::getpid()));
+        FOut =
+            fs::temp_directory_path() / ("rtf_fidelity_" + std::to_string(lc::test::ProcessId()));
         fs::remove_all(FOut);
     }
     void TearDown() override {
@@ -132,11 +93,11 @@ TEST_F(RtfFidelityTest, CorpusConvertsAndAgreesWithReferences) {
     for (const TqmOracle& oracle :
          {TqmOracle{"richedit-wine", 150, 0.85}, TqmOracle{"libreoffice", 0, 0.93}}) {
         const fs::path reference = SharedDir() / "corpus" / "oracle" / oracle.Name;
-        const std::optional<std::string> run = RunProgram(
+        const auto run = lc::test::ProgramOutput(
             {"python3", tool.string(), FOut.string(), reference.string(), "--worst", "5"});
         if (!run)
             GTEST_SKIP() << "python3 cannot be started";
-        const std::string& report = *run;
+        const std::string& report = run->Out;
         std::cout << "[" << oracle.Name << "]\n" << report;
         const TqmAgreement a = Parse(report);
         EXPECT_GT(a.Files, 300) << oracle.Name;

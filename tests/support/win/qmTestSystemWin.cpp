@@ -1,0 +1,259 @@
+// The tests' view of the system on Windows: the wide API, CreateProcessW, CreateSymbolicLinkW.
+#include "support/qmTestSystem.h"
+
+#include <atomic>
+#include <stdexcept>
+#include <utility>
+#include <windows.h>
+
+namespace lc::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty())
+        return {};
+    const int n =
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring w(static_cast<size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
+    return w;
+}
+
+std::string Narrow(const wchar_t* wide, size_t size) {
+    if (size == 0)
+        return {};
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(size), nullptr, 0,
+                                        nullptr, nullptr);
+    std::string s(static_cast<size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(size), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::string Reason(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD n = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string reason = n ? Narrow(text, n) : "error " + std::to_string(code);
+    ::LocalFree(text);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
+        reason.pop_back();
+    return reason;
+}
+
+// One argument as the C runtime's command-line parser reads it back: quoted, with the
+// backslashes before a quote doubled.
+void AppendArgument(std::wstring& line, const std::wstring& arg) {
+    if (!line.empty())
+        line += L' ';
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+        line += arg;
+        return;
+    }
+    line += L'"';
+    size_t slashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++slashes;
+            continue;
+        }
+        line.append(c == L'"' ? 2 * slashes + 1 : slashes, L'\\');
+        slashes = 0;
+        line += c;
+    }
+    line.append(2 * slashes, L'\\');
+    line += L'"';
+}
+
+// An inheritable handle on a file for a standard stream, or the caller's own stream.
+HANDLE StreamHandle(const std::string& path, bool write, DWORD own) {
+    if (path.empty())
+        return ::GetStdHandle(own);
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    const HANDLE h =
+        ::CreateFileW(Wide(path).c_str(), write ? GENERIC_WRITE : GENERIC_READ,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                      write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot open " + path + ": " + Reason(::GetLastError()));
+    return h;
+}
+
+} // namespace
+
+fs::path MakeTempFolder(const std::string& prefix) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path path =
+            fs::temp_directory_path() / (prefix + "-" + std::to_string(::GetCurrentProcessId()) +
+                                         "-" + std::to_string(counter++));
+        if (::CreateDirectoryW(path.wstring().c_str(), nullptr))
+            return path;
+        if (::GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    throw std::runtime_error("cannot make a temporary folder: " + Reason(::GetLastError()));
+}
+
+std::optional<std::string> GetEnv(const std::string& name) {
+    const std::wstring wname = Wide(name);
+    const DWORD n = ::GetEnvironmentVariableW(wname.c_str(), nullptr, 0);
+    if (n == 0)
+        return ::GetLastError() == ERROR_ENVVAR_NOT_FOUND ? std::nullopt
+                                                          : std::optional<std::string>("");
+    std::wstring value(n, L'\0');
+    const DWORD got = ::GetEnvironmentVariableW(wname.c_str(), value.data(), n);
+    return Narrow(value.data(), got);
+}
+
+void SetEnv(const std::string& name, const std::string& value) {
+    ::SetEnvironmentVariableW(Wide(name).c_str(), Wide(value).c_str());
+}
+
+void UnsetEnv(const std::string& name) {
+    ::SetEnvironmentVariableW(Wide(name).c_str(), nullptr);
+}
+
+std::vector<std::string> Environment() {
+    std::vector<std::string> vars;
+    wchar_t* block = ::GetEnvironmentStringsW();
+    for (const wchar_t* e = block; e && *e; e += wcslen(e) + 1)
+        // Entries of the drive's own folders ("=C:=C:\\") are no variables.
+        if (*e != L'=')
+            vars.push_back(Narrow(e, wcslen(e)));
+    ::FreeEnvironmentStringsW(block);
+    return vars;
+}
+
+char PathListSeparator() {
+    return ';';
+}
+
+std::optional<std::string> MakeLink(const fs::path& target, const fs::path& link) {
+    std::error_code ec;
+    const DWORD folder = fs::is_directory(target, ec) ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0;
+    if (!::CreateSymbolicLinkW(link.wstring().c_str(), target.wstring().c_str(),
+                               folder | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+        return Reason(::GetLastError());
+    return std::nullopt;
+}
+
+std::optional<std::string> MakeFifo(const fs::path&) {
+    return "Windows has no FIFOs in its file system";
+}
+
+std::optional<char32_t> SystemDecodesCp1252(unsigned char byte) {
+    const char in = static_cast<char>(byte);
+    wchar_t out = 0;
+    if (::MultiByteToWideChar(1252, MB_ERR_INVALID_CHARS, &in, 1, &out, 1) != 1)
+        return std::nullopt;
+    // Windows gives a byte its table leaves undefined as the C1 control of the same value.
+    if (byte >= 0x80 && byte <= 0x9F && out == byte)
+        return std::nullopt;
+    return static_cast<char32_t>(out);
+}
+
+std::string NullDevice() {
+    return "NUL";
+}
+
+std::int64_t ProcessId() {
+    return ::GetCurrentProcessId();
+}
+
+bool IsPrivileged() {
+    // An administrator still meets the permission checks that the tests make (read-only
+    // attributes, access lists), unlike root.
+    return false;
+}
+
+bool BecomeNobody() {
+    return false;
+}
+
+TqmProcess::TqmProcess(const TqmLaunch& launch) {
+    if (launch.Args.empty())
+        throw std::runtime_error("nothing to start");
+    std::wstring line;
+    for (const std::string& arg : launch.Args)
+        AppendArgument(line, Wide(arg));
+    std::wstring block;
+    if (launch.Env) {
+        for (const std::string& var : *launch.Env)
+            block += Wide(var) + L'\0';
+        block += L'\0';
+    }
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = StreamHandle(launch.In, false, STD_INPUT_HANDLE);
+    start.hStdOutput = StreamHandle(launch.Out, true, STD_OUTPUT_HANDLE);
+    start.hStdError = StreamHandle(launch.Err, true, STD_ERROR_HANDLE);
+    PROCESS_INFORMATION info{};
+    // No application name: CreateProcessW then looks for a bare name on the search path.
+    const BOOL started =
+        ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                         launch.Env ? block.data() : nullptr, nullptr, &start, &info);
+    const DWORD error = ::GetLastError();
+    for (const auto& [path, h] :
+         {std::pair{&launch.In, start.hStdInput}, std::pair{&launch.Out, start.hStdOutput},
+          std::pair{&launch.Err, start.hStdError}})
+        if (!path->empty())
+            ::CloseHandle(h);
+    if (!started)
+        throw std::runtime_error("cannot start " + launch.Args[0] + ": " + Reason(error));
+    ::CloseHandle(info.hThread);
+    FId = info.dwProcessId;
+    FHandle = reinterpret_cast<std::intptr_t>(info.hProcess);
+}
+
+std::optional<TqmProcess> TqmProcess::Fork(const std::function<int()>&, const std::string&) {
+    return std::nullopt;
+}
+
+TqmProcess::~TqmProcess() {
+    if (FHandle) {
+        if (!FExit) {
+            Kill();
+            Wait();
+        }
+        ::CloseHandle(reinterpret_cast<HANDLE>(FHandle));
+    }
+}
+
+TqmProcess::TqmProcess(TqmProcess&& other) noexcept
+    : FId(std::exchange(other.FId, -1)), FHandle(std::exchange(other.FHandle, 0)),
+      FExit(other.FExit) {}
+
+TqmProcess& TqmProcess::operator=(TqmProcess&& other) noexcept {
+    if (this != &other) {
+        this->~TqmProcess();
+        FId = std::exchange(other.FId, -1);
+        FHandle = std::exchange(other.FHandle, 0);
+        FExit = other.FExit;
+    }
+    return *this;
+}
+
+int TqmProcess::Wait() {
+    if (!FExit) {
+        const auto h = reinterpret_cast<HANDLE>(FHandle);
+        DWORD code = 0;
+        FExit =
+            ::WaitForSingleObject(h, INFINITE) == WAIT_OBJECT_0 && ::GetExitCodeProcess(h, &code)
+                ? static_cast<int>(code)
+                : -1;
+    }
+    return *FExit;
+}
+
+void TqmProcess::Kill() {
+    if (FHandle && !FExit)
+        // The code a process killed with SIGKILL is told by here.
+        ::TerminateProcess(reinterpret_cast<HANDLE>(FHandle), 128 + 9);
+}
+
+} // namespace lc::test
