@@ -270,22 +270,14 @@ void TqmBatch::MarkRunStart() {
     FRunStart = FileSystemNow(folder);
 }
 
-void TqmBatch::NotePlaced(const TqmFileId& text) {
-    const std::lock_guard guard(FTargetLock);
-    if (!FPlaced.insert(text).second || !FReleases)
-        return;
+void TqmBatch::NotePlaced(const TqmFileId& text, const std::string& source) {
     // A run that shows no list remembers the texts it placed last: a name folded together
     // with one of those comes from a source handed out near it, most often in its folder.
-    FPlacedOrder.push_back(text);
-    if (FPlacedOrder.size() > kPlacedKept) {
-        FPlaced.erase(FPlacedOrder.front());
-        FPlacedOrder.pop_front();
-    }
+    FPlaced->Note(text, source, FReleases ? kPlacedKept : 0);
 }
 
-bool TqmBatch::PlacedHere(const TqmFileId& text) const {
-    const std::lock_guard guard(FTargetLock);
-    return FPlaced.contains(text);
+bool TqmBatch::PlacedForAnother(const TqmFileId& text, const std::string& source) const {
+    return FPlaced->PlacedForAnother(text, source);
 }
 
 std::string TqmBatch::RealSourceFolder() {
@@ -311,8 +303,7 @@ void TqmBatch::Clear() {
     FSourceIds.clear();
     const std::lock_guard targets(FTargetLock);
     FClaimed.clear();
-    FPlaced.clear();
-    FPlacedOrder.clear();
+    FOwnPlaced.Clear(); // a run's, shared by its batches, outlives each of them
     FTargetFolders.Clear();
     FRealSourceFolder.reset();
 }

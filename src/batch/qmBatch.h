@@ -1,6 +1,7 @@
 // The work of one run: the item queue, its counts and error list, and the folder search feeding it.
 #pragma once
 
+#include "batch/qmPlacedTexts.h"
 #include "batch/qmTargetFolders.h"
 #include "platform/qmFileOps.h"
 #include "platform/qmSnapshot.h"
@@ -202,12 +203,17 @@ public:
     // and is never replaced. Set before the converters start (CreateConvertors).
     void MarkRunStart();
     TqmFileTime RunStart() const { return FRunStart; }
-    // A text this run placed is never replaced by this run, whatever its stamp says (coarse
-    // or stale clocks, times kept from the source where the change time is the modification
-    // time, as FAT through FUSE gives) when a name the file system folds together with its
-    // own finds it.
-    void NotePlaced(const TqmFileId& text);
-    bool PlacedHere(const TqmFileId& text) const;
+    // A text this run placed is never replaced by this run for another source, whatever its
+    // stamp says (coarse or stale clocks, times kept from the source where the change time is
+    // the modification time, as FAT through FUSE gives) when a name the file system folds
+    // together with its own finds it. A batch that releases its items remembers the last
+    // kPlacedKept texts, one that shows its list every one.
+    void NotePlaced(const TqmFileId& text, const std::string& source);
+    bool PlacedForAnother(const TqmFileId& text, const std::string& source) const;
+    // Remembers the texts it places in `placed` (set before the converters start), which a run
+    // of several batches (a watch's rounds) shares among them, instead of its own.
+    void RememberPlacedIn(TqmPlacedTexts& placed) { FPlaced = &placed; }
+    static constexpr size_t kPlacedKept = 65536;
     // Documents the search passed over in the run's target folder, which lies in its source
     // folder (they may be this run's own texts). Read once the search is done.
     void NotePassedOver(int count) { FPassedOver += count; }
@@ -287,9 +293,8 @@ private:
     // converters for every item, apart from the queue's hand-out.
     mutable std::mutex FTargetLock;
     std::unordered_set<uint64_t> FClaimed;
-    std::unordered_set<TqmFileId, TqmFileIdHash> FPlaced;
-    std::deque<TqmFileId> FPlacedOrder; // FPlaced oldest first, where items are released
-    static constexpr size_t kPlacedKept = 65536;
+    TqmPlacedTexts FOwnPlaced;
+    TqmPlacedTexts* FPlaced = &FOwnPlaced;
     std::atomic<int> FPassedOver{0};
     std::optional<std::string> FRealSourceFolder;
 

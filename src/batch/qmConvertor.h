@@ -95,10 +95,12 @@ public:
     std::string MakeTargetName(TqmBatch& batch, TqmNode& node);
     // Puts the finished, closed text in place under `target` as IsOverwrite says, and returns
     // where it went; empty when the item is skipped after all (the name was taken meanwhile).
-    // No text of this batch is ever replaced: a name an earlier item took, or any name taken
-    // when files are not to be replaced, sends the text beside it, to the first free one of
+    // No text of this batch is ever replaced, nor one its run placed for a source other than
+    // `source` (the item's file): a name an earlier item took, or any name taken when files
+    // are not to be replaced, sends the text beside it, to the first free one of
     // "-<code>-<name>", "-<code>-2-<name>", "-<code>-3-<name>", ...
-    std::string PlaceTarget(TqmBatch& batch, TqmTempFile& text, const std::string& target);
+    std::string PlaceTarget(TqmBatch& batch, TqmTempFile& text, const std::string& target,
+                            const std::string& source = {});
     // Where the item's text would go if it were converted now, by the same rules and claims
     // as MakeTargetName and PlaceTarget, creating nothing; empty when it would be skipped.
     // For a listing of what a run would do: each item asked in list order, once.

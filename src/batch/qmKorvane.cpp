@@ -127,7 +127,7 @@ void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
             return;
         }
         text.Close();
-        const std::string placed = PlaceTarget(batch, text, target);
+        const std::string placed = PlaceTarget(batch, text, target, node.FileName);
         if (placed.empty()) {
             batch.SetNodeResult(node, 1, {});
             return;

@@ -26,13 +26,15 @@ std::string TargetExtension(const std::string& target, bool hasMacros) {
     return project.AltTargetExt;
 }
 
-// The file at `target` when replacing it is allowed: its status last changed before the run
-// began. A text that appeared during the run (another run's, or a name this run wrote that the
-// file system folds together with this one) is never replaced. A folder cannot be.
-std::optional<TqmFileId> ReplaceableText(const TqmBatch& batch, const std::string& target) {
+// The file at `target` when replacing it with the text of `source` is allowed: its status last
+// changed before the run began, and the run did not place it for another source. A text that
+// appeared during the run (another run's, or a name this run wrote that the file system folds
+// together with this one) is never replaced. A folder cannot be.
+std::optional<TqmFileId> ReplaceableText(const TqmBatch& batch, const std::string& target,
+                                         const std::string& source) {
     TqmFileStatus st;
     if (FileOps().Lstat(target, st) < 0 || !(st.Changed < batch.RunStart()) ||
-        batch.PlacedHere(st.Id))
+        batch.PlacedForAnother(st.Id, source))
         return std::nullopt;
     if (st.Kind == TqmFileKind::Folder)
         throw EFileError("Cannot create file \"" + target + "\". " + SystemReason(EISDIR),
@@ -114,8 +116,8 @@ std::string TqmConvertor::PlanTarget(TqmBatch& batch, const TqmNode& node) {
     });
 }
 
-std::string TqmConvertor::PlaceTarget(TqmBatch& batch, TqmTempFile& text,
-                                      const std::string& target) {
+std::string TqmConvertor::PlaceTarget(TqmBatch& batch, TqmTempFile& text, const std::string& target,
+                                      const std::string& source) {
     // The file system itself decides whether a name is free: where it folds case, "A.txt"
     // is taken by "a.txt". What has the name is replaced only when it is older than the run.
     // Only where this run replaces texts can a name it folds together with one it placed
@@ -125,7 +127,7 @@ std::string TqmConvertor::PlaceTarget(TqmBatch& batch, TqmTempFile& text,
     const auto placed = [&](const std::string& name) {
         TqmFileStatus st;
         if (replaces && FileOps().Lstat(name, st) == 0)
-            batch.NotePlaced(st.Id);
+            batch.NotePlaced(st.Id, source);
         return true;
     };
     // Every name tried was claimed; once this is over the file system holds each of them.
@@ -141,7 +143,7 @@ std::string TqmConvertor::PlaceTarget(TqmBatch& batch, TqmTempFile& text,
                     claimed.push_back(name);
                 if (text.PlaceNew(name))
                     return placed(name);
-                const auto old = replace ? ReplaceableText(batch, name) : std::nullopt;
+                const auto old = replace ? ReplaceableText(batch, name, source) : std::nullopt;
                 return old && text.PlaceOver(name, *old) && placed(name);
             });
         release();

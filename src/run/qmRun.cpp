@@ -39,6 +39,9 @@ void TqmRun::Convert(const TqmRunPlan& plan) {
     // Nobody shows this batch's items: each goes once told, so a run of any size fits.
     batch.SetReleasesItems(true);
     batch.SetUpdateOnly(plan.Update);
+    // A text an earlier plan placed (a watch's earlier round) is as much this run's as one of
+    // this plan.
+    batch.RememberPlacedIn(FPlaced);
     // A kept aside is a source kept against the options, in the log as any other; one put back
     // is converted, and its own line follows.
     batch.OnAside = [this](const std::string& path, const std::string& said, bool kept) {

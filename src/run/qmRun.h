@@ -115,6 +115,9 @@ private:
     std::optional<TqmProject::TqmRunPin> FPin;
     bool FCounted = false;
     std::atomic<bool> FStopped{false};
+    // The texts the run's plans placed, shared by their batches: one plan's are never
+    // replaced by a later plan's text of another source. Locked by itself.
+    TqmPlacedTexts FPlaced;
     mutable std::mutex FLock; // guards every field below
     TqmBatch* FBatch = nullptr;
     TqmConvertor* FChain = nullptr;

@@ -306,6 +306,63 @@ INSTANTIATE_TEST_SUITE_P(
                     TFoldCase{"TimesKeptFromTheSource", TStamps::FromModified, "True"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+struct TRoundCase {
+    const char* Name;
+    const char* Later;    // the source of the later round, below the folder
+    const char* Expected; // then at out/a.txt
+    const char* Beside;   // at out/-korvane-A.txt or -korvane-a.txt; null: none
+};
+
+std::ostream& operator<<(std::ostream& os, const TRoundCase& c) {
+    return os << c.Name;
+}
+
+class LaterRoundTest : public testing::TestWithParam<TRoundCase> {};
+
+// A watch converts each round in a batch of its own, sharing what its rounds placed: a later
+// round's document whose name the file system folds together with an earlier one's never
+// replaces that text, though the kept times make it look older than the round; the same
+// document converted again replaces its own.
+TEST_P(LaterRoundTest, ATextOfAnEarlierRoundIsReplacedOnlyByItsOwnSource) {
+    const TRoundCase& c = GetParam();
+    TProjectScope project;
+    project.Get().ConverterClass = [] { return std::make_unique<TqmKorvane>(); };
+    project.Get().SetOption("KeepFileTime", "True");
+    project.Get().SetOption("ThreadsCount", "1");
+    TScratch dir;
+    const timespec old[2] = {{978307200, 0}, {978307200, 0}}; // 2001
+    const std::string first = dir.Write("in/a.rtf", "{\\rtf1 first}");
+    ASSERT_EQ(::utimensat(AT_FDCWD, first.c_str(), old, 0), 0);
+    TFoldingOps ops(TStamps::FromModified);
+    const TqmFileOpsScope scope(ops);
+    TqmPlacedTexts placed;
+    {
+        TqmBatch round;
+        round.RememberPlacedIn(placed);
+        round.AddSingleFile(first);
+        RunChain(round, dir.Path("out/"));
+    }
+    const std::string later = dir.Write(std::string("in/") + c.Later, "{\\rtf1 later}");
+    ASSERT_EQ(::utimensat(AT_FDCWD, later.c_str(), old, 0), 0);
+    TqmBatch round;
+    round.RememberPlacedIn(placed);
+    round.AddSingleFile(later);
+    RunChain(round, dir.Path("out/"));
+    EXPECT_EQ(ReadAll(dir.Path("out/a.txt")), c.Expected);
+    const std::string beside = dir.Path("out/-korvane-a.txt");
+    if (c.Beside) {
+        EXPECT_EQ(ReadAll(beside), c.Beside);
+    } else {
+        EXPECT_FALSE(EntryExists(beside));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounds, LaterRoundTest,
+    testing::Values(TRoundCase{"AnotherSourceWhoseNameFoldsTogether", "A.rtf", "first", "later"},
+                    TRoundCase{"TheSameSourceConvertedAgain", "a.rtf", "later", nullptr}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 struct TNoLinkCase {
     const char* Name;
     const char* IsOverwrite;
