@@ -333,15 +333,16 @@ void TqmRunControl::StartConverters() {
     // Rows already finished are what the run found done at its start; its own come after.
     FList.Flush();
     FDoneAtStart = FList.CountOf(1) + FList.CountOf(2);
+    FRows = std::make_unique<TqmRowPoster>(FList, FList.Generation(), *FBatch);
+    // From here until the run has ended, its converters read the options as they are now; a
+    // Stop that the state change below may bring about already finds the run.
+    FRun = std::make_unique<TqmRun>(FRunLog.get(), FRows.get());
     FPausedRun = false;
     FStopped = false;
     FLastEnd = TqmRunEnd::None;
     FRunClock.start();
     // Pause and Stop are offered before the first item can end.
     SetState(TqmRunState::Running);
-    // From here until the run has ended, its converters read the options as they are now.
-    FRows = std::make_unique<TqmRowPoster>(FList, FList.Generation(), *FBatch);
-    FRun = std::make_unique<TqmRun>(FRunLog.get(), FRows.get());
     try {
         FRun->Begin(
             *FBatch, FForm.TargetText(),
