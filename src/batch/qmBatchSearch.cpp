@@ -83,12 +83,12 @@ public:
                     break;
                 }
                 const std::string_view name = entry.Name;
-                if (entry.Type == TqmEntryType::File && Takes(name))
+                if (entry.Type == TqmEntryType::File && Takes(name, entry.Hidden))
                     files.emplace_back(name, entry.Linked);
                 else if (FPutsAsidesBack && entry.Type == TqmEntryType::File && IsAside(name))
                     asides.emplace_back(name);
                 // Hidden folders are never searched, whatever SkipHidden says.
-                else if (entry.Type == TqmEntryType::Folder && recurse && name[0] != '.')
+                else if (entry.Type == TqmEntryType::Folder && recurse && !entry.Hidden)
                     subfolders.emplace_back(name);
             }
         }
@@ -98,7 +98,8 @@ public:
             const TqmAsideFound found = PutAsideBack(folder, name);
             if (!found.Said.empty())
                 FBatch.OnAside(folder + name, found.Said, !found.PutBack);
-            if (const std::string owner = AsideOwner(name); found.PutBack && Takes(owner))
+            if (const std::string owner = AsideOwner(name);
+                found.PutBack && Takes(owner, owner[0] == '.'))
                 files.emplace_back(owner, std::nullopt);
         }
         // The directory hands its entries out in no useful order; users read the list (and
@@ -129,9 +130,9 @@ private:
         TqmFolderEntry entry;
         while (!FStop.stop_requested() && reader.Next(entry)) {
             const std::string_view name = entry.Name;
-            if (entry.Type == TqmEntryType::File && Takes(name))
+            if (entry.Type == TqmEntryType::File && Takes(name, entry.Hidden))
                 ++count;
-            else if (entry.Type == TqmEntryType::Folder && recurse && name[0] != '.')
+            else if (entry.Type == TqmEntryType::Folder && recurse && !entry.Hidden)
                 subfolders.emplace_back(name);
         }
         for (const std::string& sub : subfolders) {
@@ -154,8 +155,9 @@ private:
         FBatch.AddFailedItem(path, "Cannot open folder \"" + path + "\". " + SystemReason(error));
     }
 
-    bool Takes(std::string_view name) const {
-        if (name[0] == '.' && !FTakeHidden)
+    // `hidden`: as the folder reader tells it (on Windows also by the hidden attribute).
+    bool Takes(std::string_view name, bool hidden) const {
+        if (hidden && !FTakeHidden)
             return false;
         if (SkipTildeFiles && name.starts_with("~$"))
             return false;
