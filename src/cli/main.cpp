@@ -1,6 +1,8 @@
 // The lumetra-convert executable: the command for scripts, with no window.
 #include "cli/qmCliRun.h"
+#include "platform/qmEnvironment.h"
 
 int main(int argc, char** argv) {
-    return lc::cli::RunCli(argc, argv);
+    lc::TqmArguments arguments(argc, argv);
+    return lc::cli::RunCli(arguments.Count(), arguments.Values());
 }

@@ -11,6 +11,12 @@ std::string EnvironmentValue(const char* name) {
     return value ? value : "";
 }
 
+TqmArguments::TqmArguments(int argc, char** argv) : FText(argv, argv + argc) {
+    for (std::string& text : FText)
+        FValues.push_back(text.data());
+    FValues.push_back(nullptr);
+}
+
 bool IsTerminal(TqmHandle file) {
     return ::isatty(file) == 1;
 }
