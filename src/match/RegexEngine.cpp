@@ -4,6 +4,7 @@
 
 #include "match/JsPattern.h"
 #include "platform/qmText.h"
+#include "platform/qmThreadOwn.h"
 
 #include <cstdint>
 #include <pcre2.h>
@@ -94,8 +95,6 @@ private:
     pcre2_jit_stack_16* FStack = nullptr;
 };
 
-thread_local ThreadScratch tScratch;
-
 // The batch filter asks about the same two patterns for every file; a bound keeps a thread
 // that sees many patterns from growing without end.
 constexpr std::size_t kCacheLimit = 256;
@@ -113,8 +112,6 @@ struct PatternCache {
     std::unordered_map<std::string, PatternCacheEntry> Entries;
     std::string Key;
 };
-
-thread_local PatternCache tCache;
 
 } // namespace
 
@@ -179,9 +176,10 @@ int CompiledPattern::GroupNumber(std::u16string_view name) const {
 
 int CompiledPattern::Run(std::u16string_view subject, std::size_t start) const {
     Check();
-    pcre2_match_data_16* data = tScratch.Data(std::uint32_t(FGroupCount) + 1);
+    ThreadScratch& scratch = ThreadOwn<ThreadScratch>();
+    pcre2_match_data_16* data = scratch.Data(std::uint32_t(FGroupCount) + 1);
     const int rc = pcre2_match_16(FCode, AsPcre(subject.data()), subject.size(), start, 0, data,
-                                  tScratch.Context());
+                                  scratch.Context());
     if (rc < 0 && rc != PCRE2_ERROR_NOMATCH)
         throw MatchError(rc);
     return rc;
@@ -191,7 +189,7 @@ bool CompiledPattern::Search(std::u16string_view subject, std::size_t start,
                              MatchOffsets& offsets) const {
     if (Run(subject, start) < 0)
         return false;
-    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_16(tScratch.Data(0));
+    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_16(ThreadOwn<ThreadScratch>().Data(0));
     offsets.assign(ovector, ovector + 2 * (std::size_t(FGroupCount) + 1));
     return true;
 }
@@ -202,7 +200,7 @@ bool CompiledPattern::Test(std::u16string_view subject) const {
 
 std::shared_ptr<const CompiledPattern> CachedPattern(std::string_view pattern,
                                                      TRegexOptions options) {
-    PatternCache& cache = tCache;
+    PatternCache& cache = ThreadOwn<PatternCache>();
     // Reusing one key buffer keeps a cache hit free of allocations.
     cache.Key.assign(1, char(options));
     cache.Key.append(pattern);

@@ -2,10 +2,21 @@
 #include "match/qmFileFilter.h"
 
 #include "match/qmWildcard.h"
+#include "platform/qmThreadOwn.h"
 
 #include <string>
 
 namespace lc {
+
+namespace {
+
+// The last mask a thread filtered with, and its pattern.
+struct TqmLastMask {
+    std::string Mask;
+    std::string Pattern = WildcardToPattern(Mask);
+};
+
+} // namespace
 
 bool AcceptsPath(const TqmMatchBase* matcher, std::string_view path, std::string_view fileMask,
                  std::string_view extraPattern, std::string* failure) {
@@ -13,13 +24,12 @@ bool AcceptsPath(const TqmMatchBase* matcher, std::string_view path, std::string
         return true;
     // A search asks with the same mask for every file; turning it into a pattern once per
     // thread keeps the per-file work to the matching itself.
-    thread_local std::string lastMask;
-    thread_local std::string lastPattern = WildcardToPattern(lastMask);
-    if (fileMask != lastMask) {
-        lastMask = fileMask;
-        lastPattern = WildcardToPattern(fileMask);
+    TqmLastMask& last = ThreadOwn<TqmLastMask>();
+    if (fileMask != last.Mask) {
+        last.Mask = fileMask;
+        last.Pattern = WildcardToPattern(fileMask);
     }
-    if (!matcher->IsMatch(path, lastPattern))
+    if (!matcher->IsMatch(path, last.Pattern))
         return false;
     if (extraPattern.empty())
         return true;

@@ -3,6 +3,7 @@
 
 #include "match/VBScriptRegex.h"
 #include "platform/qmText.h"
+#include "platform/qmThreadOwn.h"
 
 #include <algorithm>
 #include <array>
@@ -61,6 +62,11 @@ bool FoldsBeyondAscii(char c) {
     return f == 'k' || f == 's';
 }
 
+// The answers a thread has had for pairs of characters.
+struct TqmKnownPairs {
+    std::unordered_map<uint32_t, bool> Known;
+};
+
 // Two single characters compared as the filter compares them: by the pattern service, which
 // folds case by Unicode. Each pair is asked once per thread; names repeat their letters.
 bool SameCharIgnoringCase(std::string_view a, std::string_view b) {
@@ -70,7 +76,7 @@ bool SameCharIgnoringCase(std::string_view a, std::string_view b) {
     // bytes that are no UTF-8 all read as U+FFFD, yet are not one another.
     if (ua.size() != 1 || ub.size() != 1 || ua[0] == u'\uFFFD' || ub[0] == u'\uFFFD')
         return false;
-    thread_local std::unordered_map<uint32_t, bool> known;
+    std::unordered_map<uint32_t, bool>& known = ThreadOwn<TqmKnownPairs>().Known;
     const uint32_t key = (uint32_t(ua[0]) << 16) | ub[0];
     if (const auto it = known.find(key); it != known.end())
         return it->second;

@@ -5,6 +5,7 @@
 #include "platform/qmIconv.h"
 #include "platform/qmLocale.h"
 #include "platform/qmText.h"
+#include "platform/qmThreadOwn.h"
 
 #include <map>
 #include <memory>
@@ -19,9 +20,12 @@ std::string& CharsetStore() {
 }
 
 // iconv descriptors are not thread-safe and costly to open, so each thread keeps its own.
+struct TqmConverters {
+    std::map<std::pair<std::string, std::string>, std::unique_ptr<TqmIconv>> Open;
+};
+
 TqmIconv& Converter(const std::string& to, const std::string& from) {
-    thread_local std::map<std::pair<std::string, std::string>, std::unique_ptr<TqmIconv>> cache;
-    auto& slot = cache[{to, from}];
+    auto& slot = ThreadOwn<TqmConverters>().Open[{to, from}];
     if (!slot)
         slot = std::make_unique<TqmIconv>(to.c_str(), from.c_str());
     slot->Reset();
