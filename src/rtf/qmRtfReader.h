@@ -47,6 +47,9 @@ public:
     void OnBinary(uint64_t length) override;
     bool WantsText() const override;
     bool Done() const override { return FDone; }
+    // A skipped destination stays skipped to its end, and nothing in it is read: the
+    // tokenizer may count its braces instead of reading its tokens.
+    bool SkipsGroup() const { return !Ignoring() && State().Destination == EqmDestination::Skip; }
 
     // Ends the document: the notes follow the body, and everything goes to the writer.
     void Finish();

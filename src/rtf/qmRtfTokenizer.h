@@ -34,6 +34,11 @@ public:
     virtual bool Done() const = 0;
 };
 
+// A listener may also have `bool SkipsGroup() const`, asked after each control word: true when
+// nothing more of the current group can matter to it. The tokenizer then counts the group's
+// braces up to its end without reading its tokens (only \binN, whose data may hold braces),
+// and delivers that end alone.
+
 // A streaming tokenizer: Feed() takes the input in chunks of any size, Finish() ends it.
 // Its state is a few bytes, whatever the input. A template on its listener, which has the
 // members of IRtfListener: a reader that is `final` gets its calls direct and inlined, a token
@@ -54,7 +59,7 @@ public:
     void Finish();
 
 private:
-    enum class EState : uint8_t { Text, Escape, Word, Sign, Digits, Hex, Binary };
+    enum class EState : uint8_t { Text, Escape, Word, Sign, Digits, Hex, Binary, Skip };
 
     // The two forced inline run once per text run or escape, inside Feed's loop: as calls
     // they cost about as much as their work.
@@ -68,6 +73,9 @@ private:
     // the first is not whole. Out of Feed's loop, which it would slow down for documents that
     // have none.
     [[gnu::noinline]] const char* HexRun(const char* p, const char* end);
+    // Counts braces from `p` until the skipped group ends or a backslash needs the state
+    // machine: the position reached. Delivers the group's end when it comes.
+    const char* SkipGroup(const char* p, const char* end);
     void EndWord();
     // Delivers the escape the state machine has read.
     void Hex() {
@@ -88,6 +96,8 @@ private:
     unsigned FHexDigits = 0;
     uint8_t FHexValue = 0;
     uint64_t FBinaryLeft = 0;
+    // Groups open in a group that is skipped, itself included; 0 when none is.
+    uint64_t FSkipDepth = 0;
 };
 
 namespace tokenizer {
@@ -140,7 +150,7 @@ size_t TqmRtfTokenizer<TListener>::ScanText(const char* p, const char* end) {
 }
 
 template <class TListener> void TqmRtfTokenizer<TListener>::EndWord() {
-    FState = EState::Text;
+    FState = FSkipDepth > 0 ? EState::Skip : EState::Text;
     if (!FWordTooLong) {
         const std::string_view name(FWord.data(), FWordLength);
         Deliver(name, WordPrefix(name), FHasParam, FNegative ? -FParam : FParam);
@@ -156,8 +166,15 @@ void TqmRtfTokenizer<TListener>::Deliver(std::string_view name, uint64_t prefix,
         if (hasParam && param > 0) {
             FBinaryLeft = static_cast<uint64_t>(param);
             FState = EState::Binary;
-            FListener.OnBinary(FBinaryLeft);
+            if (FSkipDepth == 0)
+                FListener.OnBinary(FBinaryLeft);
+        } else if (FSkipDepth > 0) {
+            FState = EState::Skip;
         }
+        return;
+    }
+    if (FSkipDepth > 0) {
+        FState = EState::Skip;
         return;
     }
     // A listener that takes the prefix too looks the word up without reading its name again.
@@ -165,6 +182,12 @@ void TqmRtfTokenizer<TListener>::Deliver(std::string_view name, uint64_t prefix,
         FListener.OnControlWord(name, prefix, hasParam, param);
     else
         FListener.OnControlWord(name, hasParam, param);
+    if constexpr (requires { FListener.SkipsGroup(); }) {
+        if (FListener.SkipsGroup()) {
+            FSkipDepth = 1;
+            FState = EState::Skip;
+        }
+    }
 }
 
 template <class TListener>
@@ -240,6 +263,38 @@ const char* TqmRtfTokenizer<TListener>::WholeWord(const char* p, const char* end
     return r;
 }
 
+template <class TListener>
+const char* TqmRtfTokenizer<TListener>::SkipGroup(const char* p, const char* end) {
+    while ((p = FindGroupStop(p, end)) < end) {
+        const char c = *p;
+        if (c == '{') {
+            ++FSkipDepth;
+            ++p;
+        } else if (c == '}') {
+            ++p;
+            if (--FSkipDepth == 0) {
+                FState = EState::Text;
+                FListener.OnGroupEnd();
+                return p;
+            }
+        } else if (end - p < 2) {
+            FState = EState::Escape;
+            return p + 1;
+        } else if (p[1] == 'b') {
+            // Maybe \binN: read as any word, which here acts only when it is that one.
+            if (const char* next = WholeWord(p + 1, end))
+                return next;
+            FState = EState::Escape;
+            return p + 1;
+        } else {
+            // Any other escape: its letters, digits and the byte after the backslash are no
+            // stops, an escaped brace no brace.
+            p += 2;
+        }
+    }
+    return p;
+}
+
 template <class TListener> size_t TqmRtfTokenizer<TListener>::Feed(std::string_view chunk) {
     if (FListener.Done())
         return 0;
@@ -272,6 +327,12 @@ template <class TListener> size_t TqmRtfTokenizer<TListener>::Feed(std::string_v
             }
             break;
         case EState::Escape:
+            if (FSkipDepth > 0 && !tokenizer::IsLetter(c)) {
+                // An escaped brace is no brace; no other symbol matters either.
+                FState = EState::Skip;
+                ++p;
+                break;
+            }
             if (tokenizer::IsLetter(c)) {
                 if (const char* next = WholeWord(p, end)) {
                     p = next;
@@ -365,9 +426,14 @@ template <class TListener> size_t TqmRtfTokenizer<TListener>::Feed(std::string_v
             p += take;
             FBinaryLeft -= take;
             if (FBinaryLeft == 0)
-                FState = EState::Text;
+                FState = FSkipDepth > 0 ? EState::Skip : EState::Text;
             break;
         }
+        case EState::Skip:
+            p = SkipGroup(p, end);
+            if (FListener.Done())
+                return static_cast<size_t>(p - chunk.data());
+            break;
         }
     }
     return chunk.size();

@@ -36,6 +36,12 @@ public:
     void Write(std::string_view) override {}
 };
 
+class TqmStringSink : public lc::rtf::ITextSink {
+public:
+    void Write(std::string_view utf8) override { Text.append(utf8); }
+    std::string Text;
+};
+
 const char* const kFonts = "{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil\\fcharset2 Symbol;}"
                            "{\\f2\\fcharset204 Arial Cyr;}{\\f3\\fcharset128 MS Mincho;}}";
 
@@ -519,6 +525,26 @@ TEST(RtfStreamingTest, DoubleByteCharacterAcrossChunkEnds) {
         const size_t pad = 64 * 1024 - head.size() - cut;
         const std::string text = ConvertToText(head + std::string(pad, 'x') + tail);
         EXPECT_EQ(text, std::string(pad, 'x') + "\u3042\uFF21") << "cut after " << cut;
+    }
+}
+
+// A skipped group ends where its own braces say, whatever it holds and wherever the chunks
+// end: escaped braces and backslashes, nested groups, and \binN data with braces in it (but
+// not \binx or a \bin without a length above 0).
+TEST(RtfStreamingTest, SkippedGroupsEndWhereTheirBracesSayInPiecesOfAnySize) {
+    const std::string rtf = "{\\rtf1\\ansi A{\\*\\foo x\\{ \\} {nested {deeper}} \\\\ \\'7d "
+                            "\\bin3 }}{ \\binx \\bin-2 \\bin0 }B{\\stylesheet{\\s1 \\bin2 {}\\par}"
+                            "{\\s2\\"
+                            "averyveryveryverylongwordthatgoesonandon1 }}C{\\info{\\title T}}D}";
+    for (const size_t piece :
+         {size_t{1}, size_t{2}, size_t{3}, size_t{4}, size_t{5}, size_t{7}, rtf.size()}) {
+        TqmStringSink sink;
+        lc::rtf::TqmDocumentConverter converter(sink);
+        for (size_t at = 0; at < rtf.size(); at += piece)
+            converter.Feed(std::string_view(rtf).substr(at, piece));
+        converter.Finish();
+        EXPECT_EQ(sink.Text, "ABCD") << "pieces of " << piece;
+        EXPECT_FALSE(converter.Result().Unterminated) << "pieces of " << piece;
     }
 }
 
