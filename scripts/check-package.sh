@@ -32,9 +32,12 @@ for part in bin/lumetra-converter bin/lumetra-convert share/applications/lumetra
   lib/systemd/user/lumetra-convert-watch@.service; do
   [ -e "$work/prefix/$part" ] || fail "cmake --install laid out no $part"
 done
-# The manual that Help opens from bin/: lumetra-converter's name as a PDF in the documentation.
-manual="$work/prefix/bin/../share/doc/lumetra-converter/lumetra-converter.pdf"
-[ "$(head -c 5 "$manual" 2>/dev/null)" = "%PDF-" ] || fail "cmake --install laid out no manual for Help at $manual"
+# The manuals that Help opens from bin/: lumetra-converter's name as a PDF in the documentation,
+# and the German one beside it.
+for manual in lumetra-converter.pdf lumetra-converter_de.pdf; do
+  manual="$work/prefix/bin/../share/doc/lumetra-converter/$manual"
+  [ "$(head -c 5 "$manual" 2>/dev/null)" = "%PDF-" ] || fail "cmake --install laid out no manual for Help at $manual"
+done
 
 (cd "$build" && rm -f lumetra-convert*_*.deb liblumetra*_*.deb && cpack -G DEB >/dev/null 2>&1)
 command_deb="$(ls "$build"/lumetra-convert_*.deb)"

@@ -131,6 +131,17 @@
     </message>
 </context>
 <context>
+    <name>lc::Manual</name>
+    <message>
+        <source>The manual %1 is not there.
+
+Its manual page (man lumetra-converter) tells about the options too.</source>
+        <translation>Das Handbuch %1 ist nicht vorhanden.
+
+Die Handbuchseite (man lumetra-converter) beschreibt die Optionen ebenfalls.</translation>
+    </message>
+</context>
+<context>
     <name>lc::TqmFileListModel</name>
     <message>
         <source>Failed: %1</source>
@@ -522,6 +533,10 @@
         <source>Status</source>
         <translation>Status</translation>
     </message>
+    <message>
+        <source>Alt+Down lists the recent projects</source>
+        <translation>Alt+Pfeil nach unten listet die zuletzt geöffneten Projekte</translation>
+    </message>
 </context>
 <context>
     <name>lc::TqmListFilter</name>
@@ -663,6 +678,29 @@
     <message>
         <source>The folder %1 does not exist.</source>
         <translation>Der Ordner %1 existiert nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>lc::TqmSourceOptions</name>
+    <message>
+        <source>&amp;Delete each source once its text is written</source>
+        <translation>Jede Quelle &amp;löschen, sobald ihr Text geschrieben ist</translation>
+    </message>
+    <message>
+        <source>nothing: sources keep their names</source>
+        <translation>nichts: Die Quellen behalten ihre Namen</translation>
+    </message>
+    <message>
+        <source>Re&amp;name each source by adding:</source>
+        <translation>Jede Quelle umbe&amp;nennen durch Anhängen von:</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Both change your documents: a deleted source does not go to the wastebasket, and a renamed one is found only under its new name. A source is touched only once its whole text is written, and kept where the text may not hold all of it.</source>
+        <translation>Beide verändern Ihre Dokumente: Eine gelöschte Quelle kommt nicht in den Papierkorb, und eine umbenannte findet sich nur unter ihrem neuen Namen. Eine Quelle wird erst angefasst, wenn ihr ganzer Text geschrieben ist, und behalten, wo der Text nicht alles von ihr enthalten kann.</translation>
     </message>
 </context>
 <context>

@@ -131,6 +131,15 @@
     </message>
 </context>
 <context>
+    <name>lc::Manual</name>
+    <message>
+        <source>The manual %1 is not there.
+
+Its manual page (man lumetra-converter) tells about the options too.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>lc::TqmFileListModel</name>
     <message>
         <source>Failed: %1</source>
@@ -522,6 +531,10 @@
         <source>Status</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Alt+Down lists the recent projects</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>lc::TqmListFilter</name>
@@ -662,6 +675,29 @@
     <name>lc::TqmRunControl</name>
     <message>
         <source>The folder %1 does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>lc::TqmSourceOptions</name>
+    <message>
+        <source>&amp;Delete each source once its text is written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nothing: sources keep their names</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re&amp;name each source by adding:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Both change your documents: a deleted source does not go to the wastebasket, and a renamed one is found only under its new name. A source is touched only once its whole text is written, and kept where the text may not hold all of it.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,10 +1,11 @@
 // The options editor: every option line of the project as plain text.
 #include "ui/qmFormCfg.h"
 
-#include "info/qmInfo.h"
 #include "project/qmOptionTable.h"
 #include "project/qmProject.h"
 #include "ui/qmGuarded.h"
+#include "ui/qmManual.h"
+#include "ui/qmSourceOptions.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -99,12 +100,16 @@ TqmFrmCfg::TqmFrmCfg(QWidget* parent)
     split->addWidget(lvOptions);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
-    grid->addWidget(split, 0, 0, 1, 4);
-    grid->addWidget(lblCheck, 1, 0, 1, 4);
-    grid->addWidget(btnHelp, 2, 0);
+    // The options that change the user's documents are controls of their own, above the text.
+    auto* sourceOptions = new TqmSourceOptions(*txtCfg);
+    grid->addWidget(sourceOptions, 0, 0, 1, 4);
+    grid->addWidget(split, 1, 0, 1, 4);
+    grid->addWidget(lblCheck, 2, 0, 1, 4);
+    grid->addWidget(btnHelp, 3, 0);
     grid->setColumnStretch(1, 1);
-    grid->addWidget(btnOk, 2, 2);
-    grid->addWidget(btnCancel, 2, 3);
+    grid->addWidget(btnOk, 3, 2);
+    grid->addWidget(btnCancel, 3, 3);
+    setTabOrder(sourceOptions, txtCfg);
     setTabOrder(txtCfg, btnOk);
     setTabOrder(btnOk, btnCancel);
     setTabOrder(btnCancel, btnHelp);
@@ -142,7 +147,7 @@ void TqmFrmCfg::btnOkClick() {
 }
 
 void TqmFrmCfg::btnHelpClick() {
-    ProductInfo->OpenWebLink("h", "", "");
+    OpenManual(this, "options");
 }
 
 void TqmFrmCfg::FillOptionList() {

@@ -14,7 +14,9 @@
 #include "ui/qmIcons.h"
 #include "ui/qmListFilter.h"
 #include "ui/qmListNotes.h"
+#include "ui/qmManual.h"
 #include "ui/qmMenuBar.h"
+#include "ui/qmMenuButtonKeys.h"
 #include "ui/qmReportPreview.h"
 #include "ui/qmRunControl.h"
 #include "ui/qmShellDialogs.h"
@@ -525,6 +527,8 @@ void TqmFrmMain::CreateMenus() {
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, [this] { FStatusLine->FocusFilter(); });
     tbOpen->setPopupMode(QToolButton::MenuButtonPopup);
+    OpenMenuByKeys(*tbOpen);
+    tbOpen->setAccessibleDescription(tr("Alt+Down lists the recent projects"));
 }
 
 void TqmFrmMain::SetTabOrder() {
@@ -591,7 +595,7 @@ void TqmFrmMain::aUpdateExecute() {
 }
 
 void TqmFrmMain::aHelpExecute() {
-    ProductInfo->OpenWebLink("h", "", "");
+    OpenManual(this, {});
     ProductInfo->AddCounter("H", 0, 1);
 }
 

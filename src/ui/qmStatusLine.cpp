@@ -4,11 +4,11 @@
 #include "ui/qmFileListModel.h"
 #include "ui/qmListFilter.h"
 #include "ui/qmRunView.h"
+#include "ui/qmSummaryLabel.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -145,17 +145,6 @@ QString StatePictureName(QStyle::StandardPixmap picture) {
     }
 }
 
-// A label whose links Tab reaches one after the other: entered by Tab, it marks its first
-// (or, backwards, its last) link at once, so that Enter has something to activate.
-class TqmLinkLabel final : public QLabel {
-protected:
-    void focusInEvent(QFocusEvent* event) override {
-        QLabel::focusInEvent(event);
-        if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
-            QLabel::focusNextPrevChild(event->reason() == Qt::TabFocusReason);
-    }
-};
-
 } // namespace
 
 QString StatusText(const TqmStatusFigures& f) {
@@ -170,9 +159,8 @@ TqmStatusLine::TqmStatusLine(QStatusBar& bar, TqmFileListModel& rows, TqmListFil
     : QObject(&bar), FRows(rows), FFilter(filter), FRun(run) {
     Picture = new QLabel;
     Picture->setObjectName(QStringLiteral("imgStatus"));
-    Text = new TqmLinkLabel;
+    Text = new TqmSummaryLabel;
     Text->setObjectName(QStringLiteral("lStatus"));
-    Text->setTextFormat(Qt::RichText);
     Text->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(Text, &QLabel::linkActivated, this, [this](const QString& link) {
         if (link == QLatin1String("failed"))
@@ -248,8 +236,8 @@ TqmStatusFigures TqmStatusLine::Figures() const {
 void TqmStatusLine::Update() {
     const TqmStatusFigures f = Figures();
     const QString text = StatusText(f);
-    if (text != Text->text()) {
-        Text->setText(text);
+    if (text != Text->Summary()) {
+        Text->SetSummary(text);
         const QString plain = QTextDocumentFragment::fromHtml(text).toPlainText();
         Text->setAccessibleName(plain);
         // Said when a run ends, not at each tick of its progress.
@@ -259,8 +247,8 @@ void TqmStatusLine::Update() {
         }
     }
     // Only a summary with links is a stop on the way through the window with Tab.
-    Text->setFocusPolicy(Text->text().contains(QLatin1String("<a ")) ? Qt::StrongFocus
-                                                                     : Qt::NoFocus);
+    Text->setFocusPolicy(Text->Summary().contains(QLatin1String("<a ")) ? Qt::StrongFocus
+                                                                        : Qt::NoFocus);
     const QStyle::StandardPixmap picture = StatePicture(f);
     Picture->setVisible(picture != QStyle::SP_CustomBase);
     if (picture != QStyle::SP_CustomBase)

@@ -14,6 +14,7 @@ namespace lc {
 
 class TqmFileListModel;
 class TqmListFilter;
+class TqmSummaryLabel;
 class IRunView;
 
 // What the status line says, from the figures of the list and the run.
@@ -67,7 +68,7 @@ private:
     TqmStatusFigures Figures() const;
 
     // Named as their object names, by which the tests find them.
-    QLabel* Text = nullptr;
+    TqmSummaryLabel* Text = nullptr;
     QLabel* Picture = nullptr;
     QProgressBar* Progress = nullptr;
     QComboBox* FilterBox = nullptr;

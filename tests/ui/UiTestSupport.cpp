@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
-#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QUrl>
 #include <mutex>
@@ -71,6 +70,8 @@ TqmUiWorld::TqmUiWorld(const std::string& defaultProject)
         links->push_back(link);
     });
     const std::string exePath = Path("lumetra-converter");
+    // The manual the build makes beside the program, for Help to open.
+    WriteFile("lumetra-converter.pdf", "%PDF-1.4\n");
     FInfo = std::make_unique<TqmInfo>(exePath);
     ProductInfo = FInfo.get();
     FProject = std::make_unique<TqmProject>(exePath);
@@ -186,7 +187,8 @@ void DropFiles(TqmFrmMain& form, const char* on, const QStringList& paths) {
 }
 
 QString StatusText(TqmFrmMain& form) {
-    return QTextDocumentFragment::fromHtml(Child<QLabel>(form, "lStatus").text()).toPlainText();
+    // The whole summary, as a screen reader reads it: the label shows what its width holds.
+    return Child<QLabel>(form, "lStatus").accessibleName();
 }
 
 QStringList ListRows(TqmFrmMain& form) {

@@ -47,8 +47,8 @@ private:
 };
 
 // Project, ProductInfo and Matcher as start-up makes them, the program "living" in a fresh
-// temporary folder, the user's state folder ($XDG_STATE_HOME) inside it too; links handed to
-// the desktop are recorded instead of opened.
+// temporary folder with its manual beside it, the user's state folder ($XDG_STATE_HOME) inside
+// it too; links handed to the desktop are recorded instead of opened.
 class TqmUiWorld {
 public:
     // `defaultProject`: option lines of the default project beside the program, if any.
@@ -120,7 +120,7 @@ inline QTreeView& ListView(const QObject& form) {
 
 // Sends the drag-enter and drop events of dropping `paths` on the control of `form` named `on`.
 void DropFiles(TqmFrmMain& form, const char* on, const QStringList& paths);
-// The status line's text without its markup.
+// The status line's whole text without its markup.
 QString StatusText(TqmFrmMain& form);
 // Each row of the list as "status|file|result".
 QStringList ListRows(TqmFrmMain& form);

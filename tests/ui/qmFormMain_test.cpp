@@ -14,8 +14,10 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -61,6 +63,8 @@ private slots:
     void optionsEditorRoundTrip();
     void optionsEditorCancelWritesNothing();
     void optionsEditorHelpCountsNothing();
+    void manualMissingIsSaid();
+    void optionsEditorSourceControls();
     void optionsEditorListsAndMarks();
     void optionsEditorMeaningsReadable();
     void aboutFirstCallShowsNothing();
@@ -269,6 +273,8 @@ void MainWindowTest::helpLinks() {
     QFETCH(QString, link);
     QFETCH(QString, counter);
     TqmUiWorld world;
+    // A translation beside it is not for an English desktop.
+    world.WriteFile("lumetra-converter_de.pdf", "%PDF-1.4\n");
     world.Form().findChild<QAction*>(action)->trigger();
     const auto links = world.Links();
     QCOMPARE(links.size(), size_t(1));
@@ -384,8 +390,67 @@ void MainWindowTest::optionsEditorHelpCountsNothing() {
         cfg->reject();
     });
     Trigger(form, "aConfig");
-    QCOMPARE(world.Links(), std::vector<std::string>{world.Path("lumetra-converter.pdf")});
+    // At the options' section (the PDF open parameter of a named destination).
+    const QUrl manual =
+        QUrl::fromLocalFile(QString::fromStdString(world.Path("lumetra-converter.pdf")));
+    QCOMPARE(world.Links(),
+             std::vector<std::string>{manual.toString(QUrl::FullyEncoded).toStdString() +
+                                      "#nameddest=options"});
     QCOMPARE(world.Counter("H"), std::string());
+}
+
+// DeleteSource and RenameSource as a check box and a text box, in step with their lines.
+void MainWindowTest::optionsEditorSourceControls() {
+    TqmUiWorld world("Source=/in/*.rtf\r\nDeleteSource=1\r\nRenameSource=.done");
+    TqmFrmMain& form = world.ShownForm();
+    WhenDialogOpens([](QWidget* dialog) {
+        auto& text = Child<QPlainTextEdit>(*dialog, "txtCfg");
+        auto& remove = Child<QCheckBox>(*dialog, "cDeleteSource");
+        auto& rename = Child<QLineEdit>(*dialog, "eRenameSource");
+        const auto lines = [&text] { return text.toPlainText().split(QLatin1Char('\n')); };
+        // As the options read them: a number is a boolean too.
+        QVERIFY(remove.isChecked());
+        QCOMPARE(rename.text(), QStringLiteral(".done"));
+        QVERIFY(Child<QLabel>(*dialog, "lSourceWarning").isVisible());
+        // A control rewrites its line in place.
+        QTest::keyClick(&remove, Qt::Key_Space);
+        rename.selectAll();
+        QTest::keyClicks(&rename, QStringLiteral(".old"));
+        QCOMPARE(lines().mid(0, 3),
+                 QStringList({"Source=/in/*.rtf", "DeleteSource=False", "RenameSource=.old"}));
+        // Emptied, the rename's line goes; the first line of a name is the one that counts.
+        rename.selectAll();
+        QTest::keyClick(&rename, Qt::Key_Backspace);
+        QVERIFY(!text.toPlainText().contains(QLatin1String("RenameSource")));
+        text.setPlainText(text.toPlainText() +
+                          QStringLiteral("DeleteSource=True\nrenamesource=.bak\n"));
+        QVERIFY(!remove.isChecked());
+        QCOMPARE(rename.text(), QStringLiteral(".bak"));
+        QTest::keyClick(&remove, Qt::Key_Space);
+        QTest::mouseClick(&Child<QPushButton>(*dialog, "btnOk"), Qt::LeftButton);
+    });
+    Trigger(form, "aConfig");
+    QCOMPARE(Project->GetOption("DeleteSource"), std::string("True"));
+    QCOMPARE(Project->GetOption("RenameSource"), std::string(".bak"));
+}
+
+void MainWindowTest::manualMissingIsSaid() {
+    TqmUiWorld world;
+    const std::string manual = world.Path("lumetra-converter.pdf");
+    QVERIFY(QFile::remove(QString::fromStdString(manual)));
+    TqmFrmMain& form = world.ShownForm();
+    QString said;
+    WhenDialogOpens([&said](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        said = box->text();
+        box->accept();
+    });
+    Trigger(form, "aHelp");
+    QVERIFY2(said.contains(QString::fromStdString(manual)), qPrintable(said));
+    // Nothing handed to the opener, which would say nothing or show a viewer's error.
+    QCOMPARE(world.Links(), std::vector<std::string>{});
+    QCOMPARE(world.Counter("H"), std::string("1"));
 }
 
 void MainWindowTest::optionsEditorListsAndMarks() {

@@ -32,6 +32,7 @@ private slots:
     void summarySpeaksGerman();
     void coreTextsSpeakGerman_data();
     void coreTextsSpeakGerman();
+    void manualInGerman();
 };
 
 void GermanTest::initTestCase() {
@@ -147,6 +148,13 @@ void GermanTest::coreTextsSpeakGerman() {
     // The dialogs' file types too.
     QCOMPARE(QtFilter("Rich Text Format (*.rtf)|*.rtf|Lumetra Project|*.batch-korvane"),
              QStringLiteral("Rich-Text-Format (*.rtf);;Lumetra-Projekt (*.batch-korvane)"));
+}
+
+void GermanTest::manualInGerman() {
+    TqmUiWorld world;
+    world.WriteFile("lumetra-converter_de.pdf", "%PDF-1.4\n");
+    Trigger(world.ShownForm(), "aHelp");
+    QCOMPARE(world.Links(), std::vector<std::string>{world.Path("lumetra-converter_de.pdf")});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the usual keys, the summary's link by Tab and Enter, and the names QAccessible reports.
 #include "UiTestSupport.h"
 #include "platform/qmFileSystem.h"
+#include "ui/qmFileListModel.h"
 #include "ui/qmListFilter.h"
 #include "ui/qmRunControl.h"
 
@@ -17,9 +18,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace lc {
 namespace {
@@ -37,7 +40,56 @@ private slots:
     void screenReaderNames();
     void listMenuFromKeyboard();
     void sortsNamesAsFileManagerDoes();
+    void wholeTaskWithoutMouse();
 };
+
+// Counts the mouse's events anywhere in the program, so that a test can show it needed none.
+class TqmMouseWatch final : public QObject {
+public:
+    TqmMouseWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TqmMouseWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    TqmMouseWatch(const TqmMouseWatch&) = delete;
+    TqmMouseWatch& operator=(const TqmMouseWatch&) = delete;
+    int Events = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            ++Events;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Runs `answer` on the next pop-up menu that opens, from inside its own loop.
+void WhenMenuOpens(std::function<void(QMenu*)> answer) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, answer = std::move(answer)] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        answer(menu);
+    });
+    poll->start(20);
+}
+
+// Tab (or Shift+Tab) from the focus until `target` has it, as a user would; false when a
+// whole round of the window does not reach it.
+bool TabTo(const QWidget* target, bool backwards = false) {
+    for (int step = 0; step < 40 && QApplication::focusWidget() != target; ++step)
+        QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    return QApplication::focusWidget() == target;
+}
 
 QChar Mnemonic(const QString& caption) {
     const qsizetype at = caption.indexOf(QLatin1Char('&'));
@@ -237,6 +289,77 @@ void KeyboardAccessTest::sortsNamesAsFileManagerDoes() {
     for (int row = 0; row < ListView(form).model()->rowCount(); ++row)
         names << ListView(form).model()->index(row, 1).data().toString().section('/', -1);
     QCOMPARE(names, QStringList({"b.rtf", "File1.rtf", "file2.rtf", "file10.rtf"}));
+}
+
+// The whole task with the keys alone: start, Source and Target, search, convert, the failures
+// filtered, a result opened, a recent project opened from the arrow beside Open, quit.
+void KeyboardAccessTest::wholeTaskWithoutMouse() {
+    TqmUiWorld world("IsOverwrite=True");
+    world.WriteRtf("in/a.rtf", "a");
+    world.WriteRtf("in/b.rtf", "b");
+    ForceDirectories(world.Path("out/b.txt")); // a folder where a text file should go
+    const std::string recent = world.Path("recent.batch-korvane");
+    WriteTextLines(recent, "Source=/recent/*.rtf");
+    TqmMouseWatch mouse;
+    TqmFrmMain& form = world.ShownForm();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const auto focus = [] { return QApplication::focusWidget(); };
+    QTRY_COMPARE(focus(), static_cast<QWidget*>(&Box(form, "eSource")));
+    QTest::keyClicks(focus(), QString::fromStdString(world.Path("in/*.rtf")));
+    QTest::keyClick(focus(), Qt::Key_T, Qt::AltModifier);
+    QCOMPARE(focus(), static_cast<QWidget*>(&Box(form, "eTarget")));
+    QTest::keyClicks(focus(), QString::fromStdString(world.Path("out/")));
+    QTest::keyClick(focus(), Qt::Key_F5);
+    QTRY_VERIFY(form.RunControl().SearchDone());
+    QCOMPARE(form.ListModel().rowCount(), 2);
+    QTest::keyClick(focus(), Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(StatusText(form).startsWith(QStringLiteral("Converted 1 of 2")),
+                             60000);
+
+    // The failures alone, chosen in the filter box by their first letter.
+    QTest::keySequence(&form, QKeySequence::Find);
+    QTest::keyClick(focus(), Qt::Key_F);
+    QAbstractItemModel* shown = ListView(form).model();
+    QCOMPARE(shown->rowCount(), 1);
+    QVERIFY(shown->index(0, 1).data().toString().endsWith(QLatin1String("b.rtf")));
+    // Then the converted ones, the next kind, and the first of them opened from the list.
+    QTest::keyClick(focus(), Qt::Key_Down);
+    QCOMPARE(shown->rowCount(), 1);
+    QVERIFY(TabTo(&ListView(form), true));
+    QTest::keyClick(focus(), Qt::Key_Home);
+    QTest::keyClick(focus(), Qt::Key_Return);
+
+    QVERIFY(!world.Links().empty());
+    QVERIFY2(world.Links().back() == world.Path("out/a.txt"), world.Links().back().c_str());
+
+    // Tab reaches Open, Alt+Down lists the recent projects, its number opens one; the options
+    // typed above are not kept.
+    Project->RecentProjects = {recent}; // as an earlier session left them
+    QVERIFY(TabTo(&Child<QWidget>(form, "tbOpen")));
+    WhenMenuOpens([](QMenu* menu) { QTest::keyClick(menu, Qt::Key_1); });
+    WhenDialogOpens([](QWidget* question) {
+        auto* box = qobject_cast<QMessageBox*>(question);
+        const bool reached =
+            box && QTest::qWaitForWindowActive(box) && TabTo(box->button(QMessageBox::Discard));
+        // Closed whatever the checks find, so that a failure cannot leave the test waiting.
+        if (reached)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        else
+            qobject_cast<QDialog*>(question)->reject();
+        QVERIFY(reached);
+    });
+    QTest::keyClick(focus(), Qt::Key_Down, Qt::AltModifier);
+    QTRY_COMPARE(Box(form, "eSource").text(), QStringLiteral("/recent/*.rtf"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Lumetra Converter - recent[*]"));
+
+    // A window manager gives the window back its focus when the question closes; offscreen
+    // has none.
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_VERIFY(focus());
+    QTest::keySequence(focus(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QTRY_VERIFY(!form.isVisible());
+    QCOMPARE(mouse.Events, 0);
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "ui/qmListFilter.h"
 #include "ui/qmRunControl.h"
 #include "ui/qmStatusLine.h"
+#include "ui/qmSummaryLabel.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -31,6 +33,9 @@ private slots:
     void failureCountShowsFailedRows();
     void emptySearchSaysSo();
     void failedSaveShowsItsReason();
+    void summaryShortenedAtWordEnd_data();
+    void summaryShortenedAtWordEnd();
+    void narrowSummaryKeepsWholeTextAside();
 };
 
 void StatusLineTest::texts_data() {
@@ -155,6 +160,46 @@ void StatusLineTest::failedSaveShowsItsReason() {
     QVERIFY2(shown.contains(QString::fromStdString(Project->ProjectPath)), qPrintable(shown));
     // The program's error handler still counts it.
     QCOMPARE(world.Counter("E"), std::string("1"));
+}
+
+const QString kSummary =
+    QStringLiteral("Converted 2 of 3 in 0.0 s, <a href=\"failed\">1 failed</a>, 0 skipped");
+
+void StatusLineTest::summaryShortenedAtWordEnd_data() {
+    QTest::addColumn<QString>("room"); // the text whose width, with "…", the summary gets
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("it fits") << "Converted 2 of 3 in 0.0 s, 1 failed, 0 skipped" << kSummary;
+    QTest::newRow("cut inside a link: its words before the cut stay a link")
+        << "Converted 2 of 3 in 0.0 s, 1 fa"
+        << "Converted 2 of 3 in 0.0 s, <a href=\"failed\">1</a>\u2026";
+    QTest::newRow("the separator before a cut word goes too") << "Converted 2 of 3 in 0.0 s, "
+                                                              << "Converted 2 of 3 in 0.0 s\u2026";
+    QTest::newRow("not even the first word: as many letters as fit") << "Conv"
+                                                                     << "Conv\u2026";
+}
+
+void StatusLineTest::summaryShortenedAtWordEnd() {
+    QFETCH(QString, room);
+    QFETCH(QString, shown);
+    const QFont font;
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(room) + metrics.horizontalAdvance(QChar(0x2026));
+    QCOMPARE(ElidedRichText(kSummary, font, width), shown);
+}
+
+void StatusLineTest::narrowSummaryKeepsWholeTextAside() {
+    TqmSummaryLabel label;
+    label.SetSummary(kSummary);
+    label.resize(QFontMetrics(label.font()).horizontalAdvance(QStringLiteral("Converted 2 of 3")),
+                 20);
+    label.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&label));
+    QVERIFY2(label.text().endsWith(QChar(0x2026)), qPrintable(label.text()));
+    QCOMPARE(label.toolTip(), QStringLiteral("Converted 2 of 3 in 0.0 s, 1 failed, 0 skipped"));
+    QCOMPARE(label.minimumSizeHint().width(), 0); // the status bar may make it this narrow
+    label.resize(2000, 20);
+    QTRY_COMPARE(label.text(), kSummary);
+    QCOMPARE(label.toolTip(), QString());
 }
 
 } // namespace
