@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <exception>
@@ -399,10 +398,10 @@ int TqmHotFolder::Run() {
         if (woke.Woken && FBusy)
             Finished();
         // SIGHUP asks a long-running program to open its log anew, as after a rotation.
-        if (woke.Signal == SIGHUP) {
+        if (woke.Asked == TqmWaitResult::TAsk::ReopenLog) {
             if (FLog)
                 FLog->Reopen();
-        } else if (woke.Signal != 0)
+        } else if (woke.Asked == TqmWaitResult::TAsk::End)
             FExit = 0;
         else if (FRun.Stopped())
             FExit = 2;

@@ -4,6 +4,7 @@
 #include "platform/qmFileSystem.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <poll.h>
 #include <pthread.h>
@@ -54,76 +55,9 @@ TqmWatchEvent::TKind KindOf(uint32_t mask) {
     return K::FileChanging;
 }
 
-} // namespace
-
-TqmFolderWatch::TqmFolderWatch() {
-    const sigset_t ending = EndingSignals();
-    if (const int err = ::pthread_sigmask(SIG_BLOCK, &ending, &FOldMask); err != 0)
-        Fail("block the signals that end a watch", err);
-    FSignals = ::signalfd(-1, &ending, SFD_CLOEXEC | SFD_NONBLOCK);
-    FNotify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    FWakeUp = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (FSignals < 0 || FNotify < 0 || FWakeUp < 0) {
-        const int err = errno;
-        Close();
-        Fail("watch folders", err);
-    }
-}
-
-TqmFolderWatch::~TqmFolderWatch() {
-    Close();
-}
-
-void TqmFolderWatch::Close() {
-    for (int* fd : {&FNotify, &FSignals, &FWakeUp}) {
-        if (*fd >= 0)
-            ::close(*fd);
-        *fd = -1;
-    }
-    ::pthread_sigmask(SIG_SETMASK, &FOldMask, nullptr);
-}
-
-int TqmFolderWatch::Add(const std::string& folder) {
-    const int watch = ::inotify_add_watch(FNotify, folder.c_str(), kWatchMask);
-    return watch >= 0 ? watch : -errno;
-}
-
-void TqmFolderWatch::Remove(int watch) {
-    ::inotify_rm_watch(FNotify, watch);
-}
-
-TqmWaitResult TqmFolderWatch::Wait(int timeoutMs, std::vector<TqmWatchEvent>& events) {
-    pollfd fds[3] = {{FNotify, POLLIN, 0}, {FSignals, POLLIN, 0}, {FWakeUp, POLLIN, 0}};
-    TqmWaitResult result;
-    const int ready = ::poll(fds, 3, timeoutMs < 0 ? -1 : timeoutMs);
-    if (ready < 0) {
-        if (errno == EINTR)
-            return result;
-        Fail("wait for events", errno);
-    }
-    if (fds[0].revents & POLLIN)
-        ReadEvents(events);
-    if (fds[1].revents & POLLIN) {
-        signalfd_siginfo info{};
-        if (::read(FSignals, &info, sizeof info) == static_cast<ssize_t>(sizeof info))
-            result.Signal = static_cast<int>(info.ssi_signo);
-    }
-    if (fds[2].revents & POLLIN) {
-        uint64_t count = 0;
-        result.Woken = ::read(FWakeUp, &count, sizeof count) == static_cast<ssize_t>(sizeof count);
-    }
-    return result;
-}
-
-void TqmFolderWatch::Wake() {
-    const uint64_t one = 1;
-    // A full counter already wakes the waiter; nothing more to say.
-    [[maybe_unused]] const ssize_t n = ::write(FWakeUp, &one, sizeof one);
-}
-
-void TqmFolderWatch::ReadEvents(std::vector<TqmWatchEvent>& events) {
+void ReadEvents(int notify, std::vector<TqmWatchEvent>& events) {
     alignas(inotify_event) char buffer[64 * 1024];
-    const ssize_t n = ::read(FNotify, buffer, sizeof buffer);
+    const ssize_t n = ::read(notify, buffer, sizeof buffer);
     if (n < 0) {
         if (errno == EAGAIN || errno == EINTR)
             return;
@@ -139,6 +73,83 @@ void TqmFolderWatch::ReadEvents(std::vector<TqmWatchEvent>& events) {
             event.Name = e->name;
         events.push_back(std::move(event));
     }
+}
+
+TqmWaitResult::TAsk AskOf(uint32_t signal) {
+    return signal == SIGHUP ? TqmWaitResult::TAsk::ReopenLog : TqmWaitResult::TAsk::End;
+}
+
+} // namespace
+
+struct TqmFolderWatch::TState {
+    int Notify = -1;
+    int Signals = -1;
+    int WakeUp = -1;
+    sigset_t OldMask{}; // the thread's signal mask before
+
+    // Closes every descriptor and restores the signal mask.
+    ~TState() {
+        for (const int fd : {Notify, Signals, WakeUp})
+            if (fd >= 0)
+                ::close(fd);
+        ::pthread_sigmask(SIG_SETMASK, &OldMask, nullptr);
+    }
+};
+
+TqmFolderWatch::TqmFolderWatch() : FState(std::make_unique<TState>()) {
+    const sigset_t ending = EndingSignals();
+    if (const int err = ::pthread_sigmask(SIG_BLOCK, &ending, &FState->OldMask); err != 0)
+        Fail("block the signals that end a watch", err);
+    FState->Signals = ::signalfd(-1, &ending, SFD_CLOEXEC | SFD_NONBLOCK);
+    FState->Notify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    FState->WakeUp = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (FState->Signals < 0 || FState->Notify < 0 || FState->WakeUp < 0) {
+        const int err = errno;
+        FState.reset();
+        Fail("watch folders", err);
+    }
+}
+
+TqmFolderWatch::~TqmFolderWatch() = default;
+
+int TqmFolderWatch::Add(const std::string& folder) {
+    const int watch = ::inotify_add_watch(FState->Notify, folder.c_str(), kWatchMask);
+    return watch >= 0 ? watch : -errno;
+}
+
+void TqmFolderWatch::Remove(int watch) {
+    ::inotify_rm_watch(FState->Notify, watch);
+}
+
+TqmWaitResult TqmFolderWatch::Wait(int timeoutMs, std::vector<TqmWatchEvent>& events) {
+    pollfd fds[3] = {
+        {FState->Notify, POLLIN, 0}, {FState->Signals, POLLIN, 0}, {FState->WakeUp, POLLIN, 0}};
+    TqmWaitResult result;
+    const int ready = ::poll(fds, 3, timeoutMs < 0 ? -1 : timeoutMs);
+    if (ready < 0) {
+        if (errno == EINTR)
+            return result;
+        Fail("wait for events", errno);
+    }
+    if (fds[0].revents & POLLIN)
+        ReadEvents(FState->Notify, events);
+    if (fds[1].revents & POLLIN) {
+        signalfd_siginfo info{};
+        if (::read(FState->Signals, &info, sizeof info) == static_cast<ssize_t>(sizeof info))
+            result.Asked = AskOf(info.ssi_signo);
+    }
+    if (fds[2].revents & POLLIN) {
+        uint64_t count = 0;
+        result.Woken =
+            ::read(FState->WakeUp, &count, sizeof count) == static_cast<ssize_t>(sizeof count);
+    }
+    return result;
+}
+
+void TqmFolderWatch::Wake() {
+    const uint64_t one = 1;
+    // A full counter already wakes the waiter; nothing more to say.
+    [[maybe_unused]] const ssize_t n = ::write(FState->WakeUp, &one, sizeof one);
 }
 
 bool OnNetworkFileSystem(const std::string& folder) {

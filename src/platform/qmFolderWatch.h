@@ -1,8 +1,9 @@
-// Waiting on the file system's own events (inotify), on the signals that end a watch and on a
-// wake-up from another thread, in one blocked wait: nothing runs while nothing happens.
+// Waiting on the file system's own events (inotify; ReadDirectoryChangesW on Windows), on what
+// ends a watch from outside and on a wake-up from another thread, in one blocked wait: nothing
+// runs while nothing happens.
 #pragma once
 
-#include <csignal>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,18 @@ struct TqmWatchEvent {
 
 // How a Wait ended; events read are appended to the caller's list either way.
 struct TqmWaitResult {
-    int Signal = 0;     // SIGINT, SIGTERM or SIGHUP when one came, else 0
+    // What was asked from outside: the end (SIGINT, SIGTERM; on Windows Ctrl+C, Ctrl+Break or
+    // the console closed) or the log opened anew (SIGHUP, which Windows does not have).
+    enum class TAsk { Nothing, End, ReopenLog };
+    TAsk Asked = TAsk::Nothing;
     bool Woken = false; // Wake was called
 };
 
 // One inotify instance with a signal descriptor and a wake-up descriptor. While it lives,
 // SIGINT, SIGTERM and SIGHUP are blocked in the thread that made it, and in every thread started
-// from it afterwards, so that they arrive only here; make it before starting any thread.
+// from it afterwards, so that they arrive only here; make it before starting any thread. On
+// Windows, one directory handle per watch and a console handler that takes Ctrl+C and
+// Ctrl+Break from the process's default end while the watch lives.
 class TqmFolderWatch {
 public:
     // Throws EFileError when a descriptor cannot be made.
@@ -56,14 +62,8 @@ public:
     void Wake();
 
 private:
-    // Closes every descriptor and restores the signal mask.
-    void Close();
-    void ReadEvents(std::vector<TqmWatchEvent>& events);
-
-    int FNotify = -1;
-    int FSignals = -1;
-    int FWakeUp = -1;
-    sigset_t FOldMask{}; // the thread's signal mask before
+    struct TState; // the system's handles, which the platform's half knows
+    std::unique_ptr<TState> FState;
 };
 
 // Whether the folder lies on a network file system (NFS, SMB, 9P, Ceph, AFS, FUSE), whose changes

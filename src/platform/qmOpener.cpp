@@ -1,9 +1,10 @@
 // The platform opener, spawned with an argument vector (never through a shell).
 #include "platform/qmOpener.h"
 
+#include "platform/qmOpenerHook.h"
+
 #include <cerrno>
 #include <cstdlib>
-#include <mutex>
 #include <string_view>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -14,14 +15,6 @@ extern char** environ;
 namespace lc {
 
 namespace {
-std::mutex& HookLock() {
-    static std::mutex m;
-    return m;
-}
-std::function<void(const std::string&)>& Hook() {
-    static std::function<void(const std::string&)> h;
-    return h;
-}
 
 // The first executable `name` on PATH, or empty. Looked up before forking, since the child of
 // a threaded program may only make async-signal-safe calls.
@@ -55,19 +48,9 @@ std::string FindOnPath(std::string_view name) {
 
 } // namespace
 
-void SetShellOpenHook(std::function<void(const std::string&)> hook) {
-    std::lock_guard lock(HookLock());
-    Hook() = std::move(hook);
-}
-
 void OpenWithShell(const std::string& link) {
-    {
-        std::lock_guard lock(HookLock());
-        if (Hook()) {
-            Hook()(link);
-            return;
-        }
-    }
+    if (HandedToOpenHook(link))
+        return;
     std::string program = FindOnPath("xdg-open");
     if (program.empty())
         return;

@@ -46,8 +46,32 @@ TEST_F(FolderWatchTest, RemovedFolderIsGoneAndItsWatchEnds) {
     const int id = watch.Add(folder.string());
     ASSERT_GE(id, 0);
     fs::remove(folder);
+    if (fs::exists(folder))
+        GTEST_SKIP() << "the folder stays while its watch holds it, its deletion not told (Wine)";
     EXPECT_TRUE(WaitFor(watch, TKind::FolderGone, id));
     EXPECT_TRUE(WaitFor(watch, TKind::WatchEnded, id));
+}
+
+// The settler takes a file once its writer is done: a file still open is told as changing
+// only, and its close comes once the writer lets go (Windows tells no close; the watch finds
+// it by looking again).
+TEST_F(FolderWatchTest, WrittenFileIsToldClosedOnlyOnceItsWriterLetsGo) {
+    TqmFolderWatch watch;
+    const int id = watch.Add(FDir.string());
+    ASSERT_GE(id, 0);
+    std::ofstream writer(FDir / "a.rtf", std::ios::binary);
+    writer << "{\\rtf1 part" << std::flush;
+    ASSERT_TRUE(WaitFor(watch, TKind::FileChanging, id) || WaitFor(watch, TKind::FileMade, id));
+    std::vector<TqmWatchEvent> more;
+    watch.Wait(300, more);
+    FSeen.insert(FSeen.end(), more.begin(), more.end());
+    for (const TqmWatchEvent& e : FSeen)
+        EXPECT_NE(e.Kind, TKind::FileClosed) << "told closed while its writer holds it";
+    writer << " rest}";
+    writer.close();
+    EXPECT_TRUE(WaitFor(watch, TKind::FileClosed, id));
+    for (const TqmWatchEvent& e : FSeen)
+        EXPECT_TRUE(e.Name == "a.rtf") << e.Name;
 }
 
 TEST_F(FolderWatchTest, QueueRunOverIsToldAsOverflow) {
@@ -71,7 +95,7 @@ TEST_F(FolderWatchTest, WakeEndsAWaitInAnotherThread) {
     const TqmWaitResult result = watch.Wait(30000, events);
     waker.join();
     EXPECT_TRUE(result.Woken);
-    EXPECT_EQ(result.Signal, 0);
+    EXPECT_EQ(result.Asked, TqmWaitResult::TAsk::Nothing);
 }
 
 } // namespace
