@@ -155,9 +155,10 @@ private:
         FBatch.AddFailedItem(path, "Cannot open folder \"" + path + "\". " + SystemReason(error));
     }
 
-    // `hidden`: as the folder reader tells it (on Windows also by the hidden attribute).
+    // `hidden`: as the folder reader tells it (on Windows also by the hidden attribute). A
+    // run's private files (texts in the making, sources moved aside) are no documents.
     bool Takes(std::string_view name, bool hidden) const {
-        if (hidden && !FTakeHidden)
+        if ((hidden && !FTakeHidden) || IsPrivateName(name))
             return false;
         if (SkipTildeFiles && name.starts_with("~$"))
             return false;

@@ -81,8 +81,9 @@ private:
     // Holds the file back until its writer closes it.
     void Postpone(const std::string& path, size_t root);
     bool Takes(const std::string& path, const std::string& name, size_t root) const;
-    // Whether the file may be one the watch made itself: a text, or a source renamed after its
-    // conversion. Taken again, it would be converted over and over.
+    // Whether the file may be one the watch made itself: a text, a source renamed after its
+    // conversion, or one of its private files (a text in the making, a source moved aside).
+    // Taken again, it would be converted over and over.
     bool MadeHere(const std::string& name) const;
     // Milliseconds until the first file has settled; negative when none is waiting.
     int NextTimeout();
@@ -181,7 +182,8 @@ void TqmHotFolder::Scan(const std::string& folder, size_t root) {
 }
 
 bool TqmHotFolder::MadeHere(const std::string& name) const {
-    return (!FRenameSuffix.empty() && name.ends_with(FRenameSuffix)) ||
+    return IsPrivateName(ExtractFileName(name)) ||
+           (!FRenameSuffix.empty() && name.ends_with(FRenameSuffix)) ||
            (!FTextExt.empty() && SameText(ExtractFileExt(name), FTextExt));
 }
 

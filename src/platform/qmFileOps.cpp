@@ -59,17 +59,27 @@ TqmFileOpsScope::~TqmFileOpsScope() {
     gOps.store(FPrevious);
 }
 
+constexpr std::string_view kPrivateStart = ".lumetra-";
+constexpr std::string_view kPrivateDigits = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kPrivateLength = 12;
+
 // Names only need to be unguessable enough that nobody plants them ahead (the exclusive
 // create refuses a planted one anyway): a generator seeded once per thread from the system
 // saves a system call per file.
 std::string PrivateName(const std::string& folder, std::string_view ending) {
-    static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937_64 generator{SystemSeed()};
-    std::string name = folder + ".lumetra-";
-    for (int i = 0; i < 12; ++i)
-        name += kDigits[generator() % (sizeof kDigits - 1)];
+    std::string name = folder + std::string(kPrivateStart);
+    for (size_t i = 0; i < kPrivateLength; ++i)
+        name += kPrivateDigits[generator() % kPrivateDigits.size()];
     name += ending;
     return name;
+}
+
+bool IsPrivateName(std::string_view name) {
+    if (!name.starts_with(kPrivateStart) || name.size() < kPrivateStart.size() + kPrivateLength)
+        return false;
+    const std::string_view random = name.substr(kPrivateStart.size(), kPrivateLength);
+    return random.find_first_not_of(kPrivateDigits) == std::string_view::npos;
 }
 
 } // namespace lc

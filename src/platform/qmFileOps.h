@@ -218,5 +218,8 @@ private:
 // A name no other file in `folder` (ending with the delimiter) is likely to have, hidden, with
 // `ending`; only an exclusive create or a no-replace move may claim it.
 std::string PrivateName(const std::string& folder, std::string_view ending);
+// Whether a file name is one PrivateName makes: a run's text in the making, or a source moved
+// aside, which is never a document of its own.
+bool IsPrivateName(std::string_view name);
 
 } // namespace lc

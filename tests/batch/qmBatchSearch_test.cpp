@@ -67,6 +67,7 @@ protected:
     void SetUp() override {
         for (const char* name :
              {"a.rtf", "B.RTF", "a.rtf.bak", ".hidden.rtf", "~$report.rtf", "a~$b.rtf", "notes.txt",
+              ".lumetra-abcdefghijkl-x.rtf", // a run's private file: never a document
               "sub/c.rtf", "sub/deep/d.rtf", ".secret/e.rtf", "m/doc.rtf", "m/docs.rtf",
               "m/docs1.rtf", "m/data/report.rtf"})
             FDir.Write(name);

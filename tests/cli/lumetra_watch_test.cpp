@@ -344,6 +344,20 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {{"in/a.txt", "One\n"}, {"in/b.txt", "Two\n"}},
                   {{"Success =>", 2}}},
+        // A source moved aside for its removal is the watch's own file, whatever the mask: the
+        // next document finds it long gone, and no line tells of it.
+        WatchCase{"ItsAsidesAreNoSourcesWhateverTheMask",
+                  {"--project={root}/p.batch-korvane", "--delete-source", "--settle=50"},
+                  {{"p.batch-korvane", "Source={root}/in/*.*\n"}},
+                  [](const TqmProgramSandbox& box, TqmWatcher& watcher) {
+                      WriteFile(box.Root / "in" / "a.rtf", Doc("One"));
+                      ASSERT_TRUE(
+                          WaitUntil([&] { return !fs::exists(box.Root / "in" / "a.rtf"); }));
+                      WriteFile(box.Root / "in" / "b.rtf", Doc("Two"));
+                      ASSERT_TRUE(watcher.LogHas("Success => {root}/in/b.rtf"));
+                  },
+                  {{"in/a.txt", "One\n"}, {"in/b.txt", "Two\n"}, {"in/a.rtf", ""}},
+                  {{"Success =>", 2}, {".lumetra-", 0}}},
         WatchCase{
             "EventsLostToAnOverflowAreFoundAgain",
             {},
