@@ -37,7 +37,12 @@ bool CanOpenWindow(const TqmEnvReader& env) {
     }
     if (named)
         return false;
+#ifdef _WIN32
+    // The toolkit's own platform there draws on the desktop, which every session has.
+    return true;
+#else
     return !env("DISPLAY").empty() || !env("WAYLAND_DISPLAY").empty();
+#endif
 }
 
 bool CanOpenWindow() {
