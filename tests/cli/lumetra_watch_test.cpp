@@ -504,10 +504,12 @@ TEST(LumetraWatchStopTest, RestartAfterSigkillFinishesWhatTheKilledWatchBegan) {
         unlogged += lines == 0 ? 1 : 0;
     }
     EXPECT_LE(unlogged, 2); // one per converter (-j 2) at most
-    // One text each: none beside another.
+    // One text each: none beside another; and no source the kill caught moved aside is left.
     size_t texts = 0;
-    for (const auto& entry : fs::directory_iterator(box.Root / "in"))
+    for (const auto& entry : fs::directory_iterator(box.Root / "in")) {
         texts += entry.path().extension() == ".txt" ? 1 : 0;
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".lumetra-")) << entry.path();
+    }
     EXPECT_EQ(texts, static_cast<size_t>(kFiles));
     EXPECT_EQ(Count(log, "Failure"), 0u) << log;
     EXPECT_EQ(Count(log, "Kept"), 0u) << log;
