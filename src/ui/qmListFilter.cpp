@@ -122,6 +122,37 @@ bool TqmListFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
     return true;
 }
 
+void TqmListFilter::sort(int column, Qt::SortOrder order) {
+    if (column == 1 || column == 2) {
+        const auto text = [this, column](int row) {
+            const TqmFileListModel::TqmRow& item = FRows.Row(row);
+            return column == 1 ? item.FileName() : item.Result();
+        };
+        // The rows of a run share their Source folder. As in Collate, what all of them share
+        // up to a '/' weighs the same in each: only the rest is made into keys, a fraction of
+        // the work and the memory.
+        const int rows = FRows.rowCount();
+        const std::string_view first = rows > 0 ? text(0) : std::string_view();
+        size_t shared = first.size();
+        for (int row = 1; row < rows && shared > 0; ++row) {
+            const std::string_view other = text(row);
+            const auto end = std::mismatch(
+                first.begin(), first.begin() + static_cast<long>(std::min(shared, other.size())),
+                other.begin());
+            shared = static_cast<size_t>(end.first - first.begin());
+        }
+        const size_t slash = first.substr(0, shared).rfind('/');
+        const size_t skip = slash == std::string_view::npos ? 0 : slash + 1;
+        FKeys.reserve(static_cast<size_t>(rows));
+        for (int row = 0; row < rows; ++row)
+            FKeys.push_back(FCollator.sortKey(RowText(text(row).substr(skip))));
+    }
+    QSortFilterProxyModel::sort(column, order);
+    // Kept only while it sorts. Rows that arrive later are put in their place by lessThan
+    // collating their texts.
+    std::vector<QCollatorSortKey>().swap(FKeys);
+}
+
 bool TqmListFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
     const TqmFileListModel::TqmRow& a = FRows.Row(left.row());
     const TqmFileListModel::TqmRow& b = FRows.Row(right.row());
@@ -130,11 +161,14 @@ bool TqmListFilter::lessThan(const QModelIndex& left, const QModelIndex& right) 
     case 0:
         order = StatusRank(a) - StatusRank(b);
         break;
-    case 1:
-        order = Collate(FCollator, a.FileName(), b.FileName());
-        break;
     default:
-        order = Collate(FCollator, a.Result(), b.Result());
+        if (const size_t l = static_cast<size_t>(left.row()), r = static_cast<size_t>(right.row());
+            l < FKeys.size() && r < FKeys.size()) {
+            order = FKeys[l].compare(FKeys[r]);
+            break;
+        }
+        order = left.column() == 1 ? Collate(FCollator, a.FileName(), b.FileName())
+                                   : Collate(FCollator, a.Result(), b.Result());
         break;
     }
     // Equal rows keep the batch's order.

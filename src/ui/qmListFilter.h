@@ -3,6 +3,7 @@
 
 #include <QCollator>
 #include <QSortFilterProxyModel>
+#include <vector>
 
 namespace lc {
 
@@ -25,6 +26,9 @@ public:
     void SetFilter(TqmRowFilter filter);
     // The row of the file list behind a row of the view.
     int SourceRow(int viewRow) const;
+    // A header's click: a text column's texts are made into the collator's keys once, so that
+    // the two million comparisons of 100,000 rows compare keys instead of collating texts.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 signals:
     void FilterChanged();
@@ -39,6 +43,8 @@ private:
     TqmFileListModel& FRows;
     TqmRowFilter FFilter = TqmRowFilter::All;
     QCollator FCollator;
+    // While sort() runs: each row's key of the column being sorted, by the list's row.
+    std::vector<QCollatorSortKey> FKeys;
 };
 
 } // namespace lc

@@ -165,25 +165,32 @@ void FileListTest::namesSortAsTheirWholeTexts_data() {
                                                      "/\u00e9/a.rtf",
                                                      "/e/a.rtf",
                                                      "/f/a.rtf"};
+    // All rows share "/x/file1", inside a number: keys are made of what follows the last
+    // shared '/'.
+    QTest::newRow("a shared start that ends inside a number")
+        << QStringList{"/x/file100.rtf", "/x/file19.rtf", "/x/file1/a.rtf", "/x/file1.rtf"};
     const QString deep = QStringLiteral("/long").repeated(30);
     QTest::newRow("longer than a short buffer")
         << QStringList{deep + "/file10.rtf", deep + "/file9.rtf", deep + "/\u00fc.rtf",
                        deep + "/u.rtf", deep + "x/a.rtf"};
 }
 
-// Names and results are collated from where they differ: the order must be the one of the
-// collator on the whole texts, for both columns.
+// Names and results are collated from where they differ, or made into keys from where all of
+// them differ: the order must be the one of the collator on the whole texts, for both columns,
+// also for the last row, which arrives after the click.
 void FileListTest::namesSortAsTheirWholeTexts() {
     QFETCH(QStringList, names);
     TqmFileListModel list;
     TqmListFilter view(list);
     const uint64_t generation = list.NewGeneration();
-    for (int i = 0; i < names.size(); ++i) {
+    const auto post = [&list, &names, generation](int i) {
         TqmRowUpdate update = Update(generation, i, 1, true);
         update.FileName = update.Message = names[i].toStdString();
         list.Post(update);
-    }
-    list.Flush();
+        list.Flush();
+    };
+    for (int i = 0; i + 1 < names.size(); ++i)
+        post(i);
     QCollator whole;
     if (QLocale().language() == QLocale::C)
         whole.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -192,12 +199,17 @@ void FileListTest::namesSortAsTheirWholeTexts() {
     QStringList expected = names;
     std::stable_sort(expected.begin(), expected.end(),
                      [&whole](const QString& a, const QString& b) { return whole(a, b); });
+    const auto shown = [&view](int column) {
+        QStringList texts;
+        for (int row = 0; row < view.rowCount(); ++row)
+            texts << view.index(row, column).data().toString();
+        return texts;
+    };
     for (int column : {1, 2}) {
         view.sort(column, Qt::AscendingOrder);
-        QStringList shown;
-        for (int row = 0; row < view.rowCount(); ++row)
-            shown << view.index(row, column).data().toString();
-        QCOMPARE(shown, expected);
+        if (view.rowCount() < names.size())
+            post(static_cast<int>(names.size()) - 1);
+        QCOMPARE(shown(column), expected);
     }
 }
 
