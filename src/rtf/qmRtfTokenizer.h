@@ -309,6 +309,15 @@ template <class TListener> size_t TqmRtfTokenizer<TListener>::Feed(std::string_v
                 // the states for each byte.
                 if (const char* next = WholeEscape(p, end)) {
                     p = next;
+                    // Control words mostly follow one another: the next is read here, without
+                    // a trip through the states.
+                    while (FState == EState::Text && end - p >= 2 && *p == '\\' &&
+                           tokenizer::IsLetter(p[1])) {
+                        next = WholeWord(p + 1, end);
+                        if (!next)
+                            break;
+                        p = next;
+                    }
                     break;
                 }
                 FState = EState::Escape;
