@@ -47,6 +47,9 @@ bash scripts/build.sh windows
 # side do not race to make it (the prefix the tool chain file names).
 WINEDEBUG=-all WINEPREFIX="$root/build/wine-prefix" wineboot --init
 ctest --test-dir build/windows -j "$jobs" --timeout 600
+# The download: the zip and the installer, installed, run and uninstalled under Wine.
+cmake --build build/windows --target package
+bash scripts/check-windows-installer.sh build/windows build/default
 
 echo "== fuzzing (short, fixed time)"
 for f in scripts/fuzz-*.sh; do
