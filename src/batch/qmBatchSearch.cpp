@@ -1,12 +1,11 @@
 // The folder search on the batch's own thread: files first, then subfolders, depth first.
 #include "batch/qmBatch.h"
 #include "batch/qmSourceDisposal.h"
-#include "match/qmWildcard.h"
+#include "batch/qmSourceRule.h"
 #include "platform/qmFileOps.h"
 #include "platform/qmFileSystem.h"
 #include "platform/qmFolderReader.h"
 #include "platform/qmPaths.h"
-#include "project/qmOptionList.h"
 #include "project/qmProject.h"
 
 #include <algorithm>
@@ -40,22 +39,9 @@ bool NameOrder(const std::string& a, const std::string& b) {
 // cannot make the walk loop or append a file twice.
 class TqmFolderSearch {
 public:
-    TqmFolderSearch(TqmBatch& batch, std::string mask, bool takeHidden, bool putsAsidesBack,
-                    std::stop_token stop)
-        : FBatch(batch), FMask(std::move(mask)), FTakeHidden(takeHidden),
-          FPutsAsidesBack(putsAsidesBack), FStop(std::move(stop)) {}
-
-    // Never enters `folder` (links followed), unless it is `root` itself: a run whose target
-    // lies in its source would otherwise convert its own texts again, and again.
-    void Exclude(const std::string& folder, const std::string& root) {
-        TqmFileStatus target;
-        TqmFileStatus top;
-        if (folder.empty() || FileOps().Stat(folder, target) != 0 ||
-            FileOps().Stat(root.empty() ? "." : root, top) != 0)
-            return;
-        if (target.Id != top.Id)
-            FExcluded = target.Id;
-    }
+    TqmFolderSearch(TqmBatch& batch, TqmSourceRule rule, bool putsAsidesBack, std::stop_token stop)
+        : FBatch(batch), FRule(std::move(rule)), FPutsAsidesBack(putsAsidesBack),
+          FStop(std::move(stop)) {}
 
     // `folder` ends with the delimiter, or is empty for the current folder.
     void SearchFolder(const std::string& folder, bool recurse) {
@@ -70,7 +56,7 @@ public:
             }
             if (!FVisited.insert(reader.Id()).second)
                 return;
-            if (FExcluded && reader.Id() == *FExcluded) {
+            if (FRule.KeepsOut(reader.Id())) {
                 FBatch.NotePassedOver(CountPassedOver(reader, folder, recurse));
                 return;
             }
@@ -83,12 +69,13 @@ public:
                     break;
                 }
                 const std::string_view name = entry.Name;
-                if (entry.Type == TqmEntryType::File && Takes(name, entry.Hidden))
+                // The batch's filter tests the whole path as the file is added.
+                if (entry.Type == TqmEntryType::File && FRule.TakesName(name, entry.Hidden))
                     files.emplace_back(name, entry.Linked);
                 else if (FPutsAsidesBack && entry.Type == TqmEntryType::File && IsAside(name))
                     asides.emplace_back(name);
-                // Hidden folders are never searched, whatever SkipHidden says.
-                else if (entry.Type == TqmEntryType::Folder && recurse && !entry.Hidden)
+                else if (entry.Type == TqmEntryType::Folder && recurse &&
+                         TqmSourceRule::Enters(entry.Hidden))
                     subfolders.emplace_back(name);
             }
         }
@@ -99,7 +86,7 @@ public:
             if (!found.Said.empty())
                 FBatch.OnAside(folder + name, found.Said, !found.PutBack);
             if (const std::string owner = AsideOwner(name);
-                found.PutBack && Takes(owner, owner[0] == '.'))
+                found.PutBack && FRule.TakesName(owner, TqmSourceRule::HiddenName(owner)))
                 files.emplace_back(owner, std::nullopt);
         }
         // The directory hands its entries out in no useful order; users read the list (and
@@ -130,9 +117,10 @@ private:
         TqmFolderEntry entry;
         while (!FStop.stop_requested() && reader.Next(entry)) {
             const std::string_view name = entry.Name;
-            if (entry.Type == TqmEntryType::File && Takes(name, entry.Hidden))
+            if (entry.Type == TqmEntryType::File && FRule.TakesName(name, entry.Hidden))
                 ++count;
-            else if (entry.Type == TqmEntryType::Folder && recurse && !entry.Hidden)
+            else if (entry.Type == TqmEntryType::Folder && recurse &&
+                     TqmSourceRule::Enters(entry.Hidden))
                 subfolders.emplace_back(name);
         }
         for (const std::string& sub : subfolders) {
@@ -155,40 +143,27 @@ private:
         FBatch.AddFailedItem(path, "Cannot open folder \"" + path + "\". " + SystemReason(error));
     }
 
-    // `hidden`: as the folder reader tells it (on Windows also by the hidden attribute). A
-    // run's private files (texts in the making, sources moved aside) are no documents.
-    bool Takes(std::string_view name, bool hidden) const {
-        if ((hidden && !FTakeHidden) || IsPrivateName(name))
-            return false;
-        if (SkipTildeFiles && name.starts_with("~$"))
-            return false;
-        return NameMatchesMask(name, FMask);
-    }
-
     TqmBatch& FBatch;
-    const std::string FMask;
-    const bool FTakeHidden;
+    const TqmSourceRule FRule;
     const bool FPutsAsidesBack;
     const std::stop_token FStop;
     std::unordered_set<TqmFileId, TqmFileIdHash> FVisited;
-    std::optional<TqmFileId> FExcluded; // the run's target folder inside its source
 };
 
 } // namespace
 
 void TqmBatch::Execute(std::stop_token stop) {
     try {
-        const std::string extra = Project ? Project->GetOption("RegExt") : std::string();
-        const bool skipHidden = Project && ReadBool(Project->GetOption("SkipHidden"), false);
+        TqmSourceRule rule = TqmSourceRule::OfProject(Paths()->FileMask);
         ChangePaths([&](TqmBatchPaths& paths) {
-            paths.ExtraPattern = extra;
-            paths.SkipHidden = skipHidden;
+            paths.ExtraPattern = rule.Extra();
+            paths.SkipHidden = !rule.TakesHidden();
         });
         const std::shared_ptr<const TqmBatchPaths> paths = Paths();
         const bool tidies =
             Project && (Project->DeleteSource() || !Project->RenameSource().empty());
-        TqmFolderSearch search(*this, paths->FileMask, !skipHidden, tidies && OnAside, stop);
-        search.Exclude(paths->TargetFolder, paths->SourceFolder);
+        rule.KeepOut(paths->TargetFolder, paths->SourceFolder);
+        TqmFolderSearch search(*this, std::move(rule), tidies && OnAside, stop);
         search.SearchFolder(paths->SourceFolder, paths->Subdirs);
     } catch (...) {
         // An error while searching (from a receiver of OnNode, say) ends the search unreported.

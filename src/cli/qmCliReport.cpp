@@ -35,17 +35,21 @@ TqmCliReport::TqmCliReport(bool progress, TqmSummary summary)
     : FProgress(progress), FSummary(summary) {}
 
 void TqmCliReport::ItemDone(const TqmNode& node, int found) {
-    const std::lock_guard guard(FLock);
-    ++FDone;
-    if (node.Status == 2) {
-        ClearProgress();
-        Say(TqmPriority::Error, FailureText(node.FileName, node.Message));
+    {
+        const std::lock_guard guard(FLock);
+        ++FDone;
+        if (node.Status == 2) {
+            ClearProgress();
+            Say(TqmPriority::Error, FailureText(node.FileName, node.Message));
+        }
+        if (!node.Kept.empty()) {
+            ClearProgress();
+            ReportWarning(node.FileName, "source kept: " + node.Kept);
+        }
+        DrawProgress(found);
     }
-    if (!node.Kept.empty()) {
-        ClearProgress();
-        ReportWarning(node.FileName, "source kept: " + node.Kept);
-    }
-    DrawProgress(found);
+    if (IRunObserver* also = FAlso.load())
+        also->ItemDone(node, found);
 }
 
 void TqmCliReport::Notice(const std::string& path, const std::string& message) {

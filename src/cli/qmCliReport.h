@@ -4,6 +4,7 @@
 
 #include "run/qmRun.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -26,6 +27,8 @@ public:
     // Clears the progress line and writes the summary with the run's counts, when it is asked
     // for.
     void Finish(const TqmRunCounts& counts);
+    // Also told of every item, after the report; null for none. Set while nothing converts.
+    void Also(IRunObserver* also) { FAlso.store(also); }
 
 private:
     void DrawProgress(int found);
@@ -34,6 +37,7 @@ private:
     mutable std::mutex FLock;
     const bool FProgress;
     const TqmSummary FSummary;
+    std::atomic<IRunObserver*> FAlso{nullptr};
     int FDone = 0;
     bool FLineShown = false;
     const std::chrono::steady_clock::time_point FStart = std::chrono::steady_clock::now();

@@ -165,7 +165,7 @@ int Run(const TqmCliOptions& o) {
     // A watch has no end to count down to.
     TqmCliReport report(!o.Watch && ShowsProgress(o.Progress), SummaryOf(o));
     TqmRun run(log.get(), &report);
-    const int watched = o.Watch ? WatchFolders(jobs, o.SettleMs, run, log.get()) : -1;
+    const int watched = o.Watch ? WatchFolders(jobs, o.SettleMs, run, report, log.get()) : -1;
     for (const TqmCliJob& job : jobs) {
         if (run.Stopped() || o.Watch)
             break;

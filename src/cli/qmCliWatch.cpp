@@ -3,15 +3,14 @@
 
 #include "batch/qmBatch.h"
 #include "batch/qmSourceDisposal.h"
+#include "batch/qmSourceRule.h"
 #include "cli/qmCliMessage.h"
 #include "cli/qmCliOptions.h"
 #include "cli/qmCliReport.h"
 #include "cli/qmCliSay.h"
-#include "match/qmFileFilter.h"
-#include "match/qmMatchBase.h"
-#include "match/qmWildcard.h"
 #include "platform/qmFileOps.h"
 #include "platform/qmFileSystem.h"
+#include "platform/qmFolderReader.h"
 #include "platform/qmFolderWatch.h"
 #include "platform/qmText.h"
 #include "project/qmOptionList.h"
@@ -24,6 +23,7 @@
 #include <cstdio>
 #include <deque>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -52,23 +52,35 @@ struct TqmWatched {
 // A file waiting for its writer to be done: it is converted once it was closed after writing
 // (or moved in) and no event has come for the settle time. Scanned files (Update) are
 // converted only when their text is missing or older.
-struct TqmSettling {
+struct TqmArrival {
     TClock::time_point Last;
     size_t Root = 0;
     bool Update = false;
     bool Writing = false; // written to since it was last closed: waits for that close
 };
 
-class TqmHotFolder {
+// A file the run wrote into a watched tree (a text beside its document, a source renamed after
+// its conversion) as it was when the run was done with it: its events are the run's own.
+struct TqmOwnFile {
+    TqmFileId Id;
+    TqmFileTime Modified;
+    TClock::time_point Seen;
+};
+
+class TqmHotFolder : public IRunObserver {
 public:
     TqmHotFolder(std::vector<TqmRoot> roots, int settleMs, TqmRun& run, TqmRunLog* log);
     // Whatever ends the watch, the group in hand ends after its documents in hand.
-    ~TqmHotFolder() { FRun.Stop(); }
+    ~TqmHotFolder() override { FRun.Stop(); }
     TqmHotFolder(const TqmHotFolder&) = delete;
     TqmHotFolder& operator=(const TqmHotFolder&) = delete;
     int Run();
+    // On converter threads: notes what the item wrote, to be told from new documents.
+    void ItemDone(const TqmNode& node, int found) override;
 
 private:
+    // Watches the tree below `folder` and searches it for what came before its watch.
+    void Walk(const std::string& folder, size_t root, bool isRoot);
     void WatchTree(const std::string& folder, size_t root, bool isRoot,
                    std::unordered_set<int>& seen);
     void Scan(const std::string& folder, size_t root);
@@ -81,10 +93,11 @@ private:
     // Holds the file back until its writer closes it.
     void Postpone(const std::string& path, size_t root);
     bool Takes(const std::string& path, const std::string& name, size_t root) const;
-    // Whether the file may be one the watch made itself: a text, a source renamed after its
-    // conversion, or one of its private files (a text in the making, a source moved aside).
-    // Taken again, it would be converted over and over.
-    bool MadeHere(const std::string& name) const;
+    // Whether the file is one the run wrote and nobody changed since. Taken again, it would
+    // be converted over and over.
+    bool MadeHere(const std::string& path);
+    // The files the worker's items wrote, with their state now that it is done with them.
+    void NoteWritten();
     // Milliseconds until the first file has settled; negative when none is waiting.
     int NextTimeout();
     void StartSettled();
@@ -97,26 +110,71 @@ private:
     TqmRunLog* const FLog;
     // Read once: converter threads read the pinned options meanwhile.
     const bool FSubdirs = Project->Subdir();
-    const bool FSkipHidden = ReadBool(Project->GetOption("SkipHidden"), false);
-    const std::string FExtra = Project->GetOption("RegExt");
     const std::string FRenameSuffix = Project->RenameSource();
     const bool FTidies = Project->DeleteSource() || !FRenameSuffix.empty();
-    const std::string FTextExt = Project->TargetExt;
+    std::vector<TqmSourceRule> FRules; // one for each root
 
     TqmFolderWatch FWatch;
     std::unordered_map<int, TqmWatched> FWatched;
-    std::unordered_map<std::string, TqmSettling> FSettling;
+    std::unordered_map<std::string, TqmArrival> FSettling;
     // Files in the order of their events; an entry older than its file's last event is stale.
     std::deque<std::pair<std::string, TClock::time_point>> FOrder;
+    // Before the worker: its items may still tell of what they wrote while it is joined.
+    std::mutex FWrittenLock;
+    std::vector<std::string> FWritten; // by the worker's items, under FWrittenLock
     std::jthread FWorker;
     bool FBusy = false;
     std::exception_ptr FWorkerError;
+    std::unordered_map<std::string, TqmOwnFile> FOwn;
     bool FLimitSaid = false;
     int FExit = -1;
 };
 
 TqmHotFolder::TqmHotFolder(std::vector<TqmRoot> roots, int settleMs, TqmRun& run, TqmRunLog* log)
     : FRoots(std::move(roots)), FSettle(std::chrono::milliseconds(settleMs)), FRun(run), FLog(log) {
+    FRules.reserve(FRoots.size());
+    for (const TqmRoot& root : FRoots)
+        FRules.push_back(TqmSourceRule::OfProject(root.Mask));
+}
+
+void TqmHotFolder::ItemDone(const TqmNode& node, int /*found*/) {
+    // Only a converted item wrote anything; its message is the text's path.
+    if (node.Status != 1 || node.Message.empty())
+        return;
+    const std::lock_guard guard(FWrittenLock);
+    FWritten.push_back(node.Message);
+    if (!FRenameSuffix.empty())
+        FWritten.push_back(node.FileName + FRenameSuffix);
+}
+
+void TqmHotFolder::NoteWritten() {
+    std::vector<std::string> written;
+    {
+        const std::lock_guard guard(FWrittenLock);
+        written.swap(FWritten);
+    }
+    const TClock::time_point now = TClock::now();
+    // Their events come while the run writes them or just after; one that has not come by
+    // now came for a file the watch does not take.
+    std::erase_if(FOwn, [&](const auto& own) {
+        return now - own.second.Seen > FSettle + std::chrono::minutes(1);
+    });
+    for (const std::string& path : written)
+        if (TqmFileStatus st; FileOps().Stat(path, st) == 0)
+            FOwn[path] = {st.Id, st.Modified, now};
+}
+
+bool TqmHotFolder::MadeHere(const std::string& path) {
+    const auto found = FOwn.find(path);
+    if (found == FOwn.end())
+        return false;
+    TqmFileStatus st;
+    const bool same = FileOps().Stat(path, st) == 0 && st.Id == found->second.Id &&
+                      st.Modified == found->second.Modified;
+    // Written again by someone else, it is a document like any other.
+    if (!same)
+        FOwn.erase(found);
+    return same;
 }
 
 void TqmHotFolder::Say(const std::string& path, const std::string& message) {
@@ -126,10 +184,25 @@ void TqmHotFolder::Say(const std::string& path, const std::string& message) {
 }
 
 void TqmHotFolder::PutAsidesBack(const std::string& folder) {
-    for (const std::string& name : FolderEntryNames(folder))
-        if (IsAside(name))
-            if (const TqmAsideFound found = PutAsideBack(folder, name); !found.Said.empty())
-                Say(folder + name, found.Said);
+    std::vector<std::string> asides;
+    {
+        // A folder that cannot be listed is told by the search of the tree that follows.
+        TqmFolderReader reader = FileOps().ListFolder(folder);
+        TqmFolderEntry entry;
+        while (reader.Next(entry))
+            if (entry.Type == TqmEntryType::File && IsAside(entry.Name))
+                asides.emplace_back(entry.Name);
+    }
+    for (const std::string& name : asides)
+        if (const TqmAsideFound found = PutAsideBack(folder, name); !found.Said.empty())
+            Say(folder + name, found.Said);
+}
+
+void TqmHotFolder::Walk(const std::string& folder, size_t root, bool isRoot) {
+    // Looked up anew: the target folder may have been made since the last walk.
+    FRules[root].KeepOut(FRoots[root].Target, FRoots[root].Folder);
+    std::unordered_set<int> seen;
+    WatchTree(folder, root, isRoot, seen);
 }
 
 void TqmHotFolder::WatchTree(const std::string& folder, size_t root, bool isRoot,
@@ -138,31 +211,42 @@ void TqmHotFolder::WatchTree(const std::string& folder, size_t root, bool isRoot
     // them as the killed run's work instead of converting them again.
     if (FTidies)
         PutAsidesBack(folder);
-    const int watch = FWatch.Add(folder);
-    if (watch < 0) {
-        // The limit is the same for every folder; once is enough to tell how to raise it.
-        if (!FLimitSaid || watch != -ENOSPC)
-            Say(folder, "cannot be watched, its new files are not seen: " + WatchErrorText(watch));
-        FLimitSaid = FLimitSaid || watch == -ENOSPC;
-        if (isRoot)
+    std::vector<std::string> subfolders;
+    {
+        const int watch = FWatch.Add(folder);
+        // Listed after its watch began: a subfolder made in between comes with its event.
+        TqmFolderReader reader = FileOps().ListFolder(folder);
+        if (watch < 0) {
+            // A subfolder that cannot be read is told by the search of the tree that follows
+            // every walk, as any run's search tells it; told here too, it would be told twice.
+            // The limit is the same for every folder; once is enough to tell how to raise it.
+            if ((isRoot || reader.Error() == 0) && (!FLimitSaid || watch != -ENOSPC))
+                Say(folder,
+                    "cannot be watched, its new files are not seen: " + WatchErrorText(watch));
+            FLimitSaid = FLimitSaid || watch == -ENOSPC;
+            if (isRoot)
+                return;
+        } else {
+            // A folder linked twice, or a link to an ancestor, is one watch: walked once.
+            if (!seen.insert(watch).second)
+                return;
+            FWatched[watch] = {folder, root, isRoot, FileIdentity(folder)};
+        }
+        if (!FSubdirs)
             return;
-    } else {
-        // A folder linked twice, or a link to an ancestor, is one watch: walked once.
-        if (!seen.insert(watch).second)
-            return;
-        FWatched[watch] = {folder, root, isRoot, FileIdentity(folder)};
+        // What cannot be listed the search tells, as above.
+        TqmFolderEntry entry;
+        while (reader.Next(entry)) {
+            if (entry.Type != TqmEntryType::Folder || !TqmSourceRule::Enters(entry.Hidden))
+                continue;
+            std::string sub = folder + std::string(entry.Name) + kPathDelimiter;
+            if (!FRules[root].KeepsOut(sub))
+                subfolders.push_back(std::move(sub));
+        }
     }
-    if (!FSubdirs)
-        return;
-    const std::optional<TqmFileId> target = FileIdentity(FRoots[root].Target);
-    for (const std::string& name : FolderEntryNames(folder)) {
-        const std::string sub = folder + name + kPathDelimiter;
-        // Hidden folders are never searched, and texts written into the tree are no sources.
-        if (name[0] == '.' || !DirectoryExists(sub) ||
-            (target && FRoots[root].Target != FRoots[root].Folder && FileIdentity(sub) == target))
-            continue;
+    // The folder is closed before descending, so deep trees hold one handle at a time.
+    for (const std::string& sub : subfolders)
         WatchTree(sub, root, false, seen);
-    }
 }
 
 void TqmHotFolder::Scan(const std::string& folder, size_t root) {
@@ -176,23 +260,13 @@ void TqmHotFolder::Scan(const std::string& folder, size_t root) {
             FRun.Record(node, 0);
             return;
         }
-        if (!MadeHere(node.FileName))
-            Settle(node.FileName, root, true);
+        Settle(node.FileName, root, true);
     });
 }
 
-bool TqmHotFolder::MadeHere(const std::string& name) const {
-    return IsPrivateName(ExtractFileName(name)) ||
-           (!FRenameSuffix.empty() && name.ends_with(FRenameSuffix)) ||
-           (!FTextExt.empty() && SameText(ExtractFileExt(name), FTextExt));
-}
-
 bool TqmHotFolder::Takes(const std::string& path, const std::string& name, size_t root) const {
-    if ((FSkipHidden && name[0] == '.') || (SkipTildeFiles && name.starts_with("~$")) ||
-        MadeHere(name) || !NameMatchesMask(name, FRoots[root].Mask))
-        return false;
     std::string failure;
-    if (AcceptsPath(Matcher, path, FRoots[root].Mask, FExtra, &failure))
+    if (FRules[root].Takes(path, name, TqmSourceRule::HiddenName(name), &failure))
         return true;
     if (!failure.empty())
         ReportError(path, failure);
@@ -201,7 +275,7 @@ bool TqmHotFolder::Takes(const std::string& path, const std::string& name, size_
 
 void TqmHotFolder::Settle(const std::string& path, size_t root, bool update) {
     const TClock::time_point now = TClock::now();
-    const auto [at, fresh] = FSettling.try_emplace(path, TqmSettling{now, root, update});
+    const auto [at, fresh] = FSettling.try_emplace(path, TqmArrival{now, root, update});
     if (!fresh) {
         at->second.Last = now;
         at->second.Writing = false;
@@ -214,7 +288,7 @@ void TqmHotFolder::Settle(const std::string& path, size_t root, bool update) {
 void TqmHotFolder::Postpone(const std::string& path, size_t root) {
     // A new last time makes its place in the order stale: only a close puts it back.
     const TClock::time_point now = TClock::now();
-    const auto [at, fresh] = FSettling.try_emplace(path, TqmSettling{now, root, false, true});
+    const auto [at, fresh] = FSettling.try_emplace(path, TqmArrival{now, root, false, true});
     if (!fresh) {
         at->second.Last = now;
         at->second.Writing = true;
@@ -259,8 +333,7 @@ void TqmHotFolder::Handle(const TqmWatchEvent& event, std::vector<std::string>& 
             Say(FRoots[root].Folder,
                 "events were lost (the kernel's queue ran over); the folder is searched again");
             // Subfolders made meanwhile gave no event either: watched first, then searched.
-            std::unordered_set<int> seen;
-            WatchTree(FRoots[root].Folder, root, true, seen);
+            Walk(FRoots[root].Folder, root, true);
             Scan(FRoots[root].Folder, root);
         }
         return;
@@ -280,15 +353,13 @@ void TqmHotFolder::Handle(const TqmWatchEvent& event, std::vector<std::string>& 
         return;
     const std::string path = folder.Folder + event.Name;
     if (event.Kind == K::FolderAdded) {
-        const std::optional<TqmFileId> target = FileIdentity(FRoots[folder.Root].Target);
-        if (!FSubdirs || event.Name[0] == '.' ||
-            (target && FRoots[folder.Root].Target != FRoots[folder.Root].Folder &&
-             FileIdentity(path) == target))
-            return;
         const size_t root = folder.Root;
-        std::unordered_set<int> seen;
+        FRules[root].KeepOut(FRoots[root].Target, FRoots[root].Folder);
+        if (!FSubdirs || !TqmSourceRule::Enters(TqmSourceRule::HiddenName(event.Name)) ||
+            FRules[root].KeepsOut(path))
+            return;
         // Watched first, then searched: a file written meanwhile is found or told, never lost.
-        WatchTree(path + kPathDelimiter, root, false, seen);
+        Walk(path + kPathDelimiter, root, false);
         Scan(path + kPathDelimiter, root);
         return;
     }
@@ -334,7 +405,14 @@ void TqmHotFolder::StartSettled() {
                 FOrder.pop_front();
                 continue;
             }
-            const TqmSettling file = found->second;
+            // Gone before it settled (a writer's scratch file, a source the run moved aside
+            // under a private name) or written by the run itself: nothing new to convert.
+            if (MadeHere(path) || !EntryExists(path)) {
+                FSettling.erase(found);
+                FOrder.pop_front();
+                continue;
+            }
+            const TqmArrival file = found->second;
             const auto [slot, fresh] =
                 planOf.try_emplace(file.Root * 2 + file.Update, plans.size());
             if (fresh) {
@@ -363,15 +441,14 @@ void TqmHotFolder::StartSettled() {
 void TqmHotFolder::Finished() {
     FWorker.join();
     FBusy = false;
+    NoteWritten();
     if (FWorkerError)
         std::rethrow_exception(std::exchange(FWorkerError, nullptr));
 }
 
 int TqmHotFolder::Run() {
-    for (size_t root = 0; root < FRoots.size(); ++root) {
-        std::unordered_set<int> seen;
-        WatchTree(FRoots[root].Folder, root, true, seen);
-    }
+    for (size_t root = 0; root < FRoots.size(); ++root)
+        Walk(FRoots[root].Folder, root, true);
     if (FWatched.empty())
         throw ERunError("no folder could be watched");
     for (const TqmRoot& root : FRoots)
@@ -440,13 +517,19 @@ void CheckWatchJobs(const std::vector<TqmCliJob>& jobs) {
     }
 }
 
-int WatchFolders(const std::vector<TqmCliJob>& jobs, int settleMs, TqmRun& run, TqmRunLog* log) {
+int WatchFolders(const std::vector<TqmCliJob>& jobs, int settleMs, TqmRun& run,
+                 TqmCliReport& report, TqmRunLog* log) {
     CheckWatchJobs(jobs);
     std::vector<TqmRoot> roots;
     roots.reserve(jobs.size());
     for (const TqmCliJob& job : jobs)
         roots.push_back({ExtractFilePath(job.Source), ExtractFileName(job.Source), job.Target});
     TqmHotFolder hot(std::move(roots), settleMs, run, log);
+    report.Also(&hot);
+    struct TqmUntold {
+        TqmCliReport& Report;
+        ~TqmUntold() { Report.Also(nullptr); }
+    } untold{report};
     return hot.Run();
 }
 

@@ -2,7 +2,6 @@
 #include "platform/qmFileSystem.h"
 
 #include "platform/qmCodePage.h"
-#include "platform/qmFolderReader.h"
 #include "platform/qmPaths.h"
 #include "platform/qmText.h"
 
@@ -79,15 +78,6 @@ std::optional<TqmFileId> FileIdentity(const std::string& path) {
     if (FileOps().Stat(path, st) != 0)
         return std::nullopt;
     return st.Id;
-}
-
-std::vector<std::string> FolderEntryNames(const std::string& folder) {
-    std::vector<std::string> names;
-    TqmFolderReader reader = FileOps().ListFolder(folder);
-    TqmFolderEntry entry;
-    while (reader.Next(entry))
-        names.emplace_back(entry.Name);
-    return names;
 }
 
 std::string RealFolderPath(const std::string& folder) {

@@ -34,9 +34,6 @@ bool ModifiedBefore(const std::string& path, const std::string& than);
 // The identity of the file `path` names (links followed); none when it does not exist.
 std::optional<TqmFileId> FileIdentity(const std::string& path);
 
-// The names in a folder ("." and ".." left out), in no order; empty when it cannot be read.
-std::vector<std::string> FolderEntryNames(const std::string& folder);
-
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool ForceDirectories(const std::string& path);
 // Makes the one folder `path` (its parent must exist); 0, or the errno of the failure.

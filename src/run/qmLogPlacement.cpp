@@ -2,9 +2,10 @@
 #include "run/qmLogPlacement.h"
 
 #include "batch/qmBatch.h"
-#include "match/qmFileFilter.h"
-#include "match/qmMatchBase.h"
+#include "batch/qmSourceRule.h"
+#include "platform/qmFileOps.h"
 #include "platform/qmFileSystem.h"
+#include "platform/qmFolderReader.h"
 #include "platform/qmText.h"
 #include "project/qmProject.h"
 
@@ -62,7 +63,8 @@ bool SearchFinds(const TqmLogPlace& log, const TqmRunPlan& plan) {
         return false;
     if (log.Folder != folder && !plan.Subdirs)
         return false;
-    return AcceptsPath(Matcher, log.Path(), ExtractFileName(source), Project->GetOption("RegExt"));
+    return TqmSourceRule::OfProject(ExtractFileName(source))
+        .Takes(log.Path(), log.Name, TqmSourceRule::HiddenName(log.Name), nullptr);
 }
 
 // Whether a replacing run of `plan` could write a text over the log: it lies in the target
@@ -80,11 +82,18 @@ bool SearchWritesOver(const TqmLogPlace& log, const TqmRunPlan& plan) {
     if (!below.empty() && (!plan.Subdirs || !Project->KeepTargetSubdirs()))
         return false;
     const std::string stem = ChangeFileExt(log.Name, "");
-    for (const std::string& name : FolderEntryNames(sourceFolder + below))
-        if (ChangeFileExt(name, "") == stem &&
-            AcceptsPath(Matcher, sourceFolder + below + name, ExtractFileName(source),
-                        Project->GetOption("RegExt")))
+    const std::string folder = sourceFolder + below;
+    const TqmSourceRule rule = TqmSourceRule::OfProject(ExtractFileName(source));
+    // A folder that cannot be listed gives the run's search no document, so no text of its
+    // can write over the log; that search tells the folder as it meets it.
+    TqmFolderReader reader = FileOps().ListFolder(folder);
+    TqmFolderEntry entry;
+    while (reader.Next(entry)) {
+        const std::string name(entry.Name);
+        if (entry.Type == TqmEntryType::File && ChangeFileExt(name, "") == stem &&
+            rule.Takes(folder + name, name, entry.Hidden, nullptr))
             return true;
+    }
     return false;
 }
 

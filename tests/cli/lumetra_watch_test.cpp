@@ -9,6 +9,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -29,10 +31,14 @@ size_t Count(const std::string& text, const std::string& needle) {
     return n;
 }
 
-// A watcher on {root}/in, logging to {root}/log, started and ready before a row acts.
+// A watcher on {root}/in, logging to {root}/log, started and ready before a row acts. Given
+// `why`, it runs without privileges (see RunUnprivileged) and, when it cannot, does not run
+// and says why there.
 class TqmWatcher {
 public:
-    TqmWatcher(const TqmProgramSandbox& box, std::vector<std::string> extra) : FBox(box) {
+    TqmWatcher(const TqmProgramSandbox& box, std::vector<std::string> extra,
+               std::string* why = nullptr)
+        : FBox(box) {
         std::vector<std::string> args = {"--watch", "-r",           "-j",
                                          "2",       "--settle=300", "--log={root}/log"};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -40,7 +46,12 @@ public:
         if (std::none_of(extra.begin(), extra.end(),
                          [](const std::string& arg) { return arg.starts_with("--project="); }))
             args.push_back("{root}/in");
-        FRun.emplace(box.Start(args));
+        if (why)
+            FRun = box.StartUnprivileged(args, *why);
+        else
+            FRun.emplace(box.Start(args));
+        if (!FRun)
+            return;
         EXPECT_TRUE(WaitUntil([&] { return Err().find("watching") != std::string::npos; }))
             << Err();
     }
@@ -51,6 +62,7 @@ public:
         }
     }
     TqmWatcher(const TqmWatcher&) = delete;
+    bool Running() const { return FRun.has_value(); }
     TqmWatcher& operator=(const TqmWatcher&) = delete;
 
     std::string Log() const { return ReadFile(FBox.Root / "log"); }
@@ -358,6 +370,31 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {{"in/a.txt", "One\n"}, {"in/b.txt", "Two\n"}, {"in/a.rtf", ""}},
                   {{"Success =>", 2}, {".lumetra-", 0}}},
+        // A text that replaces an older one is moved into place: an arrival like any other,
+        // were it not the run's own.
+        WatchCase{"ItsOwnTextReplacingAnOlderOneIsNoSource",
+                  {"--project={root}/p.batch-korvane"},
+                  {{"p.batch-korvane", "Source={root}/in/*.*\n"}, {"in/a.txt", "Old\n"}},
+                  [](const TqmProgramSandbox& box, TqmWatcher& watcher) {
+                      WriteFile(box.Root / "in" / "a.rtf", Doc("One"));
+                      ASSERT_TRUE(watcher.LogHas("Success => {root}/in/a.rtf"));
+                      WriteFile(box.Root / "in" / "b.doc", Doc("Two"));
+                  },
+                  {{"in/a.txt", "One\n"}, {"in/b.txt", "Two\n"}},
+                  {{"Success =>", 2}}},
+        // A source renamed after its conversion is the run's own as well.
+        WatchCase{"ItsRenamedSourcesAreNoSourcesWhateverTheMask",
+                  {"--project={root}/p.batch-korvane", "--rename-source=.done"},
+                  {{"p.batch-korvane", "Source={root}/in/*.*\n"}},
+                  [](const TqmProgramSandbox& box, TqmWatcher& watcher) {
+                      WriteFile(box.Root / "in" / "a.rtf", Doc("One"));
+                      ASSERT_TRUE(watcher.LogHas("Success => {root}/in/a.rtf"));
+                      ASSERT_TRUE(
+                          WaitUntil([&] { return fs::exists(box.Root / "in" / "a.rtf.done"); }));
+                      WriteFile(box.Root / "in" / "b.doc", Doc("Two"));
+                  },
+                  {{"in/a.txt", "One\n"}, {"in/b.txt", "Two\n"}, {"in/a.rtf.txt", ""}},
+                  {{"Success =>", 2}}},
         WatchCase{
             "EventsLostToAnOverflowAreFoundAgain",
             {},
@@ -395,6 +432,40 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Watch => {root}/in/ => the watched folder was deleted", 1}},
                   1}),
     [](const ::testing::TestParamInfo<WatchCase>& info) { return std::string(info.param.Name); });
+
+// A subfolder the watcher may not read, there from the start or made later, is told once on
+// standard error and once in the log, as any run's search tells it; the rest is watched.
+TEST(LumetraWatchTreeTest, UnreadableSubfolderIsToldOnce) {
+    TqmProgramSandbox box(EqmSandbox::Command);
+    fs::create_directories(box.Root / "in" / "shut");
+    WriteFile(box.Root / "in" / "shut" / "x.rtf", Doc("X"));
+    fs::permissions(box.Root / "in" / "shut", fs::perms::none);
+    std::string why;
+    TqmWatcher watcher(box, {}, &why);
+    if (!watcher.Running())
+        GTEST_SKIP() << why;
+    ASSERT_EQ(::mkdir((box.Root / "in" / "later").c_str(), 0), 0);
+    ASSERT_TRUE(watcher.LogHas("{root}/in/later"));
+    WriteFile(box.Root / "in" / "a.rtf", Doc("A"));
+    ASSERT_TRUE(watcher.LogHas("Success => {root}/in/a.rtf"));
+    const TqmRunResult r = watcher.Stop();
+    fs::permissions(box.Root / "in" / "shut", fs::perms::owner_all);
+    fs::permissions(box.Root / "in" / "later", fs::perms::owner_all);
+    const std::string log = ReadFile(box.Root / "log");
+    for (const char* folder : {"/in/shut", "/in/later"}) {
+        size_t errLines = 0;
+        size_t logLines = 0;
+        std::istringstream errs(r.Err);
+        std::istringstream logs(log);
+        for (std::string line; std::getline(errs, line);)
+            errLines += line.find(folder) != std::string::npos;
+        for (std::string line; std::getline(logs, line);)
+            logLines += line.find(folder) != std::string::npos;
+        EXPECT_EQ(errLines, 1u) << folder << "\n" << r.Err;
+        EXPECT_EQ(logLines, 1u) << folder << "\n" << log;
+    }
+    EXPECT_FALSE(fs::exists(box.Root / "in" / "shut" / "x.txt"));
+}
 
 // A log rotated by renaming, deleted, or reopened on SIGHUP goes on under its name; the watch
 // goes on too.

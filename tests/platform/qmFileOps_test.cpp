@@ -175,9 +175,11 @@ TEST_F(FileOpsTest, APlacedTextNeverTakesTheNameOfAnotherFile) {
     ReplaceFileWhole(At("taken.txt"), "whole");
     EXPECT_EQ(ReadFileBytes(At("taken.txt")), "whole");
     // No private file is left behind by any of them.
-    const std::vector<std::string> names = FolderEntryNames(FFolder);
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
-              (std::set<std::string>{"free.txt", "missing.txt", "old.txt", "taken.txt"}));
+    std::set<std::string> names;
+    TqmFolderReader reader = Ops.ListFolder(FFolder);
+    for (TqmFolderEntry entry; reader.Next(entry);)
+        names.emplace(entry.Name);
+    EXPECT_EQ(names, (std::set<std::string>{"free.txt", "missing.txt", "old.txt", "taken.txt"}));
 }
 
 TEST_F(FileOpsTest, AFolderIsReadWithItsKindsAndWhatItHides) {
@@ -211,7 +213,9 @@ TEST_F(FileOpsTest, AFolderIsReadWithItsKindsAndWhatItHides) {
 
     EXPECT_EQ(Ops.ListFolder(At("none")).Error(), ENOENT);
     EXPECT_EQ(Ops.ListFolder(At("a.txt")).Error(), ENOTDIR);
-    EXPECT_TRUE(FolderEntryNames(At("sub")).empty());
+    TqmFolderReader empty = Ops.ListFolder(At("sub"));
+    EXPECT_FALSE(empty.Next(entry));
+    EXPECT_EQ(empty.Error(), 0);
 }
 
 TEST_F(FileOpsTest, RealPathsAndTimesAreTheFileSystemsOwn) {

@@ -76,6 +76,10 @@ public:
     // Nothing, with the reason in `why`, when that cannot be had.
     std::optional<TqmRunResult> RunUnprivileged(std::vector<std::string> args,
                                                 std::string& why) const;
+    // POSIX only: starts it so, as Start does; nothing, with the reason in `why`, when it
+    // cannot be started.
+    std::optional<TqmProcess> StartUnprivileged(std::vector<std::string> args,
+                                                std::string& why) const;
 
     const EqmSandbox Kind;
     const std::filesystem::path Root;

@@ -29,6 +29,15 @@ TqmCArgs CArgs(TqmLaunch& launch) {
     return c;
 }
 
+// Root's tree becomes nobody's, so that the program may write there once it is nobody.
+void GiveToNobody(const fs::path& root) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec))
+        ::lchown(it->path().c_str(), kNobody, kNobody);
+    ::lchown(root.c_str(), kNobody, kNobody);
+}
+
 int ExitCode(pid_t pid) {
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -41,11 +50,7 @@ std::optional<TqmRunResult> TqmProgramSandbox::RunUnprivileged(std::vector<std::
                                                                std::string& why) const {
     if (!IsPrivileged())
         return Run(std::move(args));
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(Root, ec);
-         it != fs::recursive_directory_iterator(); it.increment(ec))
-        ::lchown(it->path().c_str(), kNobody, kNobody);
-    ::lchown(Root.c_str(), kNobody, kNobody);
+    GiveToNobody(Root);
     TqmLaunch launch = Launch(std::move(args), {});
     const TqmCArgs c = CArgs(launch);
     const pid_t pid = ::fork();
@@ -73,6 +78,30 @@ std::optional<TqmRunResult> TqmProgramSandbox::RunUnprivileged(std::vector<std::
     r.Out = ReadFile(launch.Out);
     r.Err = ReadFile(launch.Err);
     return r;
+}
+
+std::optional<TqmProcess> TqmProgramSandbox::StartUnprivileged(std::vector<std::string> args,
+                                                               std::string& why) const {
+    if (!IsPrivileged())
+        return Start(std::move(args));
+    GiveToNobody(Root);
+    TqmLaunch launch = Launch(std::move(args), {});
+    const TqmCArgs c = CArgs(launch);
+    std::optional<TqmProcess> process = TqmProcess::Fork(
+        [&] {
+            const int e = ::open(launch.Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int i = ::open(launch.In.c_str(), O_RDONLY);
+            if (e < 0 || i < 0 || ::dup2(i, 0) < 0 || ::dup2(e, 2) < 0)
+                return 125;
+            if (!BecomeNobody())
+                return 126;
+            ::execve(c.Args[0], c.Args.data(), c.Env.data());
+            return 127;
+        },
+        launch.Out);
+    if (!process)
+        why = "cannot fork";
+    return process;
 }
 
 std::string TqmProgramSandbox::RunOnTerminal(std::vector<std::string> args,
