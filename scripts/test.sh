@@ -10,6 +10,8 @@ cd "$root"
 bash scripts/setup.sh
 bash scripts/check-platform-calls.sh
 bash scripts/check-format.sh
+# No file of the window includes one that includes it back, so each is read and changed alone.
+python3 scripts/check-include-cycles.py src/ui
 
 export QT_QPA_PLATFORM=offscreen
 export CTEST_OUTPUT_ON_FAILURE=1
