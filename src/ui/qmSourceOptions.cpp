@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -48,15 +49,18 @@ TqmSourceOptions::TqmSourceOptions(QPlainTextEdit& lines, QWidget* parent)
     lSourceWarning->setObjectName(QStringLiteral("lSourceWarning"));
     lSourceWarning->setWordWrap(true);
 
+    // The warning below the controls, the dialog's whole width: a narrow dialog wraps it
+    // instead of cutting the controls' captions.
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(cDeleteSource, 0, 0, 1, 2);
     grid->addWidget(renameLabel, 1, 0);
     grid->addWidget(eRenameSource, 1, 1);
-    grid->addWidget(icon, 0, 2, 2, 1, Qt::AlignTop);
-    grid->addWidget(lSourceWarning, 0, 3, 2, 1);
+    auto* warning = new QHBoxLayout;
+    warning->addWidget(icon, 0, Qt::AlignTop);
+    warning->addWidget(lSourceWarning, 1);
+    grid->addLayout(warning, 2, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 2);
 
     connect(&FLines, &QPlainTextEdit::textChanged, this, &TqmSourceOptions::FromLines);
     connect(cDeleteSource, &QCheckBox::toggled, this, &TqmSourceOptions::ToLines);
