@@ -5,7 +5,6 @@
 
 #include <condition_variable>
 #include <deque>
-#include <future>
 
 namespace lc::test {
 namespace {
@@ -18,27 +17,10 @@ void AddItems(TqmBatch& batch, const TScratch& dir, int count, bool open = false
         batch.AddSingleFile(dir.Write("in/" + std::to_string(count) + ".rtf"));
 }
 
-// Stands in for the window's event loop: calls handed over wait until the test's thread
-// carries them out.
+// Stands in for the window's event loop: calls handed over are carried out when the test's
+// thread runs them.
 class TMainLoop : public IMainThreadDispatcher {
 public:
-    bool RunOnMainThread(const std::function<void()>& call) override {
-        auto done = std::make_shared<std::promise<void>>();
-        std::future<void> finished = done->get_future();
-        {
-            // Woken under the lock: once the call is taken, this thread no longer touches the
-            // loop, which the test may then destroy.
-            const std::lock_guard guard(FLock);
-            FCalls.push_back([call, done] {
-                call();
-                done->set_value();
-            });
-            FWake.notify_one();
-        }
-        finished.wait();
-        return true;
-    }
-
     bool Post(std::function<void()> call) override {
         const std::lock_guard guard(FLock);
         FCalls.push_back(std::move(call));

@@ -160,7 +160,6 @@ TEST_F(RunTest, PausedRunLeavesTheRestForTheNextRunOnTheSameBatch) {
 // The main thread of a front end: calls posted from the converters wait for Pump.
 class TQueueDispatcher : public IMainThreadDispatcher {
 public:
-    bool RunOnMainThread(const std::function<void()>&) override { return false; }
     bool Post(std::function<void()> call) override {
         const std::lock_guard guard(FLock);
         FCalls.push_back(std::move(call));

@@ -559,38 +559,34 @@ void RunControlTest::optionsChangedDuringRunWaitForNextRun() {
 void RunControlTest::dispatcherServesAndCancels() {
     TqmGuiDispatcher dispatcher;
     std::vector<int> order;
-    std::atomic<int> served{0};
     {
         std::vector<std::jthread> callers;
         for (int t = 0; t < 4; ++t)
             callers.emplace_back([&, t] {
                 for (int i = 0; i < 25; ++i)
-                    if (dispatcher.RunOnMainThread([&order, t] { order.push_back(t); }))
-                        served.fetch_add(1);
+                    QVERIFY(dispatcher.Post([&order, t] { order.push_back(t); }));
             });
-        QTRY_COMPARE_WITH_TIMEOUT(served.load(), 100, kRunTimeoutMs);
     }
-    QCOMPARE(order.size(), size_t(100));
+    // Served on this thread, through its event loop.
+    QTRY_COMPARE_WITH_TIMEOUT(order.size(), size_t(100), kRunTimeoutMs);
 
     // A GUI thread that waits without its event loop wakes for a call and serves it.
-    std::atomic<bool> ran{false};
+    bool ran = false;
     {
-        std::jthread caller([&] { dispatcher.RunOnMainThread([&ran] { ran = true; }); });
+        std::jthread caller([&] { dispatcher.Post([&ran] { ran = true; }); });
         QVERIFY(dispatcher.WaitAndPump());
     }
     QVERIFY(ran);
 
-    // A GUI thread that goes away releases a waiting caller with false.
-    std::atomic<int> answer{-1};
-    std::jthread late([&] { answer = dispatcher.RunOnMainThread([] {}) ? 1 : 0; });
-    // No events are processed meanwhile, so the call is still queued (or not yet made).
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A GUI thread that goes away runs no call still queued, and takes no later one.
+    ran = false;
+    QVERIFY(dispatcher.Post([&ran] { ran = true; }));
     dispatcher.Close();
-    late.join();
-    QCOMPARE(answer.load(), 0);
-    QVERIFY(!dispatcher.WaitAndPump());                // nothing will come: no wait
-    QCOMPARE(dispatcher.RunOnMainThread([] {}), true); // on the GUI thread it runs directly
-    std::jthread after([&] { answer = dispatcher.RunOnMainThread([] {}) ? 1 : 0; });
+    QCoreApplication::processEvents();
+    QVERIFY(!ran);
+    QVERIFY(!dispatcher.WaitAndPump()); // nothing will come: no wait
+    std::atomic<int> answer{-1};
+    std::jthread after([&] { answer = dispatcher.Post([] {}) ? 1 : 0; });
     after.join();
     QCOMPARE(answer.load(), 0);
 }
