@@ -5,6 +5,16 @@
 
 namespace lc {
 
+QAction* MakeAction(QObject* owner, const char* name, const QString& caption, const QString& hint) {
+    auto* action = new QAction(caption, owner);
+    action->setObjectName(QLatin1String(name));
+    if (!hint.isEmpty()) {
+        action->setToolTip(hint);
+        action->setStatusTip(hint);
+    }
+    return action;
+}
+
 TqmActionButton::TqmActionButton(QWidget* parent) : QPushButton(parent) {
     // The run buttons swap actions; keeping the place of a hidden one stops the row jumping.
     QSizePolicy policy = sizePolicy();

@@ -6,8 +6,14 @@
 #include <QPushButton>
 
 class QAction;
+class QObject;
+class QString;
 
 namespace lc {
+
+// An action of the window, named for the tests and the screenshot tour, its hint (when there is
+// one) shown as its tool tip and in the status line.
+QAction* MakeAction(QObject* owner, const char* name, const QString& caption, const QString& hint);
 
 class TqmActionButton final : public QPushButton {
     Q_OBJECT

@@ -49,16 +49,6 @@
 namespace lc {
 namespace {
 
-QAction* MakeAction(QObject* owner, const char* name, const QString& caption, const QString& hint) {
-    auto* action = new QAction(caption, owner);
-    action->setObjectName(QLatin1String(name));
-    if (!hint.isEmpty()) {
-        action->setToolTip(hint);
-        action->setStatusTip(hint);
-    }
-    return action;
-}
-
 // A line edit that runs `onDoubleClick` when double-clicked, as the Source and Target boxes
 // open their dialogs that way.
 class TqmDoubleClickEdit final : public QLineEdit {

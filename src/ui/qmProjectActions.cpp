@@ -6,6 +6,7 @@
 #include "platform/qmText.h"
 #include "project/qmOptionList.h"
 #include "project/qmProject.h"
+#include "ui/qmActionButton.h"
 #include "ui/qmBoundControl.h"
 #include "ui/qmFormCfg.h"
 #include "ui/qmGuarded.h"
@@ -21,14 +22,9 @@
 namespace lc {
 namespace {
 
-QAction* MakeAction(QObject* owner, const char* name, const QString& caption, const QString& hint,
-                    TqmImage image) {
-    auto* action = new QAction(caption, owner);
-    action->setObjectName(QLatin1String(name));
-    if (!hint.isEmpty()) {
-        action->setToolTip(hint);
-        action->setStatusTip(hint);
-    }
+QAction* ImageAction(QObject* owner, const char* name, const QString& caption, const QString& hint,
+                     TqmImage image) {
+    QAction* action = MakeAction(owner, name, caption, hint);
     action->setIcon(ImageListIcon(image));
     return action;
 }
@@ -42,13 +38,14 @@ bool RunsUnattended() {
 TqmProjectActions::TqmProjectActions(QMainWindow& window, IProjectHost& host)
     : QObject(&window), FWindow(window), FHost(host) {
     setObjectName(QStringLiteral("ProjectActions"));
-    aOpen = MakeAction(&window, "aOpen", tr("&Open"), tr("Open a batch project"), TqmImage::Open);
-    aNew = MakeAction(&window, "aNew", tr("&New"), tr("New a batch project"), TqmImage::New);
-    aConfig = MakeAction(&window, "aConfig", tr("Config"),
-                         tr("Config the options of the batch project"), TqmImage::Config);
-    aSave = MakeAction(&window, "aSave", tr("Sa&ve"), tr("Save the batch project"), TqmImage::Save);
-    aSaveAs = MakeAction(&window, "aSaveAs", tr("Save &As"), tr("Save the batch project as ..."),
-                         TqmImage::SaveAs);
+    aOpen = ImageAction(&window, "aOpen", tr("&Open"), tr("Open a batch project"), TqmImage::Open);
+    aNew = ImageAction(&window, "aNew", tr("&New"), tr("New a batch project"), TqmImage::New);
+    aConfig = ImageAction(&window, "aConfig", tr("Config"),
+                          tr("Config the options of the batch project"), TqmImage::Config);
+    aSave =
+        ImageAction(&window, "aSave", tr("Sa&ve"), tr("Save the batch project"), TqmImage::Save);
+    aSaveAs = ImageAction(&window, "aSaveAs", tr("Save &As"), tr("Save the batch project as ..."),
+                          TqmImage::SaveAs);
     // The keys every desktop program answers; the menu bar carries the accelerators.
     const std::pair<QAction*, QKeySequence> keys[] = {
         {aNew, QKeySequence::New},
