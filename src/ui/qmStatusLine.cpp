@@ -47,11 +47,11 @@ QString Failures(int failed) {
 
 QString Summary(const TqmStatusFigures& f) {
     QString text = TqmStatusLine::tr("%1 of %2 in %3, %4, %5 skipped")
-                       .arg(Count(f.Converted), Count(f.Rows), Duration(f.ListSeconds),
+                       .arg(Count(f.Converted), Count(f.Rows), Duration(f.Run.ListSeconds),
                             Failures(f.Failed), Count(f.Skipped));
     if (f.Warned > 0)
         text += TqmStatusLine::tr(", %Ln with warnings", nullptr, f.Warned);
-    if (f.CanReport)
+    if (f.Run.CanReport)
         text += QStringLiteral(" \u2013 <a href=\"report\">%1</a>")
                     .arg(TqmStatusLine::tr("Report these failures\u2026"));
     return text;
@@ -60,14 +60,14 @@ QString Summary(const TqmStatusFigures& f) {
 QString RunningText(const TqmStatusFigures& f) {
     const int done = f.Converted + f.Failed + f.Skipped;
     QString text =
-        f.SearchDone
+        f.Run.SearchDone
             ? TqmStatusLine::tr("%1 of %2 converted").arg(Count(done), Count(f.Rows))
             : TqmStatusLine::tr("%1 of %2 so far converted").arg(Count(done), Count(f.Rows));
-    const int doneNow = done - f.DoneAtStart;
-    if (f.RunSeconds >= kLeastSecondsForRate && doneNow > 0) {
-        const double rate = doneNow / f.RunSeconds;
+    const int doneNow = done - f.Run.DoneAtStart;
+    if (f.Run.RunSeconds >= kLeastSecondsForRate && doneNow > 0) {
+        const double rate = doneNow / f.Run.RunSeconds;
         text += TqmStatusLine::tr(", %1 files/s").arg(Count(static_cast<int>(std::lround(rate))));
-        if (f.SearchDone)
+        if (f.Run.SearchDone)
             text += TqmStatusLine::tr(", %1 left").arg(Duration((f.Rows - done) / rate));
     }
     if (f.Failed > 0)
@@ -76,40 +76,41 @@ QString RunningText(const TqmStatusFigures& f) {
 }
 
 QString IdleText(const TqmStatusFigures& f) {
-    switch (static_cast<TqmRunEnd>(f.LastEnd)) {
+    switch (f.Run.LastEnd) {
     case TqmRunEnd::Done:
         return TqmStatusLine::tr("Converted %1").arg(Summary(f));
     case TqmRunEnd::Stopped:
         return TqmStatusLine::tr("Stopped: converted %1").arg(Summary(f));
     case TqmRunEnd::Paused:
-        if (f.ListIsStale)
+        if (f.Run.ListIsStale)
             break;
         return TqmStatusLine::tr("Paused: %1 of %2 left, %3")
-            .arg(Count(f.ItemsLeft), Count(f.Rows), Failures(f.Failed));
+            .arg(Count(f.Run.ItemsLeft), Count(f.Rows), Failures(f.Failed));
     case TqmRunEnd::None:
         break;
     }
-    if (f.ListIsStale && f.Rows > 0)
+    if (f.Run.ListIsStale && f.Rows > 0)
         return TqmStatusLine::tr(
             "%Ln file(s) listed from another Source: Convert searches the Source shown", nullptr,
             f.Rows);
-    if (!f.Searched)
+    if (!f.Run.Searched)
         return f.Rows > 0 ? TqmStatusLine::tr("%Ln file(s) listed", nullptr, f.Rows) : QString();
-    if (!f.SearchDone)
+    if (!f.Run.SearchDone)
         return TqmStatusLine::tr("Searching: %Ln file(s) so far", nullptr, f.Rows);
-    if (f.Rows == 0 && !f.MissingFolder.isEmpty())
+    if (f.Rows == 0 && !f.Run.MissingFolder.empty())
         return TqmStatusLine::tr("The folder %1 does not exist.")
-            .arg(f.MissingFolder.toHtmlEscaped());
+            .arg(QString::fromStdString(f.Run.MissingFolder).toHtmlEscaped());
     if (f.Rows == 0)
         return TqmStatusLine::tr("No %1 files in %2")
-            .arg(f.Mask.toHtmlEscaped(), f.Folder.toHtmlEscaped());
+            .arg(QString::fromStdString(f.Run.Mask).toHtmlEscaped(),
+                 QString::fromStdString(f.Run.Folder).toHtmlEscaped());
     return TqmStatusLine::tr("Found %Ln file(s)", nullptr, f.Rows);
 }
 
 QStyle::StandardPixmap StatePicture(const TqmStatusFigures& f) {
-    if (f.Running || f.Ending)
+    if (f.Run.Running || f.Run.Ending)
         return QStyle::SP_MediaPlay;
-    switch (static_cast<TqmRunEnd>(f.LastEnd)) {
+    switch (f.Run.LastEnd) {
     case TqmRunEnd::Done:
         return f.Failed > 0 || f.Warned > 0 ? QStyle::SP_MessageBoxWarning
                                             : QStyle::SP_DialogApplyButton;
@@ -120,7 +121,7 @@ QStyle::StandardPixmap StatePicture(const TqmStatusFigures& f) {
     case TqmRunEnd::None:
         break;
     }
-    if (f.SearchDone && f.Rows == 0 && !f.MissingFolder.isEmpty())
+    if (f.Run.SearchDone && f.Rows == 0 && !f.Run.MissingFolder.empty())
         return QStyle::SP_MessageBoxCritical;
     return QStyle::SP_CustomBase; // none
 }
@@ -148,10 +149,11 @@ QString StatePictureName(QStyle::StandardPixmap picture) {
 } // namespace
 
 QString StatusText(const TqmStatusFigures& f) {
-    if (f.Ending)
-        return f.Stopping ? TqmStatusLine::tr("Stopping: the converters finish their current files")
-                          : TqmStatusLine::tr("Pausing: the converters finish their current files");
-    return f.Running ? RunningText(f) : IdleText(f);
+    if (f.Run.Ending)
+        return f.Run.Stopping
+                   ? TqmStatusLine::tr("Stopping: the converters finish their current files")
+                   : TqmStatusLine::tr("Pausing: the converters finish their current files");
+    return f.Run.Running ? RunningText(f) : IdleText(f);
 }
 
 TqmStatusLine::TqmStatusLine(QStatusBar& bar, TqmFileListModel& rows, TqmListFilter& filter,
@@ -214,22 +216,7 @@ TqmStatusFigures TqmStatusLine::Figures() const {
     f.Converted = FRows.CountOf(1) - f.Skipped;
     f.Failed = FRows.CountOf(2);
     f.Warned = FRows.WarnedCount();
-    const TqmRunFigures run = FRun.RunFigures();
-    f.CanReport = run.CanReport;
-    f.MissingFolder = QString::fromStdString(run.MissingFolder);
-    f.Running = run.Running;
-    f.Ending = run.Ending;
-    f.Stopping = run.Stopping;
-    f.ListIsStale = run.ListIsStale;
-    f.SearchDone = run.SearchDone;
-    f.Searched = run.Searched;
-    f.ItemsLeft = run.ItemsLeft;
-    f.DoneAtStart = run.DoneAtStart;
-    f.RunSeconds = run.RunSeconds;
-    f.ListSeconds = run.ListSeconds;
-    f.LastEnd = static_cast<int>(run.LastEnd);
-    f.Folder = QString::fromStdString(run.Folder);
-    f.Mask = QString::fromStdString(run.Mask);
+    f.Run = FRun.RunFigures();
     return f;
 }
 
@@ -241,7 +228,7 @@ void TqmStatusLine::Update() {
         const QString plain = QTextDocumentFragment::fromHtml(text).toPlainText();
         Text->setAccessibleName(plain);
         // Said when a run ends, not at each tick of its progress.
-        if (!f.Running && !f.Ending && f.LastEnd != static_cast<int>(TqmRunEnd::None)) {
+        if (!f.Run.Running && !f.Run.Ending && f.Run.LastEnd != TqmRunEnd::None) {
             QAccessibleEvent changed(Text, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&changed);
         }
@@ -255,13 +242,13 @@ void TqmStatusLine::Update() {
         Picture->setPixmap(QApplication::style()->standardIcon(picture).pixmap(16, 16));
     Picture->setAccessibleName(StatePictureName(picture));
     // A paused run keeps its bar: it is half done, and Continue goes on from there.
-    const bool paused = static_cast<TqmRunEnd>(f.LastEnd) == TqmRunEnd::Paused && !f.ListIsStale;
-    const bool showProgress = f.Running || f.Ending || paused;
+    const bool paused = f.Run.LastEnd == TqmRunEnd::Paused && !f.Run.ListIsStale;
+    const bool showProgress = f.Run.Running || f.Run.Ending || paused;
     Progress->setVisible(showProgress);
     if (!showProgress)
         return;
     // Busy while the search still adds files; a measured bar once their number is known.
-    if (!f.SearchDone) {
+    if (!f.Run.SearchDone) {
         Progress->setRange(0, 0);
         return;
     }

@@ -1,6 +1,8 @@
 // The status line: what the list holds, how a run goes, how it ended, and the row filter.
 #pragma once
 
+#include "ui/qmRunView.h"
+
 #include <QObject>
 #include <QString>
 
@@ -15,30 +17,15 @@ namespace lc {
 class TqmFileListModel;
 class TqmListFilter;
 class TqmSummaryLabel;
-class IRunView;
 
-// What the status line says, from the figures of the list and the run.
+// What the status line says: the list's counts and the run's figures.
 struct TqmStatusFigures {
     int Rows = 0;
     int Converted = 0; // succeeded with a target, skipped ones not included
     int Failed = 0;
     int Skipped = 0;
-    int Warned = 0;         // converted, but the source was kept
-    bool CanReport = false; // the failures may be reported
-    bool Running = false;
-    bool Ending = false; // Pause or Stop was used and the converters finish their items
-    bool Stopping = false;
-    bool ListIsStale = false; // Convert would search again
-    bool SearchDone = false;
-    bool Searched = false;
-    int ItemsLeft = 0;
-    int DoneAtStart = 0; // finished rows when the run began
-    double RunSeconds = 0;
-    double ListSeconds = 0;
-    int LastEnd = 0; // TqmRunEnd
-    QString Folder;
-    QString Mask;
-    QString MissingFolder; // the Source names a folder that does not exist
+    int Warned = 0; // converted, but the source was kept
+    TqmRunFigures Run;
 };
 
 // The text of the status line, rich text: a failure count above zero is a link "failed", and

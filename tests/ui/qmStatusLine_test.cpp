@@ -67,40 +67,40 @@ void StatusLineTest::texts() {
     QFETCH(QString, stage);
     QFETCH(QString, text);
     TqmStatusFigures f;
-    f.Searched = true;
-    f.SearchDone = true;
+    f.Run.Searched = true;
+    f.Run.SearchDone = true;
     if (stage == "searching") {
-        f.SearchDone = false;
+        f.Run.SearchDone = false;
         f.Rows = 1200;
     } else if (stage == "nothing found") {
-        f.Folder = "/in/";
-        f.Mask = "*.rtf";
+        f.Run.Folder = "/in/";
+        f.Run.Mask = "*.rtf";
     } else if (stage == "running, searching") {
-        f.Running = true;
-        f.SearchDone = false;
+        f.Run.Running = true;
+        f.Run.SearchDone = false;
         f.Rows = 1200;
         f.Converted = 300;
-        f.RunSeconds = 1.5;
+        f.Run.RunSeconds = 1.5;
     } else if (stage == "running") {
-        f.Running = true;
+        f.Run.Running = true;
         f.Rows = 100000;
         f.Converted = 41997;
         f.Failed = 3;
-        f.DoneAtStart = 2000; // a resumed run: only its own progress makes its rate
-        f.RunSeconds = 4;
+        f.Run.DoneAtStart = 2000; // a resumed run: only its own progress makes its rate
+        f.Run.RunSeconds = 4;
     } else if (stage == "done" || stage == "stopped") {
-        f.LastEnd = static_cast<int>(stage == "done" ? TqmRunEnd::Done : TqmRunEnd::Stopped);
+        f.Run.LastEnd = stage == "done" ? TqmRunEnd::Done : TqmRunEnd::Stopped;
         f.Rows = 100000;
         f.Converted = stage == "done" ? 99998 : 1000;
         f.Failed = stage == "done" ? 2 : 0;
-        f.ListSeconds = stage == "done" ? 8.94 : 75.2;
+        f.Run.ListSeconds = stage == "done" ? 8.94 : 75.2;
     } else if (stage == "paused") {
-        f.LastEnd = static_cast<int>(TqmRunEnd::Paused);
+        f.Run.LastEnd = TqmRunEnd::Paused;
         f.Rows = 100000;
-        f.ItemsLeft = 42201;
+        f.Run.ItemsLeft = 42201;
     } else if (stage == "stale") {
         f.Rows = 5;
-        f.ListIsStale = true;
+        f.Run.ListIsStale = true;
     }
     QCOMPARE(QTextDocumentFragment::fromHtml(StatusText(f)).toPlainText(), text);
 }
