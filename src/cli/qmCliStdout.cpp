@@ -6,9 +6,9 @@
 #include "cli/qmCliQuote.h"
 #include "cli/qmCliReport.h"
 #include "cli/qmCliSay.h"
-#include "cli/qmStdoutSink.h"
 #include "platform/qmFileSystem.h"
 #include "project/qmProject.h"
+#include "rtf/qmFileTextSink.h"
 
 #include <cstdio>
 #include <memory>
@@ -41,11 +41,11 @@ void JobToStdout(const TqmCliJob& job, const rtf::TqmTextFormat& format, TqmRun&
         if (node.Status != 2) {
             try {
                 const std::unique_ptr<TqmSourceFile> in = OpenSource(node.FileName);
-                TqmFdTextSink sink(kStandardOutput, rtf::FormatCharset(format));
+                rtf::TqmFileTextSink sink(rtf::TqmStandardOutput{}, rtf::FormatCharset(format));
                 rtf::TqmShapedSink shaped(sink, format);
                 rtf::ConvertDocument(in->Stream(), shaped);
                 shaped.Finish();
-                sink.Finish();
+                sink.Close();
                 node.Status = 1;
                 node.Message = "(standard output)";
             } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include "rtf/qmUtf8Tail.h"
 
 #include <cerrno>
+#include <stdexcept>
 
 namespace lc::rtf {
 
@@ -29,6 +30,11 @@ TqmFileTextSink::TqmFileTextSink(int fd, std::string path, std::string charset)
         FCharset.clear();
 }
 
+TqmFileTextSink::TqmFileTextSink(TqmStandardOutput, std::string charset)
+    : TqmFileTextSink(kStandardOutput, "standard output", std::move(charset)) {
+    FToStdout = true;
+}
+
 TqmFileTextSink::TqmFileTextSink(const std::string& path, std::string charset)
     : FPath(path), FCharset(std::move(charset)) {
     if (FCharset == "UTF-8")
@@ -42,6 +48,13 @@ TqmFileTextSink::~TqmFileTextSink() {
 }
 
 void TqmFileTextSink::SaveFailed(int err) const {
+    // Standard output is no file of the source's: the command tells its failure in its own
+    // words.
+    if (FToStdout)
+        throw std::runtime_error("Cannot write the text to standard output. " +
+                                 (err == EILSEQ
+                                      ? "The character set \"" + FCharset + "\" is not known"
+                                      : SystemReason(err)));
     throw EFileError("Failed to Save Stream \"" + FPath + "\". " + SystemReason(err),
                      SystemReason(err));
 }

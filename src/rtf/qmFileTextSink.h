@@ -8,6 +8,9 @@
 
 namespace lc::rtf {
 
+// Chooses the sink that writes to standard output.
+struct TqmStandardOutput {};
+
 // Creates the file anew (replacing one of that name) as soon as it is constructed, so an
 // empty document gives a 0-byte file. Text is written in `charset` (by default the system
 // code page) without a byte-order mark; characters the charset lacks become a close
@@ -22,6 +25,9 @@ public:
     // Writes to a descriptor its caller opened and keeps (Close leaves it open); `path` only
     // names the file in messages.
     TqmFileTextSink(int fd, std::string path, std::string charset);
+    // Writes to standard output, which stays open; its failures are std::runtime_error
+    // "Cannot write the text to standard output. <reason>", as no file of a source's fails.
+    TqmFileTextSink(TqmStandardOutput, std::string charset);
     ~TqmFileTextSink() override;
     TqmFileTextSink(const TqmFileTextSink&) = delete;
     TqmFileTextSink& operator=(const TqmFileTextSink&) = delete;
@@ -39,6 +45,7 @@ private:
 
     int FFd = -1;
     bool FOwnsFd = true;
+    bool FToStdout = false;
     std::string FPath;
     std::string FCharset; // empty: UTF-8, written as it comes
     std::string FCarry;   // the start of a UTF-8 sequence cut by a chunk end
