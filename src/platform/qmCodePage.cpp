@@ -34,12 +34,20 @@ TqmIconv& Converter(const std::string& to, const std::string& from) {
 
 // Runs the converter over the whole input, putting `replacement` for every byte it cannot
 // take.
-bool Convert(TqmIconv& cd, std::string_view in, std::string& out, std::string_view replacement,
-             size_t unitSize) {
+bool Convert(TqmIconv& cd, std::string_view in, std::string& out, std::string_view replacement) {
     if (!cd.Valid())
         return false;
     out.clear();
     out.reserve(in.size() * 2);
+    bool replaced = false;
+    ConvertAppending(cd, in, out, replacement, false, replaced);
+    return true;
+}
+
+} // namespace
+
+size_t ConvertAppending(TqmIconv& cd, std::string_view in, std::string& out,
+                        std::string_view replacement, bool more, bool& replaced) {
     const char* src = in.data();
     size_t srcLeft = in.size();
     char buf[4096];
@@ -50,21 +58,22 @@ bool Convert(TqmIconv& cd, std::string_view in, std::string& out, std::string_vi
         out.append(buf, static_cast<size_t>(dst - buf));
         if (rc == TqmIconv::TResult::Done || rc == TqmIconv::TResult::Full)
             continue;
-        // A byte that is no character, or a character cut by the end: skip one unit of input
-        // and mark it.
+        if (rc == TqmIconv::TResult::Incomplete && more)
+            break; // a character cut by the end: its rest comes with the next call
+        // A byte that is no character, or a character cut by the very end: skip it and mark it.
         out.append(replacement);
-        const size_t skip = srcLeft < unitSize ? srcLeft : unitSize;
-        src += skip;
-        srcLeft -= skip;
+        replaced = true;
+        ++src;
+        --srcLeft;
     }
-    char* dst = buf;
-    size_t dstLeft = sizeof buf;
-    cd.Flush(dst, dstLeft);
-    out.append(buf, static_cast<size_t>(dst - buf));
-    return true;
+    if (!more) {
+        char* dst = buf;
+        size_t dstLeft = sizeof buf;
+        cd.Flush(dst, dstLeft);
+        out.append(buf, static_cast<size_t>(dst - buf));
+    }
+    return in.size() - srcLeft;
 }
-
-} // namespace
 
 bool IsUtf8Charset(std::string_view n) {
     return SameText(n, "UTF-8") || SameText(n, "UTF8") || SameText(n, "ANSI_X3.4-1968") ||
@@ -85,13 +94,13 @@ bool SystemIsUtf8() {
 }
 
 bool DecodeCharset(std::string_view charset, std::string_view bytes, std::string& utf8) {
-    return Convert(Converter("UTF-8", std::string(charset)), bytes, utf8, "\xEF\xBF\xBD", 1);
+    return Convert(Converter("UTF-8", std::string(charset)), bytes, utf8, "\xEF\xBF\xBD");
 }
 
 bool EncodeCharset(std::string_view charset, std::string_view utf8, std::string& bytes) {
     // Validate first so that invalid UTF-8 turns into U+FFFD, which then encodes as "?".
     const std::string clean = Utf16ToUtf8(Utf8ToUtf16(utf8));
-    return Convert(Converter(std::string(charset) + "//TRANSLIT", "UTF-8"), clean, bytes, "?", 1);
+    return Convert(Converter(std::string(charset) + "//TRANSLIT", "UTF-8"), clean, bytes, "?");
 }
 
 std::string Utf8ToSystem(std::string_view utf8) {

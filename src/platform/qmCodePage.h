@@ -25,6 +25,15 @@ std::string SystemToUtf8(std::string_view bytes);
 // Converts between UTF-8 and any charset iconv knows ("CP1252", "CP932", ...). Unconvertible
 // input gives U+FFFD (decoding) or "?" (encoding). Returns false when the charset is unknown.
 bool DecodeCharset(std::string_view charset, std::string_view bytes, std::string& utf8);
+
+class TqmIconv;
+// Runs `cd` over `in`, appending what it gives to `out`, and `replacement` for each byte that
+// is no character of its source set. With `more` (more input follows), a character cut by the
+// end of `in` is left for the next call; otherwise it is replaced too, and what a stateful set
+// holds back is given. Returns how many bytes of `in` were taken; `replaced` is set when a
+// byte was replaced.
+size_t ConvertAppending(TqmIconv& cd, std::string_view in, std::string& out,
+                        std::string_view replacement, bool more, bool& replaced);
 bool EncodeCharset(std::string_view charset, std::string_view utf8, std::string& bytes);
 
 // Bytes of a text file to UTF-8 by their byte-order mark, tested in this order: FF FE UTF-16 LE,

@@ -138,24 +138,9 @@ void TqmPlainTextDecoder::DecodeCharset(std::string_view bytes, bool last) {
         return;
     }
     std::string out;
-    const char* src = FCarry.data();
-    size_t left = FCarry.size();
-    char buf[4096];
-    while (left > 0) {
-        char* dst = buf;
-        size_t room = sizeof buf;
-        const TqmIconv::TResult rc = FIconv->Convert(src, left, dst, room);
-        out.append(buf, static_cast<size_t>(dst - buf));
-        if (rc == TqmIconv::TResult::Done || rc == TqmIconv::TResult::Full)
-            continue;
-        if (rc == TqmIconv::TResult::Incomplete && !last)
-            break; // a character cut by the chunk end: wait for the rest
-        out += kReplacement;
-        FLossy = true;
-        ++src;
-        --left;
-    }
-    FCarry.erase(0, FCarry.size() - left);
+    bool replaced = false;
+    FCarry.erase(0, ConvertAppending(*FIconv, FCarry, out, kReplacement, !last, replaced));
+    FLossy = FLossy || replaced;
     Put(out);
 }
 

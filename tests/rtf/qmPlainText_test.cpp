@@ -85,4 +85,21 @@ TEST(PlainTextDecoderTest, ChunkBoundariesChangeNothing) {
     }
 }
 
+// Code page 1258 holds a letter back until it knows whether an accent follows: the text's last
+// letter comes only when the end is told, and a chunk end changes nothing.
+TEST(PlainTextDecoderTest, AHeldBackLastLetterComesAtTheEnd) {
+    for (size_t piece : {size_t(1), size_t(2), size_t(16)}) {
+        TqmStringSink sink;
+        lc::rtf::TqmPlainTextDecoder decoder(sink, "CP1258");
+        const std::string input = "Vie\xF2t a";
+        for (size_t at = 0; at < input.size(); at += piece)
+            decoder.Feed(std::string_view(input).substr(at, piece));
+        decoder.Finish();
+        // Windows' converter leaves the accent beside its letter; either way the last one is
+        // there.
+        EXPECT_TRUE(sink.Text == "Vi\u1EB9t a" || sink.Text == "Vie\u0323t a")
+            << sink.Text << ", pieces of " << piece;
+    }
+}
+
 } // namespace
