@@ -164,13 +164,133 @@ void CheckSpelledOut(const TqmCliOptionRow& row, std::string_view word) {
                      std::string(row.Long) + "'");
 }
 
+// The word getopt_long stopped at names the option that lacks its value.
+[[noreturn]] void ThrowMissingValue(char** argv) {
+    const std::string word = argv[optind - 1];
+    if (optopt != 0 && !word.starts_with("--"))
+        throw EUsage(std::string("option requires an argument -- '") + static_cast<char>(optopt) +
+                     "'");
+    throw EUsage("option '" + word + "' requires an argument");
+}
+
+// An unknown long option is the word just passed; an unknown short one is optopt; a known long
+// option given a value it does not take has both.
+[[noreturn]] void ThrowUnknownOption(char** argv) {
+    const std::string word = argv[optind - 1];
+    if (optopt != 0 && word.starts_with("--") && word.find('=') != std::string::npos)
+        throw EUsage("option '" + word.substr(0, word.find('=')) + "' doesn't allow an argument");
+    if (optopt == 0 && word.starts_with("--")) {
+        if (const std::string hint = AmbiguousHint(word); !hint.empty())
+            throw EUsage(hint);
+        throw EUsage("unrecognized option '" + word.substr(0, word.find('=')) + "'");
+    }
+    throw EUsage(std::string("invalid option -- '") + static_cast<char>(optopt) + "'");
+}
+
+// The project setting an option stands for, by the name a project file gives it: the flags are
+// laid over the project's lines as --set's are.
+std::pair<std::string, std::string> SettingOf(TqmCliOptionId id, const std::string& arg) {
+    switch (id) {
+    case TqmCliOptionId::Output:
+        return {"Target", arg};
+    case TqmCliOptionId::Overwrite:
+        return {"IsOverwrite", OverwriteValue(arg)};
+    case TqmCliOptionId::Recursive:
+        return {"Subdir", "True"};
+    case TqmCliOptionId::Filter:
+        return {"RegExt", arg};
+    case TqmCliOptionId::SkipHidden:
+        return {"SkipHidden", "True"};
+    case TqmCliOptionId::DeleteSource:
+        return {"DeleteSource", "True"};
+    case TqmCliOptionId::RenameSource:
+        return {"RenameSource", arg};
+    case TqmCliOptionId::KeepTimes:
+        return {"KeepFileTime", "True"};
+    case TqmCliOptionId::Jobs:
+        return {"ThreadsCount", std::to_string(ParseJobs(arg))};
+    case TqmCliOptionId::Log:
+        return {"LogFile", arg};
+    default:
+        throw std::logic_error("option without a project setting");
+    }
+}
+
+void ApplyOption(TqmCliOptions& o, TqmCliOptionId id, const std::string& arg) {
+    switch (id) {
+    case TqmCliOptionId::Output:
+    case TqmCliOptionId::Overwrite:
+    case TqmCliOptionId::Recursive:
+    case TqmCliOptionId::Filter:
+    case TqmCliOptionId::SkipHidden:
+    case TqmCliOptionId::DeleteSource:
+    case TqmCliOptionId::RenameSource:
+    case TqmCliOptionId::KeepTimes:
+    case TqmCliOptionId::Jobs:
+    case TqmCliOptionId::Log:
+        o.Flags.push_back(SettingOf(id, arg));
+        break;
+    case TqmCliOptionId::Stdout:
+        o.ToStdout = true;
+        break;
+    case TqmCliOptionId::Parents:
+        o.Parents = true;
+        break;
+    case TqmCliOptionId::Encoding:
+        o.Format = WithEncoding(o.Format, arg);
+        break;
+    case TqmCliOptionId::Eol:
+        if (arg != "crlf" && arg != "lf")
+            throw EUsage("invalid --eol '" + arg + "' (lf or crlf)");
+        o.Format.LfOnly = arg == "lf";
+        break;
+    case TqmCliOptionId::FilesFrom:
+    case TqmCliOptionId::Files0From:
+        o.PathLists.push_back({arg, id == TqmCliOptionId::Files0From});
+        break;
+    case TqmCliOptionId::Update:
+        o.Update = true;
+        break;
+    case TqmCliOptionId::Watch:
+        o.Watch = true;
+        break;
+    case TqmCliOptionId::Settle:
+        o.SettleMs = ParseSettle(arg);
+        break;
+    case TqmCliOptionId::Project:
+        o.ProjectFile = arg;
+        break;
+    case TqmCliOptionId::Set:
+        o.Sets.push_back(SetValue(arg));
+        break;
+    case TqmCliOptionId::DryRun:
+        o.DryRun = true;
+        break;
+    case TqmCliOptionId::Progress:
+        o.Progress = TqmProgressMode::On;
+        break;
+    case TqmCliOptionId::NoProgress:
+        o.Progress = TqmProgressMode::Off;
+        break;
+    case TqmCliOptionId::Verbose:
+        o.Verbose = true;
+        break;
+    case TqmCliOptionId::Quiet:
+        o.Quiet = true;
+        break;
+    case TqmCliOptionId::Help:
+        o.Help = true;
+        break;
+    case TqmCliOptionId::Version:
+        o.Version = true;
+        break;
+    }
+}
+
 } // namespace
 
 TqmCliOptions ParseCliOptions(int argc, char** argv) {
     TqmCliOptions o;
-    auto flag = [&o](const char* name, std::string value) {
-        o.Flags.emplace_back(name, std::move(value));
-    };
     const TqmGetoptTable table = GetoptTable();
     // getopt_long keeps its place in globals; a fresh scan starts at 0. Its own messages are
     // off: ours name the option the same way and add the hint.
@@ -181,118 +301,16 @@ TqmCliOptions ParseCliOptions(int argc, char** argv) {
         if (c == -1)
             break;
         const std::string arg = optarg ? optarg : "";
-        if (c == ':') {
-            const std::string word = argv[optind - 1];
-            if (optopt != 0 && !word.starts_with("--"))
-                throw EUsage(std::string("option requires an argument -- '") +
-                             static_cast<char>(optopt) + "'");
-            throw EUsage("option '" + word + "' requires an argument");
-        }
+        if (c == ':')
+            ThrowMissingValue(argv);
         const TqmCliOptionRow* row = c == '?' ? nullptr : RowOf(c);
-        if (!row) {
-            // An unknown long option is the word just passed; an unknown short one is optopt;
-            // a known long option given a value it does not take has both.
-            const std::string word = argv[optind - 1];
-            if (optopt != 0 && word.starts_with("--") && word.find('=') != std::string::npos)
-                throw EUsage("option '" + word.substr(0, word.find('=')) +
-                             "' doesn't allow an argument");
-            if (optopt == 0 && word.starts_with("--")) {
-                if (const std::string hint = AmbiguousHint(word); !hint.empty())
-                    throw EUsage(hint);
-                throw EUsage("unrecognized option '" + word.substr(0, word.find('=')) + "'");
-            }
-            throw EUsage(std::string("invalid option -- '") + static_cast<char>(optopt) + "'");
-        }
+        if (!row)
+            ThrowUnknownOption(argv);
         // A value given as the next argument was read after its option.
         const bool separateValue = optarg && optind >= 2 && optarg == argv[optind - 1] &&
                                    std::string_view(argv[optind - 2]).starts_with("--");
         CheckSpelledOut(*row, argv[separateValue ? optind - 2 : optind - 1]);
-        switch (row->Id) {
-        case TqmCliOptionId::Output:
-            flag("Target", arg);
-            break;
-        case TqmCliOptionId::Stdout:
-            o.ToStdout = true;
-            break;
-        case TqmCliOptionId::Parents:
-            o.Parents = true;
-            break;
-        case TqmCliOptionId::Overwrite:
-            flag("IsOverwrite", OverwriteValue(arg));
-            break;
-        case TqmCliOptionId::Encoding:
-            o.Format = WithEncoding(o.Format, arg);
-            break;
-        case TqmCliOptionId::Eol:
-            if (arg != "crlf" && arg != "lf")
-                throw EUsage("invalid --eol '" + arg + "' (lf or crlf)");
-            o.Format.LfOnly = arg == "lf";
-            break;
-        case TqmCliOptionId::Recursive:
-            flag("Subdir", "True");
-            break;
-        case TqmCliOptionId::Filter:
-            flag("RegExt", arg);
-            break;
-        case TqmCliOptionId::SkipHidden:
-            flag("SkipHidden", "True");
-            break;
-        case TqmCliOptionId::FilesFrom:
-        case TqmCliOptionId::Files0From:
-            o.PathLists.push_back({arg, row->Id == TqmCliOptionId::Files0From});
-            break;
-        case TqmCliOptionId::Update:
-            o.Update = true;
-            break;
-        case TqmCliOptionId::Watch:
-            o.Watch = true;
-            break;
-        case TqmCliOptionId::Settle:
-            o.SettleMs = ParseSettle(arg);
-            break;
-        case TqmCliOptionId::DeleteSource:
-            flag("DeleteSource", "True");
-            break;
-        case TqmCliOptionId::RenameSource:
-            flag("RenameSource", arg);
-            break;
-        case TqmCliOptionId::KeepTimes:
-            flag("KeepFileTime", "True");
-            break;
-        case TqmCliOptionId::Jobs:
-            flag("ThreadsCount", std::to_string(ParseJobs(arg)));
-            break;
-        case TqmCliOptionId::Project:
-            o.ProjectFile = arg;
-            break;
-        case TqmCliOptionId::Set:
-            o.Sets.push_back(SetValue(arg));
-            break;
-        case TqmCliOptionId::DryRun:
-            o.DryRun = true;
-            break;
-        case TqmCliOptionId::Log:
-            flag("LogFile", arg);
-            break;
-        case TqmCliOptionId::Progress:
-            o.Progress = TqmProgressMode::On;
-            break;
-        case TqmCliOptionId::NoProgress:
-            o.Progress = TqmProgressMode::Off;
-            break;
-        case TqmCliOptionId::Verbose:
-            o.Verbose = true;
-            break;
-        case TqmCliOptionId::Quiet:
-            o.Quiet = true;
-            break;
-        case TqmCliOptionId::Help:
-            o.Help = true;
-            break;
-        case TqmCliOptionId::Version:
-            o.Version = true;
-            break;
-        }
+        ApplyOption(o, row->Id, arg);
     }
     // getopt_long has moved the operands behind the options, the GNU way; "--" ends options.
     for (int i = optind; i < argc; ++i)
