@@ -273,24 +273,7 @@ void TqmFrmMain::CreateToolBar() {
     add(aAbout, "tbAbout");
 }
 
-void TqmFrmMain::CreateSourceTargetRows(QFrame* pAction) {
-    auto* rows = new QVBoxLayout(pAction);
-    rows->setContentsMargins(6, 6, 6, 6);
-    rows->setSpacing(4);
-
-    eSource =
-        new TqmDoubleClickEdit("eSource", [this] { Guarded([this] { bSourceFileClick(); }); });
-    eTarget = new TqmDoubleClickEdit("eTarget", [this] { Guarded([this] { bTargetClick(); }); });
-    auto* lSource = new QLabel(tr("&Source"));
-    auto* lTarget = new QLabel(tr("&Target"));
-    lSource->setBuddy(eSource);
-    lTarget->setBuddy(eTarget);
-    const int labelWidth = std::max(lSource->sizeHint().width(), lTarget->sizeHint().width());
-    for (QLabel* label : {lSource, lTarget}) {
-        label->setFixedWidth(labelWidth);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-
+void TqmFrmMain::CreateRowButtons() {
     auto button = [this](const char* name, const QString& caption, const QString& hint,
                          void (TqmFrmMain::*handler)()) {
         auto* b = new QPushButton(caption);
@@ -314,8 +297,6 @@ void TqmFrmMain::CreateSourceTargetRows(QFrame* pAction) {
     bSource->setAccessibleName(tr("Choose source folder"));
     bSourceFile->setAccessibleName(tr("Choose source files"));
     bTarget->setAccessibleName(tr("Choose target folder"));
-    eSource->setAccessibleName(tr("Source"));
-    eTarget->setAccessibleName(tr("Target"));
     cSubdir = new QCheckBox(tr("Su&b folders"));
     cSubdir->setObjectName(QStringLiteral("cSubdir"));
     cSubdir->setLayoutDirection(Qt::RightToLeft); // the box sits right of its caption
@@ -331,7 +312,9 @@ void TqmFrmMain::CreateSourceTargetRows(QFrame* pAction) {
     bSearchConvert = actionButton("bSearchConvert", aSearchConvert);
     bCreate = actionButton("bCreate", aConvert);
     bView->setAccessibleName(tr("Open target folder"));
+}
 
+void TqmFrmMain::AlignRowButtons() {
     // Buttons stacked in the two rows share a width so that the columns line up; the run
     // buttons are wide enough for every caption they take during a run.
     const QFontMetrics metrics(font());
@@ -350,6 +333,30 @@ void TqmFrmMain::CreateSourceTargetRows(QFrame* pAction) {
     pair(cSubdir, bSearchConvert, 76, {plain(aSearchConvert->text()), plain(aStop->text())});
     pair(bSearch, bCreate, 76,
          {plain(aConvert->text()), plain(aPause->text()), plain(ContinueCaption())});
+}
+
+void TqmFrmMain::CreateSourceTargetRows(QFrame* pAction) {
+    auto* rows = new QVBoxLayout(pAction);
+    rows->setContentsMargins(6, 6, 6, 6);
+    rows->setSpacing(4);
+
+    eSource =
+        new TqmDoubleClickEdit("eSource", [this] { Guarded([this] { bSourceFileClick(); }); });
+    eTarget = new TqmDoubleClickEdit("eTarget", [this] { Guarded([this] { bTargetClick(); }); });
+    auto* lSource = new QLabel(tr("&Source"));
+    auto* lTarget = new QLabel(tr("&Target"));
+    lSource->setBuddy(eSource);
+    lTarget->setBuddy(eTarget);
+    eSource->setAccessibleName(tr("Source"));
+    eTarget->setAccessibleName(tr("Target"));
+    const int labelWidth = std::max(lSource->sizeHint().width(), lTarget->sizeHint().width());
+    for (QLabel* label : {lSource, lTarget}) {
+        label->setFixedWidth(labelWidth);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    CreateRowButtons();
+    AlignRowButtons();
 
     auto* pSource = new QWidget;
     pSource->setObjectName(QStringLiteral("pSource"));

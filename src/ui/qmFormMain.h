@@ -108,6 +108,10 @@ protected:
 private:
     void CreateActions();
     void CreateToolBar();
+    // The buttons of the source and target rows, made before the rows so that they can be
+    // given their widths first.
+    void CreateRowButtons();
+    void AlignRowButtons();
     void CreateSourceTargetRows(QFrame* pAction);
     void CreateList(QFrame* pViewer);
     void CreateStatusLine();
