@@ -457,26 +457,31 @@ void TqmRtfReader::Unicode(int32_t param) {
 
 void TqmRtfReader::SetDestination(EqmDestination d) {
     TqmGroupState s = State();
+    if (!SetNestedDestination(s, d))
+        SetDestinationInText(s, d);
+}
+
+bool TqmRtfReader::SetNestedDestination(TqmGroupState& s, EqmDestination d) {
     switch (s.Destination) {
     case EqmDestination::Skip:
     case EqmDestination::Picture:
     case EqmDestination::Attachment:
-        return;
+        return true;
     case EqmDestination::Math:
         // Of an equation only the text of its runs is read.
         if (d == EqmDestination::MathRun) {
             s.Destination = EqmDestination::Text;
             Change(s);
         }
-        return;
+        return true;
     case EqmDestination::Upr:
         s.Destination = d == EqmDestination::Ud ? EqmDestination::Ud : EqmDestination::Skip;
         Change(s);
-        return;
+        return true;
     case EqmDestination::FieldInst:
         s.Destination = EqmDestination::Skip;
         Change(s);
-        return;
+        return true;
     case EqmDestination::Shape:
         // Only the text box of a drawing object is read.
         if (d == EqmDestination::TextBox)
@@ -484,13 +489,13 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
         else
             s.Destination = EqmDestination::Skip;
         Change(s);
-        return;
+        return true;
     case EqmDestination::FontTable:
         if (d == EqmDestination::Skip) {
             s.Destination = d;
             Change(s);
         }
-        return;
+        return true;
     case EqmDestination::ListTable:
     case EqmDestination::List:
     case EqmDestination::ListLevel:
@@ -501,7 +506,7 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
     case EqmDestination::PnAfter:
         SetListDestination(s, d);
         Change(s);
-        return;
+        return true;
     case EqmDestination::Text:
     case EqmDestination::Ud:
     case EqmDestination::Note:
@@ -514,6 +519,10 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
     case EqmDestination::MathPicture:
         break;
     }
+    return false;
+}
+
+void TqmRtfReader::SetDestinationInText(TqmGroupState& s, EqmDestination d) {
     if (d == EqmDestination::ListTable || d == EqmDestination::Pn ||
         d == EqmDestination::ListText || d == EqmDestination::List ||
         d == EqmDestination::ListLevel || d == EqmDestination::LevelText ||
@@ -539,6 +548,16 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
         Change(s);
         return;
     }
+    d = StartEmbedded(d);
+    // The text of an object's own group is kept, as the word processors keep it.
+    if (d == EqmDestination::Ud || d == EqmDestination::Result || d == EqmDestination::Object ||
+        d == EqmDestination::MathRun)
+        d = EqmDestination::Text;
+    s.Destination = d;
+    Change(s);
+}
+
+EqmDestination TqmRtfReader::StartEmbedded(EqmDestination d) {
     if (d == EqmDestination::Math) {
         // An equation waits for its end to know whether its runs gave text or its picture,
         // which writers add for readers that cannot read the runs, stands in for it.
@@ -557,12 +576,7 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
         if (d != EqmDestination::Object || !StartField(EqmField::Object))
             Emit(' ');
     }
-    // The text of an object's own group is kept, as the word processors keep it.
-    if (d == EqmDestination::Ud || d == EqmDestination::Result || d == EqmDestination::Object ||
-        d == EqmDestination::MathRun)
-        d = EqmDestination::Text;
-    s.Destination = d;
-    Change(s);
+    return d;
 }
 
 void TqmRtfReader::Break(EqmAction a) {

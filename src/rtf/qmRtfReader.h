@@ -136,6 +136,13 @@ private:
         return FWriter;
     }
     void SetDestination(EqmDestination d);
+    // In a group that is not text, that group decides what a destination opened in it
+    // becomes; false, with nothing done, when the group is text.
+    bool SetNestedDestination(TqmGroupState& s, EqmDestination d);
+    void SetDestinationInText(TqmGroupState& s, EqmDestination d);
+    // Starts in the text what an equation, object, picture or attachment needs before its
+    // end is known; the destination its group gets.
+    EqmDestination StartEmbedded(EqmDestination d);
     void StartNote(TqmGroupState s);
     // False when too many are open already.
     bool StartField(EqmField kind);
