@@ -1,31 +1,15 @@
 """Fixtures of the recipes' tests: the corpus and the single-machine run's texts."""
 
-import os
-import shutil
 import subprocess
-from pathlib import Path
+import sys
 
 import pytest
 
 from recipetools import CHECKOUT, tree
 
-
-@pytest.fixture(scope="session")
-def corpus_root():
-    root = Path(os.environ.get("LC_SHARED_DIR") or CHECKOUT.parent / "shared") / "corpus" / "public"
-    if not root.is_dir():
-        pytest.skip(f"no public corpus at {root}")
-    return root
-
-
-@pytest.fixture(scope="session")
-def command():
-    given = os.environ.get("LUMETRA_CONVERT")
-    built = CHECKOUT / "build" / "default" / "src" / "cli" / "lumetra-convert"
-    found = given or (str(built) if built.exists() else shutil.which("lumetra-convert"))
-    if not found:
-        pytest.fail("lumetra-convert not found: build it or set LUMETRA_CONVERT")
-    return found
+# The corpus and the command are found as the module's tests find them.
+sys.path.insert(0, str(CHECKOUT / "tests"))
+from lumetra_fixtures import command, corpus_root  # noqa: E402,F401
 
 
 @pytest.fixture(scope="session")
