@@ -10,6 +10,7 @@
 #include "rtf/qmRtfConvert.h"
 
 #include <optional>
+#include <string>
 
 namespace lc {
 
@@ -18,9 +19,8 @@ namespace {
 const char* const kTrailingContent = "content after the end of the document was not converted";
 const char* const kNotText = "not an RTF document and not plain text";
 const char* const kUnterminated = "the document ends before its last closing brace";
-const char* const kTaken = "another run took it";
-const char* const kTakenWithItsText =
-    "another run took it: it was gone before its turn, and its text is there";
+// Follows kTakenByAnotherRun for a source that went before its turn and left its text.
+const char* const kGoneWithItsText = ": it was gone before its turn, and its text is there";
 
 // What a converted source's text lacks of it, whatever the options: the reason its source must
 // stay although the options ask to delete or rename it, and a warning on its row.
@@ -78,7 +78,7 @@ void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
             if (!GoneWithItsText(batch, node))
                 throw;
             batch.SetNodeResult(node, 1, {});
-            batch.SetNodeWarning(node, kTakenWithItsText);
+            batch.SetNodeWarning(node, std::string(kTakenByAnotherRun) + kGoneWithItsText);
             return;
         }
         TqmSourceFile& source = *opened;
@@ -86,7 +86,7 @@ void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
         // both convert it (a second text beside the first), nor take it from each other.
         if (!source.Claim()) {
             batch.SetNodeResult(node, 1, {});
-            batch.SetNodeWarning(node, kTaken);
+            batch.SetNodeWarning(node, kTakenByAnotherRun);
             return;
         }
         std::string target = MakeTargetName(batch, node);

@@ -15,7 +15,6 @@ namespace {
 const char* const kChangedLater = "it changed after it was converted";
 const char* const kReplacedLater = "another file took its name after it was converted";
 const char* const kStillWritten = "it was still open for writing by another program";
-const char* const kTaken = "another run took it";
 
 // The aside's name: ".lumetra-", 12 private characters, then "-NAME.src" where that fits.
 constexpr std::string_view kAsideStart = ".lumetra-";
@@ -150,7 +149,7 @@ std::string DisposeSource(const std::string& path, const TqmFileStatus& converte
     // a claimed source is locked already, and a second lock of this run's would be refused.
     if (!claimed && held >= 0 && LockNow(held) == -EWOULDBLOCK) {
         release();
-        return kTaken;
+        return kTakenByAnotherRun;
     }
     std::string why = DisposeHeld(path, converted, renameTo);
     release();

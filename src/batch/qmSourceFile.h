@@ -11,6 +11,9 @@
 
 namespace lc {
 
+// Why a source this run meant to convert or remove is left alone: another run's claim has it.
+inline constexpr const char* kTakenByAnotherRun = "another run took it";
+
 // Opens a regular file for reading (a pipe or device is refused without blocking) and notes
 // its identity, size and modification time at that moment.
 class TqmSourceFile {
