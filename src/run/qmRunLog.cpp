@@ -13,33 +13,37 @@ bool Placed(const TqmNode& node) {
     return node.Status == 1 && !node.Message.empty();
 }
 
+// Every line of the log: "WORD => NAME => WHAT", the word in brackets in the list style.
+// Scripts read it by these separators, so each kind of line differs only by its word.
+std::string Line(TqmLogStyle style, std::string_view word, std::string_view name,
+                 std::string_view what) {
+    std::string line;
+    if (style == TqmLogStyle::List)
+        line += "[";
+    line += word;
+    if (style == TqmLogStyle::List)
+        line += "]";
+    line += " => ";
+    line += name;
+    line += " => ";
+    line += what;
+    return line;
+}
+
 } // namespace
 
 std::string RunLogLine(TqmLogStyle style, int status, std::string_view fileName,
                        std::string_view message) {
     const char* word = status == 1 ? "Success" : status == 2 ? "Failure" : "Running";
-    std::string line = style == TqmLogStyle::List ? std::string("[") + word + "]" : word;
-    line += " => ";
-    line += fileName;
-    line += " => ";
-    line += message;
-    return line;
+    return Line(style, word, fileName, message);
 }
 
 std::string RunKeptLine(TqmLogStyle style, std::string_view fileName, std::string_view why) {
-    std::string line = style == TqmLogStyle::List ? "[Kept] => " : "Kept => ";
-    line += fileName;
-    line += " => ";
-    line += why;
-    return line;
+    return Line(style, "Kept", fileName, why);
 }
 
 std::string RunSkippedLine(TqmLogStyle style, std::string_view path, std::string_view why) {
-    std::string line = style == TqmLogStyle::List ? "[Skipped] => " : "Skipped => ";
-    line += path;
-    line += " => ";
-    line += why;
-    return line;
+    return Line(style, "Skipped", path, why);
 }
 
 TqmRunLog::TqmRunLog(const std::string& path, TqmLogStyle style)
@@ -69,11 +73,7 @@ void TqmRunLog::ItemDone(const TqmNode& node) {
 }
 
 void TqmRunLog::Notice(std::string_view path, std::string_view message) {
-    std::string line = FStyle == TqmLogStyle::List ? "[Watch] => " : "Watch => ";
-    line += path;
-    line += " => ";
-    line += message;
-    Write(line);
+    Write(Line(FStyle, "Watch", path, message));
 }
 
 void TqmRunLog::Reopen() {
