@@ -131,17 +131,10 @@ void TqmTempFile::PlaceReplacing(const std::string& path) {
 }
 
 bool TqmTempFile::PlaceNew(const std::string& path) {
-    if (FPath.empty()) {
-        const int err = FileOps().NameNameless(FFd, path);
-        if (err == -EEXIST)
-            return false;
-        if (err < 0)
-            Fail("Cannot create file", -err, path);
-        ClosePlaced();
-        return true;
-    }
-    int err = FileOps().RenameNoReplace(FPath, path);
-    if (Unsupported(err)) {
+    // Whichever way the text gets its name, a taken name refuses it the same way.
+    int err =
+        FPath.empty() ? FileOps().NameNameless(FFd, path) : FileOps().RenameNoReplace(FPath, path);
+    if (!FPath.empty() && Unsupported(err)) {
         // A hard link fails on a taken name just the same.
         err = FileOps().Link(FPath, path);
         if (err == 0)
