@@ -603,48 +603,23 @@ void TqmRtfReader::Break(EqmAction a) {
         out.RowEnd();
 }
 
-void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
+// The helpers of DoAction are inline: nearly every keyword of a document goes through one.
+inline void TqmRtfReader::BreakAction(EqmAction a) {
     TqmGroupState s = State();
-    const bool inFontTable = s.Destination == EqmDestination::FontTable;
+    if (Writing())
+        Break(a);
+    // What follows a row before the next paragraph's properties (Word puts the next
+    // paragraph's label there) is outside the table.
+    if (a == EqmAction::Row && IsTextDestination(s.Destination)) {
+        FInRow = false;
+        s.InCell = false;
+        Change(s);
+    }
+}
+
+inline void TqmRtfReader::SetCharacterProperty(const TqmKeyword& k, bool hasParam, int32_t param) {
+    TqmGroupState s = State();
     switch (k.Action) {
-    case EqmAction::Destination:
-        SetDestination(static_cast<EqmDestination>(k.Value));
-        return;
-    case EqmAction::Character:
-        if (Writing()) {
-            EndSequence();
-            Emit(k.Value);
-        }
-        return;
-    case EqmAction::Drop:
-        return;
-    case EqmAction::Par:
-    case EqmAction::Sect:
-    case EqmAction::Line:
-    case EqmAction::Cell:
-    case EqmAction::Row:
-        if (Writing())
-            Break(k.Action);
-        // What follows a row before the next paragraph's properties (Word puts the next
-        // paragraph's label there) is outside the table.
-        if (k.Action == EqmAction::Row && IsTextDestination(s.Destination)) {
-            FInRow = false;
-            s.InCell = false;
-            Change(s);
-        }
-        return;
-    case EqmAction::NoteFormat:
-        if (k.Value & kEndnoteFormat) {
-            FEndnotesApart = true;
-            FEndnoteFormat = static_cast<uint8_t>(k.Value);
-        } else {
-            FFootnoteFormat = static_cast<uint8_t>(k.Value);
-        }
-        return;
-    case EqmAction::RowStart:
-        if (IsTextDestination(s.Destination) && s.Note == EqmNote::None)
-            FInRow = true;
-        return;
     case EqmAction::Plain:
         s.Hidden = 0;
         s.Font = -1;
@@ -658,18 +633,40 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
             s.Hidden &= static_cast<uint8_t>(~k.Value);
         Change(s);
         return;
-    case EqmAction::NoteMark:
-        NoteMark();
+    case EqmAction::Font:
+        if (s.Destination == EqmDestination::FontTable)
+            DefineFont(k.Action, param);
+        else
+            s.Font = param;
+        // A list level's font decodes its text, which may come before it.
+        if (s.Destination == EqmDestination::ListLevel ||
+            s.Destination == EqmDestination::LevelText)
+            FLists.SetLevelFont(param);
+        Change(s);
         return;
-    case EqmAction::EndNote:
-        if (s.Note == EqmNote::Foot) {
-            s.Note = EqmNote::End;
+    case EqmAction::AssocFont:
+        // Only a label's character asks for it; Word names one in nearly every run, where
+        // keeping it would make every such group a state of its own.
+        if (s.Label) {
+            s.AssocFont = param;
             Change(s);
-            FEndnotes.NewParagraph();
         }
         return;
-    case EqmAction::List:
-        ListProperty(static_cast<EqmListProp>(k.Value), hasParam, param);
+    case EqmAction::Uc:
+        s.UnicodeSkip = hasParam ? std::max(param, 0) : 1;
+        Change(s);
+        return;
+    default:
+        return;
+    }
+}
+
+inline void TqmRtfReader::SetParagraphProperty(EqmAction a, bool hasParam, int32_t param) {
+    TqmGroupState s = State();
+    switch (a) {
+    case EqmAction::RowStart:
+        if (IsTextDestination(s.Destination) && s.Note == EqmNote::None)
+            FInRow = true;
         return;
     case EqmAction::Pard:
         // A label's own \pard resets nothing of the paragraph it labels: in a cell, its TAB
@@ -690,36 +687,25 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
         s.InCell = hasParam && param > 0;
         Change(s);
         return;
-    case EqmAction::Font:
-        if (inFontTable)
-            DefineFont(k.Action, param);
-        else
-            s.Font = param;
-        // A list level's font decodes its text, which may come before it.
-        if (s.Destination == EqmDestination::ListLevel ||
-            s.Destination == EqmDestination::LevelText)
-            FLists.SetLevelFont(param);
-        Change(s);
+    default:
         return;
-    case EqmAction::AssocFont:
-        // Only a label's character asks for it; Word names one in nearly every run, where
-        // keeping it would make every such group a state of its own.
-        if (s.Label) {
-            s.AssocFont = param;
-            Change(s);
+    }
+}
+
+void TqmRtfReader::SetDocumentProperty(const TqmKeyword& k, int32_t param) {
+    switch (k.Action) {
+    case EqmAction::NoteFormat:
+        if (k.Value & kEndnoteFormat) {
+            FEndnotesApart = true;
+            FEndnoteFormat = static_cast<uint8_t>(k.Value);
+        } else {
+            FFootnoteFormat = static_cast<uint8_t>(k.Value);
         }
         return;
     case EqmAction::FCharset:
     case EqmAction::Cpg:
-        if (inFontTable)
+        if (State().Destination == EqmDestination::FontTable)
             DefineFont(k.Action, param);
-        return;
-    case EqmAction::Uc:
-        s.UnicodeSkip = hasParam ? std::max(param, 0) : 1;
-        Change(s);
-        return;
-    case EqmAction::Unicode:
-        Unicode(param);
         return;
     case EqmAction::Ansi:
         SetDocumentCodePage(kCodePageAnsi);
@@ -739,6 +725,72 @@ void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
     case EqmAction::Deff:
         FDefaultFont = param;
         FCodePageFont = INT32_MIN;
+        return;
+    default:
+        return;
+    }
+}
+
+void TqmRtfReader::DoAction(const TqmKeyword& k, bool hasParam, int32_t param) {
+    switch (k.Action) {
+    case EqmAction::Destination:
+        SetDestination(static_cast<EqmDestination>(k.Value));
+        return;
+    case EqmAction::Character:
+        if (Writing()) {
+            EndSequence();
+            Emit(k.Value);
+        }
+        return;
+    case EqmAction::Drop:
+        return;
+    case EqmAction::Par:
+    case EqmAction::Sect:
+    case EqmAction::Line:
+    case EqmAction::Cell:
+    case EqmAction::Row:
+        BreakAction(k.Action);
+        return;
+    case EqmAction::Plain:
+    case EqmAction::Hidden:
+    case EqmAction::Font:
+    case EqmAction::AssocFont:
+    case EqmAction::Uc:
+        SetCharacterProperty(k, hasParam, param);
+        return;
+    case EqmAction::RowStart:
+    case EqmAction::Pard:
+    case EqmAction::InTable:
+    case EqmAction::Itap:
+        SetParagraphProperty(k.Action, hasParam, param);
+        return;
+    case EqmAction::NoteMark:
+        NoteMark();
+        return;
+    case EqmAction::EndNote:
+        if (State().Note == EqmNote::Foot) {
+            TqmGroupState s = State();
+            s.Note = EqmNote::End;
+            Change(s);
+            FEndnotes.NewParagraph();
+        }
+        return;
+    case EqmAction::List:
+        ListProperty(static_cast<EqmListProp>(k.Value), hasParam, param);
+        return;
+    case EqmAction::Unicode:
+        Unicode(param);
+        return;
+    case EqmAction::NoteFormat:
+    case EqmAction::FCharset:
+    case EqmAction::Cpg:
+    case EqmAction::Ansi:
+    case EqmAction::Mac:
+    case EqmAction::Pc:
+    case EqmAction::Pca:
+    case EqmAction::AnsiCpg:
+    case EqmAction::Deff:
+        SetDocumentProperty(k, param);
         return;
     }
 }

@@ -173,6 +173,14 @@ private:
     int32_t NextNoteNumber(EqmNote kind);
     std::string NoteMarkText(int32_t n, EqmNote kind) const;
     void DoAction(const TqmKeyword& k, bool hasParam, int32_t param);
+    // A paragraph, section, line, cell or row end; a row's also leaves the table.
+    void BreakAction(EqmAction a);
+    // \plain, hidden text, fonts and \uc of the current group.
+    void SetCharacterProperty(const TqmKeyword& k, bool hasParam, int32_t param);
+    // \pard, table membership and a row's start.
+    void SetParagraphProperty(EqmAction a, bool hasParam, int32_t param);
+    // Note formats, the font table's code pages, the document's code page and default font.
+    void SetDocumentProperty(const TqmKeyword& k, int32_t param);
     // Destinations of the list table and of \pn groups, from state `s`.
     void SetListDestination(TqmGroupState& s, EqmDestination d);
     void ListProperty(EqmListProp prop, bool hasParam, int32_t param);
