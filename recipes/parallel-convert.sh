@@ -26,7 +26,9 @@ output="$(realpath "$3")"
 shift 3
 convert="${LUMETRA_CONVERT:-lumetra-convert}"
 place=()
-if "$convert" --help | grep -q -- '--parents'; then
+# The whole help is read before it is searched: grep -q would stop at the first match and,
+# under pipefail, the help cut short by it would read as a program without the option.
+if [[ "$("$convert" --help)" == *--parents* ]]; then
   place=(--parents)
 fi
 # Word splitting of LUMETRA_OPTIONS is meant: it holds options, as CFLAGS does.

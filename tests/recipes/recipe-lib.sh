@@ -8,7 +8,9 @@ fail() { echo "$(basename "$0" .sh): $*" >&2; exit 1; }
 # list in $work/list, their count in $count, one run's texts in $work/reference.
 stage_corpus() {
   root="$work/docs"
-  if "$convert" --help | grep -q -- '--parents'; then
+  # The whole help is read before it is searched: grep -q would stop at the first match and,
+  # under pipefail, the help cut short by it would read as a program without the option.
+  if [[ "$("$convert" --help)" == *--parents* ]]; then
     cp -r "$corpus" "$root"
   else
     mkdir "$root"

@@ -24,7 +24,17 @@ export PARALLEL_HOME="$work/parallel-home"
 mkdir -p "$PARALLEL_HOME" && touch "$PARALLEL_HOME/will-cite"
 
 stage_corpus
+# Here the command's help comes in two writes, as on a busy machine: a recipe that stops
+# reading it at the first match would take the cut-short help for one without --parents.
+cat > "$work/slow-help" <<SH
+#!/bin/sh
+if [ "\$1" = --help ]; then "$convert" --help; sleep 0.2; "$convert" --help; exit; fi
+exec "$convert" "\$@"
+SH
+chmod +x "$work/slow-help"
+export LUMETRA_CONVERT="$work/slow-help"
 run_twice local "$work/local" "$recipe" "$root" "$work/list" "$work/local" -j 2
+export LUMETRA_CONVERT="$convert"
 
 # sshd on a free port of 127.0.0.1 with keys made here; parallel logs in with them.
 [ -x /usr/sbin/sshd ] || fail "no /usr/sbin/sshd (openssh-server)"
