@@ -10,7 +10,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <sys/stat.h>
 
 namespace lc::test {
 namespace {
@@ -128,18 +127,22 @@ TEST(SearchOrderTest, EachFolderIsTakenByName) {
         (std::vector<std::string>{"a.rtf", "b.rtf", "C.rtf", "k/w.rtf", "M/y.rtf", "z/x.rtf"}));
 }
 
-TEST(SearchLinksTest, PosixFolderCyclesEndAndEachFileComesOnce) {
+TEST(SearchLinksTest, FolderCyclesEndAndEachFileComesOnce) {
     TProjectScope project;
     TScratch dir;
     dir.Write("in/a.rtf");
     dir.Write("in/sub/b.rtf");
     dir.Write("elsewhere/c.rtf");
-    fs::create_directory_symlink("..", dir.Path("in/sub/up"));
-    fs::create_directory_symlink(dir.Path("in"), dir.Path("in/sub/again"));
-    fs::create_directory_symlink(dir.Path("elsewhere"), dir.Path("in/linked"));
-    fs::create_symlink(dir.Path("elsewhere/c.rtf"), dir.Path("in/link.rtf"));
-    fs::create_symlink(dir.Path("gone.rtf"), dir.Path("in/dangling.rtf"));
-    ASSERT_EQ(MakeFifo(dir.Path("in/pipe.rtf")), std::nullopt);
+    for (const auto& [target, link] : std::vector<std::pair<std::string, std::string>>{
+             {"..", "in/sub/up"},
+             {dir.Path("in"), "in/sub/again"},
+             {dir.Path("elsewhere"), "in/linked"},
+             {dir.Path("elsewhere/c.rtf"), "in/link.rtf"},
+             {dir.Path("gone.rtf"), "in/dangling.rtf"}})
+        if (const std::optional<std::string> why = MakeLink(target, dir.Path(link)))
+            GTEST_SKIP() << "no link here: " << *why;
+    // Passed over where there is one; Windows has none.
+    MakeFifo(dir.Path("in/pipe.rtf"));
 
     const std::vector<std::string> names = Search(dir, "in/*.rtf", true);
     EXPECT_EQ(
@@ -204,7 +207,7 @@ std::optional<std::string>
 WithoutPrivileges(const TScratch& dir, const std::function<std::string()>& body, std::string& why) {
     if (!IsPrivileged())
         return body();
-    ::chmod(dir.Dir().c_str(), 0755);
+    SetPermissions(dir.Dir(), 0755);
     // Opened before the copy gives up its privileges, so that it can still write there.
     const std::string out = dir.Path("seen");
     std::optional<TqmProcess> child = TqmProcess::Fork(
@@ -232,13 +235,14 @@ std::string Described(TqmBatch& batch, const std::string& root) {
     return text + "errors " + std::to_string(batch.ErrorCount());
 }
 
-TEST(SearchFailureTest, AFolderThatCannotBeOpenedIsAFailedItem) {
+TEST(SearchFailureTest, PosixAFolderThatCannotBeOpenedIsAFailedItem) {
     TProjectScope project;
     TScratch dir;
     dir.Write("in/a.rtf");
     dir.Write("in/locked/b.rtf");
     dir.Write("in/sub/c.rtf");
-    ASSERT_EQ(::chmod(dir.Path("in/locked").c_str(), 0), 0);
+    if (const std::optional<std::string> why = SetPermissions(dir.Path("in/locked"), 0))
+        GTEST_SKIP() << *why;
     std::string why;
     const std::optional<std::string> seen = WithoutPrivileges(
         dir,

@@ -5,8 +5,6 @@
 #include "platform/qmFaultFileOps.h"
 #include "support/qmTestSystem.h"
 
-#include <csignal>
-
 namespace lc::test {
 namespace {
 
@@ -31,15 +29,18 @@ TEST_P(PosixKilledConversionTest, EverySourceStaysOrHasItsWholeText) {
         project.Get().SetOption("DeleteSource", "True");
         project.Get().SetOption("ThreadsCount", "2");
         TqmFaultFileOps ops;
-        ops.Before(GetParam().Op, GetParam().Nth, [](const std::string&) { ::raise(SIGKILL); });
+        ops.Before(GetParam().Op, GetParam().Nth,
+                   [](const std::string&) { TqmProcess::KillSelf(); });
         const TqmFileOpsScope scope(ops);
         TqmBatch batch;
         batch.SetSource(dir.Path("in/*.rtf"), dir.Path("out/"), false);
         RunChain(batch, dir.Path("out/"));
         return 0;
     });
-    ASSERT_TRUE(child) << "no copy of the test process to kill";
-    ASSERT_EQ(child->Wait(), 128 + SIGKILL) << "the run ended before the step it was to die at";
+    if (!child)
+        GTEST_SKIP() << "no copy of the test process to kill (Windows cannot copy a process)";
+    ASSERT_EQ(child->Wait(), TqmProcess::kKilled)
+        << "the run ended before the step it was to die at";
     for (int i = 0; i < kFiles; ++i) {
         const std::string name = "d" + std::to_string(i);
         const bool source = fs::exists(dir.Path("in/" + name + ".rtf"));

@@ -6,12 +6,7 @@
 #include "platform/qmTempFile.h"
 #include "support/qmTestSystem.h"
 
-#include <csignal>
-#include <fcntl.h>
 #include <fstream>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace lc::test {
 namespace {
@@ -57,14 +52,20 @@ TEST_F(KorvaneTest, MissingSourceFailsOnceAndCreatesNoTarget) {
     EXPECT_FALSE(EntryExists(FDir.Path("out/gone.txt")));
 }
 
-TEST_F(KorvaneTest, PosixSourcesThatAreNoFilesFailWithoutWaiting) {
-    ASSERT_EQ(MakeFifo(FDir.Path("pipe.rtf")), std::nullopt);
-    const auto items = Convert({FDir.MakeDir("folder.rtf"), FDir.Path("pipe.rtf")});
+TEST_F(KorvaneTest, SourceThatIsAFolderFails) {
+    const auto items = Convert({FDir.MakeDir("folder.rtf")});
     EXPECT_EQ(items[0].Message,
               "Cannot open file \"" + FDir.Path("folder.rtf") + "\". " + SystemReason(EISDIR));
-    EXPECT_EQ(items[1].Message,
+    EXPECT_EQ(FBatch.ErrorCount(), 1);
+}
+
+TEST_F(KorvaneTest, PosixSourceThatIsAPipeFailsWithoutWaiting) {
+    if (const std::optional<std::string> why = MakeFifo(FDir.Path("pipe.rtf")))
+        GTEST_SKIP() << *why;
+    const auto items = Convert({FDir.Path("pipe.rtf")});
+    EXPECT_EQ(items[0].Message,
               "Cannot open file \"" + FDir.Path("pipe.rtf") + "\". Not a regular file");
-    EXPECT_EQ(FBatch.ErrorCount(), 2);
+    EXPECT_EQ(FBatch.ErrorCount(), 1);
 }
 
 TEST_F(KorvaneTest, TargetThatCannotBeCreatedKeepsTheSource) {
@@ -147,36 +148,28 @@ TEST_F(KorvaneTest, SourcesWithOneTargetKeepBothTexts) {
     EXPECT_EQ(ReadAll(items[1].Message), "two");
 }
 
-TEST_F(KorvaneTest, TextIsNoMoreReadableThanItsDocument) {
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
+TEST_F(KorvaneTest, PosixTextIsNoMoreReadableThanItsDocument) {
+    const unsigned mask = CreationMask();
     const std::string secret = FDir.Write("secret.rtf", "{\\rtf1 s}");
     const std::string shared = FDir.Write("shared.rtf", "{\\rtf1 s}");
-    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
-    ASSERT_EQ(::chmod(shared.c_str(), 0664), 0);
+    if (const std::optional<std::string> why = SetPermissions(secret, 0600))
+        GTEST_SKIP() << *why;
+    ASSERT_EQ(SetPermissions(shared, 0664), std::nullopt);
     Convert({secret, shared});
-    struct stat st {};
-    ASSERT_EQ(::stat(FDir.Path("out/secret.txt").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600 & ~mask);
-    ASSERT_EQ(::stat(FDir.Path("out/shared.txt").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0664 & ~mask);
+    EXPECT_EQ(Permissions(FDir.Path("out/secret.txt")), 0600 & ~mask);
+    EXPECT_EQ(Permissions(FDir.Path("out/shared.txt")), 0664 & ~mask);
 }
 
 // A full disk (here: a file-size limit) names the target and the reason, and leaves no
 // partial text, under the final name or any other.
-TEST_F(KorvaneTest, WriteFailureNamesTargetAndReasonAndLeavesNothing) {
+TEST_F(KorvaneTest, PosixWriteFailureNamesTargetAndReasonAndLeavesNothing) {
     FProject.Get().SetOption("DeleteSource", "True");
     const std::string big = FDir.Write("big.rtf", "{\\rtf1 " + std::string(200000, 'x') + "}");
     FDir.MakeDir("out");
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 100000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto items = Convert({big});
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    std::vector<TItem> items;
+    if (const std::optional<std::string> why =
+            WithFileSizeLimit(100000, [&] { items = Convert({big}); }))
+        GTEST_SKIP() << *why;
     EXPECT_EQ(items[0].Status, 2);
     EXPECT_EQ(items[0].Message,
               "Failed to Save Stream \"" + FDir.Path("out/big.txt") + "\". " + SystemReason(EFBIG));
@@ -217,24 +210,24 @@ TEST_P(SourceChangeTest, TellsWhetherTheSourceChanged) {
     EXPECT_FALSE(source.Unchanged());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SourceChangeTest,
-    testing::Values(TChangeCase{"Appended",
-                                [](const std::string& p) {
-                                    std::ofstream(p, std::ios::app) << "more";
-                                }},
-                    TChangeCase{"SameSizeNewTime",
-                                [](const std::string& p) {
-                                    const timespec t[2] = {{0, UTIME_OMIT}, {1, 0}};
-                                    ::utimensat(AT_FDCWD, p.c_str(), t, 0);
-                                }},
-                    TChangeCase{"ReplacedByRename",
-                                [](const std::string& p) {
-                                    std::ofstream(p + ".new") << "{\\rtf1 first}";
-                                    fs::rename(p + ".new", p);
-                                }},
-                    TChangeCase{"Removed", [](const std::string& p) { fs::remove(p); }}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SourceChangeTest,
+                         testing::Values(TChangeCase{"Appended",
+                                                     [](const std::string& p) {
+                                                         std::ofstream(p, std::ios::app) << "more";
+                                                     }},
+                                         TChangeCase{"SameSizeNewTime",
+                                                     [](const std::string& p) {
+                                                         SetFileTimes(p, {1, 0});
+                                                     }},
+                                         TChangeCase{"ReplacedByRename",
+                                                     [](const std::string& p) {
+                                                         std::ofstream(p + ".new")
+                                                             << "{\\rtf1 first}";
+                                                         fs::rename(p + ".new", p);
+                                                     }},
+                                         TChangeCase{"Removed",
+                                                     [](const std::string& p) { fs::remove(p); }}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(SourceChangeTest, UntouchedSourceIsUnchanged) {
     TScratch dir;

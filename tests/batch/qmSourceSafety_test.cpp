@@ -11,10 +11,9 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <fcntl.h>
+#include <fstream>
 #include <mutex>
 #include <numeric>
-#include <unistd.h>
 
 namespace lc::test {
 namespace {
@@ -168,10 +167,10 @@ TEST_F(SourceSafetyTest, SourceRemovedMeanwhileIsReportedAsGone) {
 TEST_F(SourceSafetyTest, SourceStillOpenForWritingStays) {
     FProject.Get().SetOption("DeleteSource", "True");
     const std::string source = FDir.Write("in/doc.rtf", "{\\rtf1 old}");
-    const int writer = ::open(source.c_str(), O_WRONLY | O_APPEND);
-    ASSERT_GE(writer, 0);
+    std::ofstream writer(source, std::ios::binary | std::ios::app);
+    ASSERT_TRUE(writer);
     const auto items = Convert({source});
-    ::close(writer);
+    writer.close();
     EXPECT_EQ(items[0].Status, 1) << items[0].Message;
     EXPECT_EQ(items[0].Kept, "it was still open for writing by another program");
     EXPECT_TRUE(FileExists(source));
@@ -188,10 +187,9 @@ TEST_F(SourceSafetyTest, TextReadBackFromTheFileSystemDecidesWhetherTheSourceGoe
     const std::string gone = FDir.Write("in/gone.rtf", "{\\rtf1 gone}");
     // The daemon's own fault under concurrent requests: other bytes than those written.
     Ops.Before(TqmFsOp::SyncFs, 1, [&](const std::string&) {
-        const int fd = ::open(FDir.Path("out/kept.txt").c_str(), O_WRONLY);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::pwrite(fd, "KEPT", 4, 0), 4);
-        ::close(fd);
+        std::fstream text(FDir.Path("out/kept.txt"),
+                          std::ios::binary | std::ios::in | std::ios::out);
+        ASSERT_TRUE(text.write("KEPT", 4).flush());
     });
     const auto items = Convert({kept, gone});
     ProveEveryFlush(false);
@@ -261,6 +259,8 @@ private:
     TStamps FStamps;
 };
 
+constexpr TqmStamp kIn2001{978307200, 0};
+
 struct TFoldCase {
     const char* Name;
     TStamps Stamps;
@@ -283,10 +283,10 @@ TEST_P(FoldedNamesTest, TwoSourcesWhoseTargetsFoldTogetherKeepBothTexts) {
     project.Get().SetOption("KeepFileTime", c.KeepFileTime);
     project.Get().SetOption("ThreadsCount", "1");
     TScratch dir;
+    // In two folders, so that a file system that folds names itself keeps both sources too.
     const std::string lower = dir.Write("in/a.rtf", "{\\rtf1 lower}");
-    const std::string upper = dir.Write("in/A.rtf", "{\\rtf1 upper}");
-    const timespec old[2] = {{978307200, 0}, {978307200, 0}}; // 2001
-    ASSERT_EQ(::utimensat(AT_FDCWD, lower.c_str(), old, 0), 0);
+    const std::string upper = dir.Write("in/up/A.rtf", "{\\rtf1 upper}");
+    ASSERT_TRUE(SetFileTimes(lower, kIn2001, kIn2001));
     TFoldingOps ops(c.Stamps);
     const TqmFileOpsScope scope(ops);
     TqmBatch batch;
@@ -308,7 +308,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct TRoundCase {
     const char* Name;
-    const char* Later;    // the source of the later round, below the folder
+    // The source of the later round, below the folder; another source has a folder of its
+    // own, as a file system that folds names takes "A.rtf" beside "a.rtf" for that file.
+    const char* Later;
     const char* Expected; // then at out/a.txt
     const char* Beside;   // at out/-korvane-A.txt or -korvane-a.txt; null: none
 };
@@ -330,9 +332,8 @@ TEST_P(LaterRoundTest, ATextOfAnEarlierRoundIsReplacedOnlyByItsOwnSource) {
     project.Get().SetOption("KeepFileTime", "True");
     project.Get().SetOption("ThreadsCount", "1");
     TScratch dir;
-    const timespec old[2] = {{978307200, 0}, {978307200, 0}}; // 2001
     const std::string first = dir.Write("in/a.rtf", "{\\rtf1 first}");
-    ASSERT_EQ(::utimensat(AT_FDCWD, first.c_str(), old, 0), 0);
+    ASSERT_TRUE(SetFileTimes(first, kIn2001, kIn2001));
     TFoldingOps ops(TStamps::FromModified);
     const TqmFileOpsScope scope(ops);
     TqmPlacedTexts placed;
@@ -343,7 +344,7 @@ TEST_P(LaterRoundTest, ATextOfAnEarlierRoundIsReplacedOnlyByItsOwnSource) {
         RunChain(round, dir.Path("out/"));
     }
     const std::string later = dir.Write(std::string("in/") + c.Later, "{\\rtf1 later}");
-    ASSERT_EQ(::utimensat(AT_FDCWD, later.c_str(), old, 0), 0);
+    ASSERT_TRUE(SetFileTimes(later, kIn2001, kIn2001));
     TqmBatch round;
     round.RememberPlacedIn(placed);
     round.AddSingleFile(later);
@@ -359,7 +360,7 @@ TEST_P(LaterRoundTest, ATextOfAnEarlierRoundIsReplacedOnlyByItsOwnSource) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rounds, LaterRoundTest,
-    testing::Values(TRoundCase{"AnotherSourceWhoseNameFoldsTogether", "A.rtf", "first", "later"},
+    testing::Values(TRoundCase{"AnotherSourceWhoseNameFoldsTogether", "up/A.rtf", "first", "later"},
                     TRoundCase{"TheSameSourceConvertedAgain", "a.rtf", "later", nullptr}),
     [](const auto& info) { return std::string(info.param.Name); });
 

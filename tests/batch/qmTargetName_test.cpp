@@ -5,10 +5,6 @@
 #include "platform/qmText.h"
 #include "support/qmTestSystem.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace lc::test {
 namespace {
 
@@ -120,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 std::string Place(TNamingConvertor& convertor, TqmBatch& batch, const std::string& target,
                   const std::string& text) {
     TqmTempFile file(ExtractFilePath(target), target);
-    EXPECT_EQ(::write(file.Fd(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    file.Write(text);
     file.Close();
     return convertor.PlaceTarget(batch, file, target);
 }
@@ -296,17 +292,17 @@ TEST(SourceTidyTest, KeepFileTimeCopiesTimesToTheNanosecond) {
     TScratch dir;
     project.Get().SetOption("KeepFileTime", "True");
     const TqmNode node(dir.Write("a.rtf"), 0);
-    const timespec times[2] = {{1'000'000'000, 123'456'789}, {1'200'000'000, 987'654'321}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, node.FileName.c_str(), times, 0), 0);
+    // Below the microsecond, in the 100 ns steps that Windows keeps.
+    const TqmStamp accessed{1'000'000'000, 123'456'700};
+    const TqmStamp modified{1'200'000'000, 987'654'300};
+    ASSERT_TRUE(SetFileTimes(node.FileName, modified, accessed));
     const std::string target = dir.Write("a.txt");
     TqmBatch batch;
     TNamingConvertor().PostProcess(batch, node, target);
-    struct stat st {};
-    ASSERT_EQ(::stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_atim.tv_sec, times[0].tv_sec);
-    EXPECT_EQ(st.st_atim.tv_nsec, times[0].tv_nsec);
-    EXPECT_EQ(st.st_mtim.tv_sec, times[1].tv_sec);
-    EXPECT_EQ(st.st_mtim.tv_nsec, times[1].tv_nsec);
+    const std::optional<TqmStamps> times = FileTimes(target);
+    ASSERT_TRUE(times);
+    EXPECT_EQ(times->Accessed, accessed);
+    EXPECT_EQ(times->Modified, modified);
 }
 
 TEST(CopyFileTimesTest, MissingFilesChangeNothing) {

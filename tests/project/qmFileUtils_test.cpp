@@ -2,12 +2,12 @@
 #include "TestFolder.h"
 #include "platform/qmFileSystem.h"
 #include "project/qmFileUtils.h"
+#include "support/qmTestSystem.h"
 
+#include <chrono>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 using namespace lc;
 
@@ -50,7 +50,8 @@ TEST_F(FileUtilsTest, EmptyTextCreatesFoldersAndAnEmptyFile) {
 TEST_F(FileUtilsTest, ExistingFileIsReplacedWholeAndKeepsItsMode) {
     const std::string path = At("keep.ext");
     WriteFileBytes(path, "old content");
-    ::chmod(path.c_str(), 0600);
+    // Windows has no mode to keep.
+    const bool modes = !test::SetPermissions(path, 0600);
 
     TqmFileUtils::WriteText(path, u"", 2, false);
     EXPECT_EQ(ReadFileBytes(path), "");
@@ -61,9 +62,9 @@ TEST_F(FileUtilsTest, ExistingFileIsReplacedWholeAndKeepsItsMode) {
     TqmFileUtils::WriteText(path, u"x", 2, false);
     EXPECT_EQ(TqmFileUtils::ReadText(path, 2), u"x");
 
-    struct stat after {};
-    ::stat(path.c_str(), &after);
-    EXPECT_EQ(after.st_mode & 0777, 0600u);
+    if (modes) {
+        EXPECT_EQ(test::Permissions(path), 0600u);
+    }
 }
 
 TEST_F(FileUtilsTest, LinkAtThePathIsReplacedNotWrittenThrough) {
@@ -87,20 +88,14 @@ TEST_F(FileUtilsTest, FailuresReachTheCaller) {
 }
 
 // Seconds since 1970 of a UTC calendar time.
-std::time_t Utc(int year, int month, int day, int hour, int minute, int second) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    return ::timegm(&t);
+std::int64_t Utc(int year, int month, int day, int hour, int minute, int second) {
+    using namespace std::chrono;
+    const sys_days date{std::chrono::year(year) / month / day};
+    return (date.time_since_epoch() + hours(hour) + minutes(minute) + seconds(second)) / 1s;
 }
 
-bool SetWriteTime(const std::string& path, std::time_t seconds) {
-    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
-    return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+bool SetWriteTime(const std::string& path, std::int64_t seconds) {
+    return test::SetFileTimes(path, {seconds, 0}, test::TqmStamp{seconds, 0});
 }
 
 struct DosCase {

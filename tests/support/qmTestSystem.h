@@ -66,6 +66,36 @@ std::optional<std::string> MakeLink(const std::filesystem::path& target,
 // in its file system. Tests that need one are POSIX-only and skip with that reason.
 std::optional<std::string> MakeFifo(const std::filesystem::path& path);
 
+// A file time: seconds since 1970 and nanoseconds. Windows keeps steps of 100 ns.
+struct TqmStamp {
+    std::int64_t Sec = 0;
+    std::int32_t Nsec = 0;
+    bool operator==(const TqmStamp&) const = default;
+};
+struct TqmStamps {
+    TqmStamp Accessed;
+    TqmStamp Modified;
+};
+// Sets a file's or a folder's times, the access time left as it was when none is given;
+// whether it could (a file system may not hold the time).
+bool SetFileTimes(const std::filesystem::path& path, TqmStamp modified,
+                  std::optional<TqmStamp> accessed = std::nullopt);
+std::optional<TqmStamps> FileTimes(const std::filesystem::path& path);
+
+// POSIX permission bits. Windows has none (a file takes its folder's access list, and its
+// read-only attribute is no mode): SetPermissions gives the reason there, as when it fails,
+// and Permissions nothing. Tests of the bits are POSIX-only and skip with that reason.
+std::optional<std::string> SetPermissions(const std::filesystem::path& path, unsigned mode);
+std::optional<unsigned> Permissions(const std::filesystem::path& path);
+// The bits that new files leave out (the umask); none on Windows.
+unsigned CreationMask();
+
+// Runs `body` while no file of this process may grow past `bytes`, where a write beyond it
+// fails with EFBIG; the reason, without running it, when the system has no such limit
+// (Windows).
+std::optional<std::string> WithFileSizeLimit(std::uint64_t bytes,
+                                             const std::function<void()>& body);
+
 // What the system's own decoder makes of one byte of Windows code page 1252 (glibc's iconv,
 // or Windows' tables): its character, or nothing for a byte the page leaves undefined.
 std::optional<char32_t> SystemDecodesCp1252(unsigned char byte);
@@ -111,6 +141,11 @@ public:
 
     // The system's id, for POSIX-only tests that signal the process.
     std::int64_t Id() const { return FId; }
+
+    // What Wait gives for a process that was killed, or that killed itself.
+    static constexpr int kKilled = 128 + 9;
+    // Ends this process at once, with no handler, flush or destructor run, as Kill would.
+    [[noreturn]] static void KillSelf();
 
 private:
     TqmProcess() = default;

@@ -10,6 +10,7 @@
 #include <iconv.h>
 #include <spawn.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +63,66 @@ std::optional<std::string> MakeLink(const fs::path& target, const fs::path& link
 std::optional<std::string> MakeFifo(const fs::path& path) {
     if (::mkfifo(path.c_str(), 0600) != 0)
         return std::strerror(errno);
+    return std::nullopt;
+}
+
+bool SetFileTimes(const fs::path& path, TqmStamp modified, std::optional<TqmStamp> accessed) {
+    const timespec times[2] = {accessed ? timespec{accessed->Sec, accessed->Nsec}
+                                        : timespec{0, UTIME_OMIT},
+                               {modified.Sec, modified.Nsec}};
+    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+std::optional<TqmStamps> FileTimes(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return TqmStamps{{st.st_atim.tv_sec, static_cast<std::int32_t>(st.st_atim.tv_nsec)},
+                     {st.st_mtim.tv_sec, static_cast<std::int32_t>(st.st_mtim.tv_nsec)}};
+}
+
+std::optional<std::string> SetPermissions(const fs::path& path, unsigned mode) {
+    if (::chmod(path.c_str(), mode) != 0)
+        return std::strerror(errno);
+    return std::nullopt;
+}
+
+std::optional<unsigned> Permissions(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return st.st_mode & 07777;
+}
+
+unsigned CreationMask() {
+    // The mask can only be read by setting it; no other thread of a test makes files meanwhile.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+std::optional<std::string> WithFileSizeLimit(std::uint64_t bytes,
+                                             const std::function<void()>& body) {
+    rlimit old{};
+    if (::getrlimit(RLIMIT_FSIZE, &old) != 0)
+        return std::strerror(errno);
+    rlimit limited = old;
+    limited.rlim_cur = bytes;
+    // Past the limit the write fails with EFBIG instead of the process being ended.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (::setrlimit(RLIMIT_FSIZE, &limited) != 0) {
+        std::signal(SIGXFSZ, oldHandler);
+        return std::strerror(errno);
+    }
+    struct TRestore {
+        rlimit Old;
+        void (*Handler)(int);
+        ~TRestore() {
+            ::setrlimit(RLIMIT_FSIZE, &Old);
+            std::signal(SIGXFSZ, Handler);
+        }
+    } restore{old, oldHandler};
+    body();
     return std::nullopt;
 }
 
@@ -199,6 +260,11 @@ int TqmProcess::Wait() {
         FExit = got < 0 ? -1 : ExitCode(status);
     }
     return *FExit;
+}
+
+void TqmProcess::KillSelf() {
+    ::raise(SIGKILL);
+    ::_exit(kKilled); // never reached: SIGKILL cannot be caught
 }
 
 void TqmProcess::Kill() {

@@ -145,6 +145,67 @@ std::optional<std::string> MakeFifo(const fs::path&) {
     return "Windows has no FIFOs in its file system";
 }
 
+namespace {
+
+// FILETIME counts steps of 100 ns since 1601.
+constexpr std::int64_t kTicksTo1970 = 116'444'736'000'000'000;
+
+std::optional<FILETIME> ToFileTime(TqmStamp stamp) {
+    const std::int64_t ticks = stamp.Sec * 10'000'000 + stamp.Nsec / 100 + kTicksTo1970;
+    if (ticks < 0)
+        return std::nullopt;
+    return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+}
+
+TqmStamp FromFileTime(FILETIME time) {
+    const std::int64_t ticks =
+        static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime) -
+        kTicksTo1970;
+    const std::int64_t sec = ticks >= 0 ? ticks / 10'000'000 : (ticks - 9'999'999) / 10'000'000;
+    return {sec, static_cast<std::int32_t>((ticks - sec * 10'000'000) * 100)};
+}
+
+} // namespace
+
+bool SetFileTimes(const fs::path& path, TqmStamp modified, std::optional<TqmStamp> accessed) {
+    const std::optional<FILETIME> written = ToFileTime(modified);
+    const std::optional<FILETIME> read = accessed ? ToFileTime(*accessed) : std::nullopt;
+    if (!written || (accessed && !read))
+        return false;
+    // Backup semantics open folders too.
+    const HANDLE h = ::CreateFileW(path.wstring().c_str(), FILE_WRITE_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    const BOOL set = ::SetFileTime(h, nullptr, read ? &*read : nullptr, &*written);
+    ::CloseHandle(h);
+    return set != 0;
+}
+
+std::optional<TqmStamps> FileTimes(const fs::path& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(path.wstring().c_str(), GetFileExInfoStandard, &data))
+        return std::nullopt;
+    return TqmStamps{FromFileTime(data.ftLastAccessTime), FromFileTime(data.ftLastWriteTime)};
+}
+
+std::optional<std::string> SetPermissions(const fs::path&, unsigned) {
+    return "Windows has no POSIX permission bits";
+}
+
+std::optional<unsigned> Permissions(const fs::path&) {
+    return std::nullopt;
+}
+
+unsigned CreationMask() {
+    return 0;
+}
+
+std::optional<std::string> WithFileSizeLimit(std::uint64_t, const std::function<void()>&) {
+    return "Windows has no limit on the size of a process's files";
+}
+
 std::optional<char32_t> SystemDecodesCp1252(unsigned char byte) {
     const char in = static_cast<char>(byte);
     wchar_t out = 0;
@@ -250,10 +311,15 @@ int TqmProcess::Wait() {
     return *FExit;
 }
 
+void TqmProcess::KillSelf() {
+    ::TerminateProcess(::GetCurrentProcess(), kKilled);
+    ::ExitProcess(kKilled); // never reached: a process cannot outlive its termination
+}
+
 void TqmProcess::Kill() {
     if (FHandle && !FExit)
         // The code a process killed with SIGKILL is told by here.
-        ::TerminateProcess(reinterpret_cast<HANDLE>(FHandle), 128 + 9);
+        ::TerminateProcess(reinterpret_cast<HANDLE>(FHandle), kKilled);
 }
 
 } // namespace lc::test
