@@ -107,8 +107,8 @@ void TqmRtfReader::OnGroupEnd() {
         FDone = true;
 }
 
-void TqmRtfReader::OnControlWord(std::string_view name, uint64_t prefix, bool hasParam,
-                                 int32_t param) {
+template <class TParam>
+void TqmRtfReader::OnControlWord(std::string_view name, uint64_t prefix, const TParam& param) {
     const bool optional = FStarPending;
     FStarPending = false;
     FGroupStart = false;
@@ -134,11 +134,11 @@ void TqmRtfReader::OnControlWord(std::string_view name, uint64_t prefix, bool ha
         return;
     }
     if (k)
-        DoAction(*k, hasParam, param);
+        DoAction(*k, param.Has(), param.Value());
 }
 
 void TqmRtfReader::OnControlWord(std::string_view name, bool hasParam, int32_t param) {
-    OnControlWord(name, LoadWordPrefix(name), hasParam, param);
+    OnControlWord(name, LoadWordPrefix(name), TqmWordValue{hasParam, param});
 }
 
 void TqmRtfReader::OnControlSymbol(char symbol) {

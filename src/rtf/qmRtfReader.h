@@ -37,10 +37,12 @@ public:
     void OnGroupStart() override;
     void OnGroupEnd() override;
     void OnControlWord(std::string_view name, bool hasParam, int32_t param) override;
-    // The tokenizer's way in: `prefix` is the name's WordPrefix, which it has at hand. Inlined
-    // into the tokenizer (both are built in one file): it runs for every control word.
+    // The tokenizer's way in: `prefix` is the name's WordPrefix, which it has at hand, and the
+    // parameter is worked out only for a word the reader acts on. Inlined into the tokenizer
+    // (both are built in one file): it runs for every control word.
+    template <class TParam>
     [[gnu::always_inline]] inline void OnControlWord(std::string_view name, uint64_t prefix,
-                                                     bool hasParam, int32_t param);
+                                                     const TParam& param);
     void OnControlSymbol(char symbol) override;
     void OnHexBytes(std::string_view bytes) override;
     void OnText(std::string_view bytes, size_t ascii) override;

@@ -210,6 +210,38 @@ inline constexpr ptrdiff_t kWideWordReach = 16;
     prefix = length >= 8 ? head : head & ((uint64_t{1} << (8 * length)) - 1);
     return length < 16 ? length : 0;
 }
+
+// Where the letters, digits, minus signs and spaces are among the sixteen bytes from `p`
+// (bit i for byte i): enough to tell where a control word that starts there ends, with no
+// byte read on its own.
+struct TqmWordMasks {
+    uint32_t Letters;
+    uint32_t Digits;
+    uint32_t Minus;
+    uint32_t Space;
+};
+
+[[gnu::always_inline]] inline TqmWordMasks WordMasks(const char* p) {
+    const __m128i x = scan::Load16(p);
+    const auto bits = [](__m128i m) { return static_cast<uint32_t>(_mm_movemask_epi8(m)); };
+    // Setting 0x20 folds capitals onto small letters; bytes from 0x80 stay negative.
+    const __m128i folded = _mm_or_si128(x, _mm_set1_epi8(0x20));
+    return {bits(_mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                               _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)))),
+            bits(_mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)),
+                               _mm_cmplt_epi8(x, _mm_set1_epi8('9' + 1)))),
+            bits(scan::Equal16(x, '-')), bits(scan::Equal16(x, ' '))};
+}
+
+// Bit i set where p[i] is a backslash, for the 64 bytes from `p`.
+[[gnu::always_inline]] inline uint64_t BackslashMask64(const char* p) {
+    const auto bits = [p](int at) {
+        return uint64_t{static_cast<uint32_t>(
+                   _mm_movemask_epi8(scan::Equal16(scan::Load16(p + at), '\\')))}
+               << at;
+    };
+    return bits(0) | bits(16) | bits(32) | bits(48);
+}
 #endif
 
 } // namespace lc::rtf

@@ -5,10 +5,45 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
 namespace lc::rtf {
+
+namespace tokenizer {
+
+// Saturation keeps a parameter of any length from overflowing; it is clamped later.
+inline constexpr int64_t kParamCeiling = int64_t{1} << 40;
+
+inline int32_t ClampParam(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+} // namespace tokenizer
+
+// A control word's parameter as its value.
+struct TqmWordValue {
+    bool HasParam;
+    int32_t Param;
+    bool Has() const { return HasParam; }
+    int32_t Value() const { return Param; }
+};
+
+// A control word's parameter as its digits, worked out only when asked: a reader acts on few
+// of the words it is given.
+struct TqmWordDigits {
+    const char* Digits;
+    unsigned Count;
+    bool Negative;
+    bool Has() const { return Count > 0; }
+    int32_t Value() const {
+        int64_t value = 0;
+        for (unsigned i = 0; i < Count; ++i)
+            value = std::min(value * 10 + (Digits[i] - '0'), tokenizer::kParamCeiling);
+        return tokenizer::ClampParam(Negative ? -value : value);
+    }
+};
 
 // Receives the tokens of a document in order.
 class IRtfListener {
@@ -34,6 +69,8 @@ public:
     virtual bool Done() const = 0;
 };
 
+// A listener may take `OnControlWord(name, prefix, param)` instead, `param` having Has() and
+// Value() (TqmWordValue or TqmWordDigits), so that a word it ignores costs no number.
 // A listener may also have `bool SkipsGroup() const`, asked after each control word: true when
 // nothing more of the current group can matter to it. The tokenizer then counts the group's
 // braces up to its end without reading its tokens (only \binN, whose data may hold braces),
@@ -67,6 +104,12 @@ private:
     // Reads a control word from its first letter when it ends inside [p, end): the position
     // after it, or nullptr to leave it to the state machine.
     const char* WholeWord(const char* p, const char* end);
+    // The same from one sixteen-byte load's masks, for a word that lies whole in those bytes
+    // (nearly all do): nullptr for one that does not. Sixteen bytes from `p` must be readable.
+    [[gnu::always_inline]] inline const char* WideWord(const char* p);
+    // Reads the control words that follow one another from `p`, which is past a token: the
+    // position of the first token that is no such word.
+    [[gnu::always_inline]] inline const char* WordRun(const char* p, const char* end);
     // The same for a control word or a hex escape from its backslash.
     [[gnu::always_inline]] inline const char* WholeEscape(const char* p, const char* end);
     // Reads whole escapes `\'hh` from a backslash: the position after them, or nullptr when
@@ -82,8 +125,9 @@ private:
         const auto byte = static_cast<char>(FHexValue);
         FListener.OnHexBytes(std::string_view(&byte, 1));
     }
+    template <class TParam>
     [[gnu::always_inline]] inline void Deliver(std::string_view name, uint64_t prefix,
-                                               bool hasParam, int64_t value);
+                                               const TParam& param);
 
     TListener& FListener;
     EState FState = EState::Text;
@@ -119,9 +163,6 @@ inline int HexValue(char c) {
     return -1;
 }
 
-// Saturation keeps a parameter of any length from overflowing; it is clamped later.
-inline constexpr int64_t kParamCeiling = int64_t{1} << 40;
-
 } // namespace tokenizer
 
 // The tokenizer as a byte-level state machine, so that chunk boundaries can fall anywhere.
@@ -153,18 +194,19 @@ template <class TListener> void TqmRtfTokenizer<TListener>::EndWord() {
     FState = FSkipDepth > 0 ? EState::Skip : EState::Text;
     if (!FWordTooLong) {
         const std::string_view name(FWord.data(), FWordLength);
-        Deliver(name, WordPrefix(name), FHasParam, FNegative ? -FParam : FParam);
+        Deliver(name, WordPrefix(name),
+                TqmWordValue{FHasParam, tokenizer::ClampParam(FNegative ? -FParam : FParam)});
     }
 }
 
 template <class TListener>
-void TqmRtfTokenizer<TListener>::Deliver(std::string_view name, uint64_t prefix, bool hasParam,
-                                         int64_t value) {
-    const auto param = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+template <class TParam>
+void TqmRtfTokenizer<TListener>::Deliver(std::string_view name, uint64_t prefix,
+                                         const TParam& param) {
     if (prefix == WordPrefix("bin") && name.size() == 3) {
         // The data is skipped here, so it never reaches the listener as text.
-        if (hasParam && param > 0) {
-            FBinaryLeft = static_cast<uint64_t>(param);
+        if (param.Has() && param.Value() > 0) {
+            FBinaryLeft = static_cast<uint64_t>(param.Value());
             FState = EState::Binary;
             if (FSkipDepth == 0)
                 FListener.OnBinary(FBinaryLeft);
@@ -178,10 +220,12 @@ void TqmRtfTokenizer<TListener>::Deliver(std::string_view name, uint64_t prefix,
         return;
     }
     // A listener that takes the prefix too looks the word up without reading its name again.
-    if constexpr (requires { FListener.OnControlWord(name, prefix, hasParam, param); })
-        FListener.OnControlWord(name, prefix, hasParam, param);
+    if constexpr (requires { FListener.OnControlWord(name, prefix, param); })
+        FListener.OnControlWord(name, prefix, param);
+    else if constexpr (requires { FListener.OnControlWord(name, prefix, true, 0); })
+        FListener.OnControlWord(name, prefix, param.Has(), param.Value());
     else
-        FListener.OnControlWord(name, hasParam, param);
+        FListener.OnControlWord(name, param.Has(), param.Value());
     if constexpr (requires { FListener.SkipsGroup(); }) {
         if (FListener.SkipsGroup()) {
             FSkipDepth = 1;
@@ -225,8 +269,11 @@ const char* TqmRtfTokenizer<TListener>::WholeWord(const char* p, const char* end
     uint64_t prefix = 0;
     size_t length = 0;
 #if defined(__SSE2__)
-    if (end - p >= kWideWordReach)
+    if (end - p >= kWideWordReach) {
+        if (const char* next = WideWord(p))
+            return next;
         length = WideLetters(p, prefix);
+    }
 #endif
     if (length > 0) {
         q = p + length;
@@ -244,7 +291,7 @@ const char* TqmRtfTokenizer<TListener>::WholeWord(const char* p, const char* end
         if (!tokenizer::IsDigit(q[1])) {
             // A lone minus sign ends the word and is dropped with it.
             FState = EState::Text;
-            Deliver(name, prefix, false, 0);
+            Deliver(name, prefix, TqmWordValue{false, 0});
             return q + 1;
         }
     }
@@ -259,8 +306,74 @@ const char* TqmRtfTokenizer<TListener>::WholeWord(const char* p, const char* end
     if (*r == ' ')
         ++r;
     FState = EState::Text;
-    Deliver(name, prefix, hasParam, negative ? -value : value);
+    Deliver(name, prefix, TqmWordValue{hasParam, tokenizer::ClampParam(negative ? -value : value)});
     return r;
+}
+
+#if defined(__SSE2__)
+template <class TListener> const char* TqmRtfTokenizer<TListener>::WideWord(const char* p) {
+    const TqmWordMasks m = WordMasks(p);
+    // The name, a minus sign, the digits and the delimiter must all be among the sixteen
+    // bytes; the masks' bits above them are clear, so each count stops there at the latest.
+    const auto length = static_cast<unsigned>(std::countr_zero(~m.Letters));
+    if (length >= 16)
+        return nullptr;
+    const unsigned minus = (m.Minus >> length) & 1;
+    const unsigned from = length + minus;
+    const auto digits = static_cast<unsigned>(std::countr_zero(~(m.Digits >> from)));
+    unsigned stop = from + digits;
+    if (stop >= 16)
+        return nullptr;
+    const uint64_t head = scan::Load(p);
+    const uint64_t prefix = length >= 8 ? head : head & ((uint64_t{1} << (8 * length)) - 1);
+    const std::string_view name(p, length);
+    FState = EState::Text;
+    // A lone minus sign ends the word and is dropped with it; a space after digits or a name
+    // is the word's delimiter.
+    if (minus == 0 || digits > 0)
+        stop += (m.Space >> stop) & 1;
+    Deliver(name, prefix, TqmWordDigits{p + from, digits, minus != 0});
+    return p + stop;
+}
+#endif
+
+template <class TListener>
+const char* TqmRtfTokenizer<TListener>::WordRun(const char* p, const char* end) {
+#if defined(__SSE2__)
+    // Each word's backslash comes from a mask of the bytes ahead, not from the end of the word
+    // before, so that the processor reads the next word while it still works on this one:
+    // the word before only has to end where the mask says.
+    constexpr ptrdiff_t kWindow = 64;
+    while (FState == EState::Text && end - p >= kWindow + kWideWordReach) {
+        uint64_t backslashes = BackslashMask64(p);
+        if ((backslashes & 1) == 0)
+            return p;
+        const char* const base = p;
+        for (;;) {
+            const char* word = base + std::countr_zero(backslashes);
+            backslashes &= backslashes - 1;
+            const char* following = base + (backslashes ? std::countr_zero(backslashes) : kWindow);
+            if (!tokenizer::IsLetter(word[1]))
+                return word;
+            const char* next = WideWord(word + 1);
+            if (!next)
+                next = WholeWord(word + 1, end);
+            if (!next)
+                return word;
+            if (FState != EState::Text || next != following || backslashes == 0) {
+                p = next;
+                break;
+            }
+        }
+    }
+#endif
+    while (FState == EState::Text && end - p >= 2 && *p == '\\' && tokenizer::IsLetter(p[1])) {
+        const char* next = WholeWord(p + 1, end);
+        if (!next)
+            break;
+        p = next;
+    }
+    return p;
 }
 
 template <class TListener>
@@ -311,13 +424,7 @@ template <class TListener> size_t TqmRtfTokenizer<TListener>::Feed(std::string_v
                     p = next;
                     // Control words mostly follow one another: the next is read here, without
                     // a trip through the states.
-                    while (FState == EState::Text && end - p >= 2 && *p == '\\' &&
-                           tokenizer::IsLetter(p[1])) {
-                        next = WholeWord(p + 1, end);
-                        if (!next)
-                            break;
-                        p = next;
-                    }
+                    p = WordRun(p, end);
                     break;
                 }
                 FState = EState::Escape;

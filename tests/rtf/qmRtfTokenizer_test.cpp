@@ -89,13 +89,14 @@ TEST(RtfTokenizerTest, ChunkBoundariesChangeNothing) {
 TEST(RtfTokenizerTest, WordsOfEveryLengthReadTheSameWholeAndInPieces) {
     std::string rtf;
     for (size_t length = 1; length <= 34; ++length)
-        for (const char* end :
-             {"", " ", "0", "-7 ", "12345678", "123456789 ", "-", ".", "{", "\\'41"})
+        for (const char* end : {"", " ", "0", "-7 ", "12345678", "123456789 ", "-", "- ", ".", "{",
+                                "\\'41", "\\\\b", "99999999999999999999 "})
             rtf += "\\" + std::string(length, static_cast<char>('a' + length % 26)) + end;
     const std::string whole = Tokens(rtf + "}", rtf.size() + 1);
     EXPECT_EQ(whole, Tokens(rtf + "}", 1));
     EXPECT_NE(whole.find("[" + std::string(27, 'b') + "123456789]"), std::string::npos);
     EXPECT_NE(whole.find("[" + std::string(15, 'p') + "-7]"), std::string::npos);
+    EXPECT_NE(whole.find("[" + std::string(3, 'd') + "2147483647]"), std::string::npos);
 }
 
 TEST(RtfTokenizerTest, ParametersAreClampedAndLongWordsDropped) {
