@@ -108,7 +108,7 @@ void TqmRtfReader::OnGroupEnd() {
 }
 
 template <class TParam>
-void TqmRtfReader::OnControlWord(std::string_view name, uint64_t prefix, const TParam& param) {
+bool TqmRtfReader::OnControlWord(std::string_view name, uint64_t prefix, const TParam& param) {
     const bool optional = FStarPending;
     FStarPending = false;
     FGroupStart = false;
@@ -116,14 +116,14 @@ void TqmRtfReader::OnControlWord(std::string_view name, uint64_t prefix, const T
     // control word (a TAB after a bullet) although \uc asks for it.
     FSkip = 0;
     if (Ignoring())
-        return;
+        return false;
     const TqmKeyword* k = FindKeyword(name, prefix);
     if (FDropPlaceholder && k) {
         // Formatting may stand between an attachment and its placeholder; text may not.
         if (k->Action == EqmAction::Unicode) {
             FDropPlaceholder = false;
             FSkip = State().UnicodeSkip;
-            return;
+            return false;
         }
         if (k->Action <= EqmAction::Row || k->Action == EqmAction::NoteMark)
             FDropPlaceholder = false;
@@ -131,10 +131,13 @@ void TqmRtfReader::OnControlWord(std::string_view name, uint64_t prefix, const T
     if (optional && (!k || k->Action != EqmAction::Destination)) {
         // \* marks a destination that may be ignored when it is not known.
         SetDestination(EqmDestination::Skip);
-        return;
+        return SkipsGroup();
     }
-    if (k)
-        DoAction(*k, param.Has(), param.Value());
+    if (!k)
+        return false;
+    DoAction(*k, param.Has(), param.Value());
+    // Only a destination makes a group one that is skipped.
+    return k->Action == EqmAction::Destination && SkipsGroup();
 }
 
 void TqmRtfReader::OnControlWord(std::string_view name, bool hasParam, int32_t param) {

@@ -39,9 +39,11 @@ public:
     void OnControlWord(std::string_view name, bool hasParam, int32_t param) override;
     // The tokenizer's way in: `prefix` is the name's WordPrefix, which it has at hand, and the
     // parameter is worked out only for a word the reader acts on. Inlined into the tokenizer
-    // (both are built in one file): it runs for every control word.
+    // (both are built in one file): it runs for every control word. True when the word made
+    // the group a skipped destination, which stays skipped to its end with nothing in it read:
+    // the tokenizer may count its braces instead of reading its tokens.
     template <class TParam>
-    [[gnu::always_inline]] inline void OnControlWord(std::string_view name, uint64_t prefix,
+    [[gnu::always_inline]] inline bool OnControlWord(std::string_view name, uint64_t prefix,
                                                      const TParam& param);
     void OnControlSymbol(char symbol) override;
     void OnHexBytes(std::string_view bytes) override;
@@ -49,9 +51,6 @@ public:
     void OnBinary(uint64_t length) override;
     bool WantsText() const override;
     bool Done() const override { return FDone; }
-    // A skipped destination stays skipped to its end, and nothing in it is read: the
-    // tokenizer may count its braces instead of reading its tokens.
-    bool SkipsGroup() const { return !Ignoring() && State().Destination == EqmDestination::Skip; }
 
     // Ends the document: the notes follow the body, and everything goes to the writer.
     void Finish();
@@ -119,6 +118,8 @@ private:
     // Makes `next` the state of the innermost group.
     void Change(const TqmGroupState& next);
     bool Ignoring() const { return FStack.empty(); }
+    // A skipped destination stays skipped to its end, and nothing in it is read.
+    bool SkipsGroup() const { return !Ignoring() && State().Destination == EqmDestination::Skip; }
     // True when text of the current group reaches the output.
     bool Writing() const;
     bool ConsumeSkipped();

@@ -69,12 +69,11 @@ public:
     virtual bool Done() const = 0;
 };
 
-// A listener may take `OnControlWord(name, prefix, param)` instead, `param` having Has() and
-// Value() (TqmWordValue or TqmWordDigits), so that a word it ignores costs no number.
-// A listener may also have `bool SkipsGroup() const`, asked after each control word: true when
-// nothing more of the current group can matter to it. The tokenizer then counts the group's
-// braces up to its end without reading its tokens (only \binN, whose data may hold braces),
-// and delivers that end alone.
+// A listener may take `bool OnControlWord(name, prefix, param)` instead, `param` having Has()
+// and Value() (TqmWordValue or TqmWordDigits), so that a word it ignores costs no number. It
+// returns true when nothing more of the current group can matter to it: the tokenizer then
+// counts the group's braces up to its end without reading its tokens (only \binN, whose data
+// may hold braces), and delivers that end alone.
 
 // A streaming tokenizer: Feed() takes the input in chunks of any size, Finish() ends it.
 // Its state is a few bytes, whatever the input. A template on its listener, which has the
@@ -203,7 +202,8 @@ template <class TListener>
 template <class TParam>
 void TqmRtfTokenizer<TListener>::Deliver(std::string_view name, uint64_t prefix,
                                          const TParam& param) {
-    if (prefix == WordPrefix("bin") && name.size() == 3) {
+    // A longer name's prefix has a fourth letter.
+    if (prefix == WordPrefix("bin")) {
         // The data is skipped here, so it never reaches the listener as text.
         if (param.Has() && param.Value() > 0) {
             FBinaryLeft = static_cast<uint64_t>(param.Value());
@@ -220,17 +220,16 @@ void TqmRtfTokenizer<TListener>::Deliver(std::string_view name, uint64_t prefix,
         return;
     }
     // A listener that takes the prefix too looks the word up without reading its name again.
+    bool skip = false;
     if constexpr (requires { FListener.OnControlWord(name, prefix, param); })
-        FListener.OnControlWord(name, prefix, param);
+        skip = FListener.OnControlWord(name, prefix, param);
     else if constexpr (requires { FListener.OnControlWord(name, prefix, true, 0); })
         FListener.OnControlWord(name, prefix, param.Has(), param.Value());
     else
         FListener.OnControlWord(name, param.Has(), param.Value());
-    if constexpr (requires { FListener.SkipsGroup(); }) {
-        if (FListener.SkipsGroup()) {
-            FSkipDepth = 1;
-            FState = EState::Skip;
-        }
+    if (skip) {
+        FSkipDepth = 1;
+        FState = EState::Skip;
     }
 }
 
