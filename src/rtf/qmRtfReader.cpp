@@ -608,56 +608,51 @@ void TqmRtfReader::Break(EqmAction a) {
 
 // The helpers of DoAction are inline: nearly every keyword of a document goes through one.
 inline void TqmRtfReader::BreakAction(EqmAction a) {
-    TqmGroupState s = State();
     if (Writing())
         Break(a);
     // What follows a row before the next paragraph's properties (Word puts the next
     // paragraph's label there) is outside the table.
-    if (a == EqmAction::Row && IsTextDestination(s.Destination)) {
+    if (a == EqmAction::Row && IsTextDestination(State().Destination)) {
         FInRow = false;
-        s.InCell = false;
-        Change(s);
+        ChangeBy([](TqmGroupState& s) { s.InCell = false; });
     }
 }
 
 inline void TqmRtfReader::SetCharacterProperty(const TqmKeyword& k, bool hasParam, int32_t param) {
-    TqmGroupState s = State();
+    const EqmDestination d = State().Destination;
     switch (k.Action) {
     case EqmAction::Plain:
-        s.Hidden = 0;
-        s.Font = -1;
-        s.AssocFont = kNoFont;
-        Change(s);
+        ChangeBy([](TqmGroupState& s) {
+            s.Hidden = 0;
+            s.Font = -1;
+            s.AssocFont = kNoFont;
+        });
         return;
     case EqmAction::Hidden:
-        if (!hasParam || param != 0)
-            s.Hidden |= static_cast<uint8_t>(k.Value);
-        else
-            s.Hidden &= static_cast<uint8_t>(~k.Value);
-        Change(s);
+        ChangeBy([&](TqmGroupState& s) {
+            if (!hasParam || param != 0)
+                s.Hidden |= static_cast<uint8_t>(k.Value);
+            else
+                s.Hidden &= static_cast<uint8_t>(~k.Value);
+        });
         return;
     case EqmAction::Font:
-        if (s.Destination == EqmDestination::FontTable)
+        // A list level's font decodes its text, which may come before it.
+        if (d == EqmDestination::ListLevel || d == EqmDestination::LevelText)
+            FLists.SetLevelFont(param);
+        if (d == EqmDestination::FontTable)
             DefineFont(k.Action, param);
         else
-            s.Font = param;
-        // A list level's font decodes its text, which may come before it.
-        if (s.Destination == EqmDestination::ListLevel ||
-            s.Destination == EqmDestination::LevelText)
-            FLists.SetLevelFont(param);
-        Change(s);
+            ChangeBy([param](TqmGroupState& s) { s.Font = param; });
         return;
     case EqmAction::AssocFont:
         // Only a label's character asks for it; Word names one in nearly every run, where
         // keeping it would make every such group a state of its own.
-        if (s.Label) {
-            s.AssocFont = param;
-            Change(s);
-        }
+        if (State().Label)
+            ChangeBy([param](TqmGroupState& s) { s.AssocFont = param; });
         return;
     case EqmAction::Uc:
-        s.UnicodeSkip = hasParam ? std::max(param, 0) : 1;
-        Change(s);
+        ChangeBy([&](TqmGroupState& s) { s.UnicodeSkip = hasParam ? std::max(param, 0) : 1; });
         return;
     default:
         return;
@@ -665,30 +660,28 @@ inline void TqmRtfReader::SetCharacterProperty(const TqmKeyword& k, bool hasPara
 }
 
 inline void TqmRtfReader::SetParagraphProperty(EqmAction a, bool hasParam, int32_t param) {
-    TqmGroupState s = State();
     switch (a) {
     case EqmAction::RowStart:
-        if (IsTextDestination(s.Destination) && s.Note == EqmNote::None)
+        if (IsTextDestination(State().Destination) && State().Note == EqmNote::None)
             FInRow = true;
         return;
     case EqmAction::Pard:
         // A label's own \pard resets nothing of the paragraph it labels: in a cell, its TAB
         // still separates words only.
-        if (s.Label)
+        if (State().Label)
             return;
-        s.List = 0;
-        s.ListLevel = 0;
         FParagraphPn = false;
-        s.InCell = false;
-        Change(s);
+        ChangeBy([](TqmGroupState& s) {
+            s.List = 0;
+            s.ListLevel = 0;
+            s.InCell = false;
+        });
         return;
     case EqmAction::InTable:
-        s.InCell = true;
-        Change(s);
+        ChangeBy([](TqmGroupState& s) { s.InCell = true; });
         return;
     case EqmAction::Itap:
-        s.InCell = hasParam && param > 0;
-        Change(s);
+        ChangeBy([&](TqmGroupState& s) { s.InCell = hasParam && param > 0; });
         return;
     default:
         return;

@@ -117,6 +117,18 @@ private:
     bool InCell() const { return State().InCell || (FInRow && State().Note == EqmNote::None); }
     // Makes `next` the state of the innermost group.
     void Change(const TqmGroupState& next);
+    // Changes the state of the innermost group by `change`: in place when no other group
+    // shares it (most words that set a property), else as Change does.
+    template <class TChange> void ChangeBy(TChange change) {
+        TqmStackEntry& top = FStack.back();
+        if (top.Repeat == 0) {
+            change(top.State);
+            return;
+        }
+        TqmGroupState next = top.State;
+        change(next);
+        Change(next);
+    }
     bool Ignoring() const { return FStack.empty(); }
     // A skipped destination stays skipped to its end, and nothing in it is read.
     bool SkipsGroup() const { return !Ignoring() && State().Destination == EqmDestination::Skip; }
