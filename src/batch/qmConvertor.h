@@ -95,12 +95,13 @@ public:
     std::string MakeTargetName(TqmBatch& batch, TqmNode& node);
     // Puts the finished, closed text in place under `target` as IsOverwrite says, and returns
     // where it went; empty when the item is skipped after all (the name was taken meanwhile).
+    // `written` is the text's Id(), asked while it was open; only needed where ReplacesTexts().
     // No text of this batch is ever replaced, nor one its run placed for a source other than
     // `source` (the item's file): a name an earlier item took, or any name taken when files
     // are not to be replaced, sends the text beside it, to the first free one of
     // "-<code>-<name>", "-<code>-2-<name>", "-<code>-3-<name>", ...
-    std::string PlaceTarget(TqmBatch& batch, TqmTempFile& text, const std::string& target,
-                            const std::string& source = {});
+    std::string PlaceTarget(TqmBatch& batch, TqmTempFile& text, const TqmFileId& written,
+                            const std::string& target, const std::string& source = {});
     // Where the item's text would go if it were converted now, by the same rules and claims
     // as MakeTargetName and PlaceTarget, creating nothing; empty when it would be skipped.
     // For a listing of what a run would do: each item asked in list order, once.
@@ -138,6 +139,8 @@ public:
                          const std::string& keep, const TqmFileStatus& converted);
     // Whether the options ask to delete or rename sources after their conversion.
     static bool TidiesSources();
+    // Whether the options let a text replace an older file that has its name.
+    static bool ReplacesTexts();
 
 protected:
     // Converts one item, naming its target and recording the result; nothing in the base.

@@ -65,7 +65,7 @@ void TqmKorvane::FinishStanding(TqmBatch& batch, TqmNode& node, TqmTempFile& tex
     std::optional<TqmTextDigest> proof;
     if (NeedsProof(ExtractFilePath(standing)))
         proof = now;
-    TidyWithGroup(node, standing, keep, converted, text.Device(), proof, claim);
+    TidyWithGroup(node, standing, keep, converted, text.Id().Volume, proof, claim);
 }
 
 void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
@@ -110,7 +110,9 @@ void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
                                  "was written. Convert it again once it is complete.",
                              {});
         const bool tidies = TidiesSources();
-        const std::uint64_t device = tidies ? text.Device() : 0;
+        // One look at the open text serves both its source's settling and the run's memory
+        // of what it placed; a path walk after placing it would find the same file.
+        const TqmFileId written = tidies || ReplacesTexts() ? text.Id() : TqmFileId{};
         // Taken while its bytes are still at hand, to be read back once it was flushed.
         std::optional<TqmTextDigest> proof;
         std::string unproved;
@@ -127,7 +129,7 @@ void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
             return;
         }
         text.Close();
-        const std::string placed = PlaceTarget(batch, text, target, node.FileName);
+        const std::string placed = PlaceTarget(batch, text, written, target, node.FileName);
         if (placed.empty()) {
             batch.SetNodeResult(node, 1, {});
             return;
@@ -143,7 +145,7 @@ void TqmKorvane::ConvertNode(TqmBatch& batch, TqmNode& node) {
         // its group settles; whether it is still the file that was read is asked then.
         if (tidies)
             TidyWithGroup(node, placed, unproved.empty() ? KeepReason(result) : unproved,
-                          source.Opened(), device, proof, source.Release());
+                          source.Opened(), written.Volume, proof, source.Release());
     } catch (const std::exception& e) {
         // No tidying up after a failure: a source is never lost without its text written.
         batch.SetNodeResult(node, 2, e.what());

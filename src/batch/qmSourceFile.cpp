@@ -62,11 +62,11 @@ bool TqmSourceFile::Claim() {
         return false;
     if (locked < 0)
         return true;
-    // The run that had it may have finished with it between our opening and our claim.
-    TqmFileStatus held;
+    // The run that had it may have finished with it between our opening and our claim: its
+    // name then names no file or another one. While we hold the file open its identity is
+    // nobody else's, so the name still naming it also means it was not removed.
     TqmFileStatus named;
-    return FileOps().Fstat(FFile, held) == 0 && held.Links > 0 &&
-           FileOps().Stat(FPath, named) == 0 && named.Id == held.Id;
+    return FileOps().Stat(FPath, named) == 0 && named.Id == FOpened.Id;
 }
 
 TqmHandle TqmSourceFile::Release() {

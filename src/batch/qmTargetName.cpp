@@ -116,18 +116,16 @@ std::string TqmConvertor::PlanTarget(TqmBatch& batch, const TqmNode& node) {
     });
 }
 
-std::string TqmConvertor::PlaceTarget(TqmBatch& batch, TqmTempFile& text, const std::string& target,
-                                      const std::string& source) {
+std::string TqmConvertor::PlaceTarget(TqmBatch& batch, TqmTempFile& text, const TqmFileId& written,
+                                      const std::string& target, const std::string& source) {
     // The file system itself decides whether a name is free: where it folds case, "A.txt"
     // is taken by "a.txt". What has the name is replaced only when it is older than the run.
     // Only where this run replaces texts can a name it folds together with one it placed
     // take that one for an older file.
-    const int overwrite = Project->IsOverwrite();
-    const bool replaces = overwrite != 0 && overwrite != 9;
-    const auto placed = [&](const std::string& name) {
-        TqmFileStatus st;
-        if (replaces && FileOps().Lstat(name, st) == 0)
-            batch.NotePlaced(st.Id, source);
+    const bool replaces = ReplacesTexts();
+    const auto placed = [&] {
+        if (replaces)
+            batch.NotePlaced(written, source);
         return true;
     };
     // Every name tried was claimed; once this is over the file system holds each of them.
@@ -142,9 +140,9 @@ std::string TqmConvertor::PlaceTarget(TqmBatch& batch, TqmTempFile& text, const 
                 if (batch.ReleasesItems())
                     claimed.push_back(name);
                 if (text.PlaceNew(name))
-                    return placed(name);
+                    return placed();
                 const auto old = replace ? ReplaceableText(batch, name, source) : std::nullopt;
-                return old && text.PlaceOver(name, *old) && placed(name);
+                return old && text.PlaceOver(name, *old) && placed();
             });
         release();
         return chosen;
@@ -158,8 +156,7 @@ std::string TqmConvertor::ChooseTarget(
     TqmBatch& batch, const std::string& target,
     const std::function<bool(const std::string& name, bool replace)>& place) {
     const int overwrite = Project->IsOverwrite();
-    const bool replace = overwrite != 0 && overwrite != 9;
-    if (batch.ClaimTarget(target) && place(target, replace))
+    if (batch.ClaimTarget(target) && place(target, ReplacesTexts()))
         return target;
     // Taken by this run or during it, or by anyone when nothing is to be replaced.
     if (overwrite == 9)
@@ -176,6 +173,11 @@ std::string TqmConvertor::ChooseTarget(
 
 bool TqmConvertor::TidiesSources() {
     return Project->DeleteSource() || !Project->RenameSource().empty();
+}
+
+bool TqmConvertor::ReplacesTexts() {
+    const int overwrite = Project->IsOverwrite();
+    return overwrite != 0 && overwrite != 9;
 }
 
 std::string TqmConvertor::PostProcess(TqmBatch& batch, const TqmNode& node,

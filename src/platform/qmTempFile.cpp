@@ -68,11 +68,11 @@ void TqmTempFile::Fail(const std::string& what, int err, const std::string& path
                      SystemReason(err));
 }
 
-std::uint64_t TqmTempFile::Device() const {
+TqmFileId TqmTempFile::Id() const {
     TqmFileStatus st;
     if (const int err = FileOps().Fstat(FFd, st); err < 0)
         Fail("Cannot write file", -err);
-    return st.Id.Volume;
+    return st.Id;
 }
 
 void TqmTempFile::Write(std::string_view bytes) {

@@ -26,8 +26,9 @@ public:
     TqmTempFile& operator=(const TqmTempFile&) = delete;
 
     TqmHandle Fd() const { return FFd; }
-    // The file system the file is on, while it is open. Throws EFileError.
-    std::uint64_t Device() const;
+    // The file's identity, while it is open; it keeps it under whatever name it is placed.
+    // Throws EFileError.
+    TqmFileId Id() const;
 
     // Appends the bytes. Throws EFileError naming `finalPath`.
     void Write(std::string_view bytes);

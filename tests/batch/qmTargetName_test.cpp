@@ -117,8 +117,9 @@ std::string Place(TNamingConvertor& convertor, TqmBatch& batch, const std::strin
                   const std::string& text) {
     TqmTempFile file(ExtractFilePath(target), target);
     file.Write(text);
+    const TqmFileId written = file.Id();
     file.Close();
-    return convertor.PlaceTarget(batch, file, target);
+    return convertor.PlaceTarget(batch, file, written, target);
 }
 
 struct TExistingCase {

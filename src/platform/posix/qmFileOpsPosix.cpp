@@ -4,6 +4,7 @@
 #include "platform/qmFileOpsSystem.h"
 #include "platform/qmFolderReader.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -75,10 +76,31 @@ int TqmSystemFileOps::CreateExclusive(const std::string& path, std::uint32_t mod
     return Result(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
 }
 
-int TqmSystemFileOps::NameNameless(TqmHandle fd, const std::string& path) {
+namespace {
+
+// Linking the descriptor itself saves the walk through /proc that costs more than the link.
+// Kernels before 6.10 allow it only with CAP_DAC_READ_SEARCH and answer ENOENT without it,
+// which a missing target folder answers too: it is given up only once /proc links instead.
+std::atomic<bool> gDescriptorLinkRefused{false};
+
+int LinkThroughProc(TqmHandle fd, const std::string& path) {
     char self[32];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     return Result(::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW));
+}
+
+} // namespace
+
+int TqmSystemFileOps::NameNameless(TqmHandle fd, const std::string& path) {
+    if (gDescriptorLinkRefused.load(std::memory_order_relaxed))
+        return LinkThroughProc(fd, path);
+    const int linked = Result(::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH));
+    if (linked != -ENOENT)
+        return linked;
+    const int again = LinkThroughProc(fd, path);
+    if (again != -ENOENT)
+        gDescriptorLinkRefused.store(true, std::memory_order_relaxed);
+    return again;
 }
 
 int TqmSystemFileOps::Link(const std::string& from, const std::string& to) {
