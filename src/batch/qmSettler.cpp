@@ -67,7 +67,8 @@ void TqmSettler::Add(TqmSettlingOwner& owner, TqmSettling item) {
         }
         if (FQueue.empty())
             FOldest = std::chrono::steady_clock::now();
-        FQueue.push_back({&owner, std::move(item)});
+        const bool claimed = item.Claim >= 0;
+        FQueue.push_back({&owner, std::move(item), claimed});
         owner.Pending.fetch_add(1, std::memory_order_relaxed);
         // The settling thread waits for the first item, then for a full group or its time.
         wake = FQueue.size() == 1 || FQueue.size() == kGroupSize;
@@ -112,7 +113,7 @@ void TqmSettler::Settle(std::stop_token stop) {
             lock.lock();
             for (const TqmQueued& queued : group->Items) {
                 queued.Owner->Pending.fetch_sub(1, std::memory_order_release);
-                FClaims -= queued.Item.Claim >= 0 ? 1 : 0;
+                FClaims -= queued.Claimed ? 1 : 0;
             }
             FChanged.notify_all();
             continue;
@@ -240,6 +241,14 @@ void TqmSettler::DisposeRun(const TqmFolderRun& run) {
                                    ? kHeld
                                    : DisposeSource(queued.Item.Source, queued.Item.Converted,
                                                    queued.Item.RenameTo, queued.Item.Claim >= 0);
+            // The claim is a deleted source's last descriptor, whose closing frees the file:
+            // the costliest step of all on ext4, done here, folder by folder at once, instead
+            // of one item after another while the group is told. Nothing of it is left to claim.
+            if (queued.Item.Kept.empty() && queued.Item.RenameTo.empty() &&
+                queued.Item.Claim >= 0) {
+                FileOps().Close(queued.Item.Claim);
+                queued.Item.Claim = -1;
+            }
         } catch (const std::exception& e) {
             queued.Item.Failed = e.what();
         }

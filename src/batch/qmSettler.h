@@ -32,7 +32,7 @@ struct TqmSettling {
     // Where a flush of the file system does not prove the text is on the disk: what it holds.
     std::optional<TqmTextDigest> Proof;
     // The source's claimed descriptor (TqmSourceFile::Claim), the settler's to close once the
-    // item is told; -1 when there is none.
+    // item is told, or once the source is deleted; -1 when there is none.
     TqmHandle Claim = -1;
     // Why the source stays, or what failed; the settler fills them in for a source that was
     // to go (both stay empty when it went).
@@ -75,6 +75,7 @@ private:
     struct TqmQueued {
         TqmSettlingOwner* Owner;
         TqmSettling Item;
+        bool Claimed = false; // counted in FClaims until it is told
     };
     // A flushed group whose sources are going: Going in folder order, Starts where each
     // folder's run begins in it (and Going.size() last).

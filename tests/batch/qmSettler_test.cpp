@@ -24,6 +24,7 @@ protected:
         std::string Source;
         std::string Kept;
         std::string Failed;
+        bool ClaimHeld = false; // its claim was still open when it was told
     };
 
     // A converted item whose source is to be deleted; `folder` ends with '/' or is empty.
@@ -48,8 +49,10 @@ protected:
     }
     std::function<void(const TqmSettling&)> Recorder() {
         return [this](const TqmSettling& settled) {
+            TqmFileStatus st;
+            const bool held = settled.Claim >= 0 && FileOps().Fstat(settled.Claim, st) == 0;
             const std::lock_guard guard(FLock);
-            FTold.push_back({settled.Source, settled.Kept, settled.Failed});
+            FTold.push_back({settled.Source, settled.Kept, settled.Failed, held});
             FChanged.notify_all();
         };
     }
@@ -95,6 +98,42 @@ TEST_F(SettlerTest, DrainTellsEveryItemInQueueOrderOnceItsSourceWent) {
         EXPECT_EQ(told[i].Failed, "") << told[i].Source;
         EXPECT_FALSE(fs::exists(told[i].Source)) << told[i].Source;
     }
+}
+
+// A kept source stays claimed against other runs until it is told; a deleted one leaves nothing
+// to claim, and no claim outlives the settler.
+TEST_F(SettlerTest, KeptSourcesAreClaimedUntilToldAndNoClaimIsLeftOpen) {
+    std::vector<TqmHandle> claims;
+    std::vector<bool> kept;
+    {
+        TqmSettler settler(FHold);
+        TqmSettlingOwner owner;
+        for (int i = 0; i < 40; ++i) {
+            TqmSettling item = Going("f" + std::to_string(i % 3) + "/", "s" + std::to_string(i));
+            item.Claim = FileOps().OpenRead(item.Source, TqmOpenFlags::NonBlock);
+            ASSERT_GE(item.Claim, 0);
+            ASSERT_EQ(LockNow(item.Claim), 0);
+            claims.push_back(item.Claim);
+            kept.push_back(i % 5 == 0);
+            if (kept.back())
+                FDir.Write("f" + std::to_string(i % 3) + "/s" + std::to_string(i),
+                           "{\\rtf1 changed}");
+            settler.Add(owner, std::move(item));
+        }
+        settler.Drain(owner);
+        const std::vector<TTold> told = Told();
+        ASSERT_EQ(told.size(), claims.size());
+        for (size_t i = 0; i < told.size(); ++i) {
+            EXPECT_EQ(told[i].Kept.empty(), !kept[i]) << told[i].Source << ": " << told[i].Kept;
+            EXPECT_EQ(fs::exists(told[i].Source), kept[i]) << told[i].Source;
+            if (kept[i]) {
+                EXPECT_TRUE(told[i].ClaimHeld) << told[i].Source;
+            }
+        }
+    }
+    TqmFileStatus st;
+    for (const TqmHandle claim : claims)
+        EXPECT_EQ(FileOps().Fstat(claim, st), -EBADF) << claim;
 }
 
 TEST_F(SettlerTest, HurriedItemIsSettledAndAnOwnerWithNothingQueuedIsIdle) {
