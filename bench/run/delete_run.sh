@@ -4,6 +4,8 @@
 # the disk): small RTF files in 200 folders, a fresh copy of the tree for every run, the three
 # interleaved, wall time and peak RSS.
 # usage: bench/run/delete_run.sh [BUILD_DIR] [FILES] [REPETITIONS] [THREADS]
+# Everything goes in a fresh folder under $TMPDIR (default /tmp), which picks the file system
+# judged: TMPDIR=/mnt/ext4 bash bench/run/delete_run.sh build/release
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-"$root/build/default"}
