@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace lc::test {
 
@@ -39,11 +40,24 @@ bool Kept(EqmSandbox kind, const std::string& name) {
     return !name.starts_with("LC_") && !name.starts_with("LANG") && name != "TERM";
 }
 
+// Wine's winebrowser escapes the spaces and backslashes of a link before the host sees it;
+// the program handed them over as they are (it escapes "%" itself, so no "%20" was its own).
+std::string AsHandedToWine(std::string link) {
+    for (const auto& [escaped, plain] : {std::pair{"%20", " "}, std::pair{"%5C", "\\"}})
+        for (size_t at; (at = link.find(escaped)) != std::string::npos;)
+            link.replace(at, 3, plain);
+    return link;
+}
+
 } // namespace
 
 TqmProgramSandbox::TqmProgramSandbox(EqmSandbox kind) : Kind(kind), Root(NewRoot(kind)) {
-    if (Kind == EqmSandbox::Window)
+    if (Kind == EqmSandbox::Window) {
         fs::copy_file(LC_EXE, Exe());
+        // The mark by which Windows' recorder (tests/support/win/xdg-open) knows a sandbox.
+        if (kOnWindows)
+            WriteFile(Root / "links.txt", "");
+    }
     WriteFile(Root / "bin" / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$LC_LINKS\"\n");
     fs::permissions(Root / "bin" / "xdg-open", fs::perms::owner_all);
 }
@@ -79,6 +93,11 @@ TqmLaunch TqmProgramSandbox::Launch(std::vector<std::string> args, const TqmRunW
     env.push_back("LC_LINKS=" + (Root / "links.txt").string());
     if (Kind == EqmSandbox::Window) {
         env.push_back("XDG_CONFIG_HOME=" + (Root / "config").string());
+        if (kOnWindows) {
+            // Where the side files go when the program's folder cannot be written.
+            std::erase_if(env, [](const std::string& var) { return Name(var) == "LOCALAPPDATA"; });
+            env.push_back("LOCALAPPDATA=" + (Root / "local").string());
+        }
     } else {
         env.emplace_back("LC_ALL=C.UTF-8");
         env.emplace_back("TERM=xterm");
@@ -96,6 +115,9 @@ TqmLaunch TqmProgramSandbox::Launch(std::vector<std::string> args, const TqmRunW
         launch.In = (Root / "stdin").string();
         WriteFile(launch.In, with.Input);
     }
+    // Wine starts the host's xdg-open in the program's folder, not with its variables.
+    if (kOnWindows && Kind == EqmSandbox::Window)
+        launch.Dir = Root.string();
     launch.Out = with.Out.empty() ? (Root / "stdout").string() : with.Out;
     launch.Err = (Root / "stderr").string();
     return launch;
@@ -128,15 +150,22 @@ std::vector<std::string> TqmProgramSandbox::OpenedLinks(size_t expected) const {
         links.clear();
         std::ifstream in(Root / "links.txt");
         for (std::string line; std::getline(in, line);)
-            links.push_back(line);
+            links.push_back(kOnWindows ? AsHandedToWine(line) : line);
         return expected > 0 && links.size() >= expected;
     };
-    WaitUntil(read, std::chrono::milliseconds(expected > 0 ? 3000 : 200));
+    // Under Wine each link first starts a program of Wine's own (winebrowser), which takes
+    // a good deal longer than a shell script.
+    const int wait = expected > 0 ? (kOnWindows ? 30000 : 3000) : (kOnWindows ? 1500 : 200);
+    WaitUntil(read, std::chrono::milliseconds(wait));
     return links;
 }
 
-std::string TqmProgramSandbox::SideFile(const std::string& suffix) const {
-    return ReadFile(Exe() + suffix);
+std::string TqmProgramSandbox::SidePath(const std::string& ext) const {
+    return fs::path(Exe()).replace_extension(ext).string();
+}
+
+std::string TqmProgramSandbox::SideFile(const std::string& ext) const {
+    return ReadFile(SidePath(ext));
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
@@ -149,6 +178,18 @@ std::string ReadFile(const fs::path& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string ConsoleText(const std::string& text) {
+    if (!kOnWindows)
+        return text;
+    std::string crlf;
+    for (const char c : text) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
 }
 
 std::vector<std::string> CrLfLines(const std::string& text) {

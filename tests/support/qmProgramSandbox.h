@@ -42,7 +42,9 @@ struct TqmRunWith {
 
 // A scratch folder (with prog/ for a window, in/ and out/ for a command) and a bin/ folder first on
 // PATH whose xdg-open records every link it is given in links.txt; "{root}" in an argument becomes
-// the folder.
+// the folder. On Windows a window starts in the folder, its %LOCALAPPDATA% is local/ there, and
+// the links that Wine hands to the host's xdg-open are recorded by tests/support/win/xdg-open,
+// which the Windows tests find first on the host's PATH.
 class TqmProgramSandbox {
 public:
     explicit TqmProgramSandbox(EqmSandbox kind);
@@ -60,8 +62,12 @@ public:
     // have passed); with 0, after a short grace time, as the program never waits for its
     // opener.
     std::vector<std::string> OpenedLinks(size_t expected) const;
-    // The raw bytes of a file beside the program (counters ".ext", recent list ".log").
-    std::string SideFile(const std::string& suffix) const;
+    // A side file beside the program: its name with `ext` (counters ".ext", recent list ".log")
+    // for its extension, as the program names them (lumetra-converter.ext beside
+    // lumetra-converter.exe).
+    std::string SidePath(const std::string& ext) const;
+    // The raw bytes of that file.
+    std::string SideFile(const std::string& ext) const;
     // The program the sandbox runs.
     std::string Exe() const;
     // "{root}" in `text` replaced by Root.
@@ -92,6 +98,9 @@ private:
 // Writes a file, creating its folders.
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& path);
+// `text` as a program's console streams carry it: with CR LF line ends on Windows, whose C
+// runtime writes them so.
+std::string ConsoleText(const std::string& text);
 // Lines of a CR LF text.
 std::vector<std::string> CrLfLines(const std::string& text);
 // ASCII text as raw UTF-16 LE bytes.

@@ -18,11 +18,13 @@ TqmTempFolder::~TqmTempFolder() {
 
 void RemoveTree(const fs::path& root) {
     std::error_code ec;
-    // Tests make read-only folders; give write access back so that everything can go.
+    // Tests make read-only folders and files; give write access back so that everything can go.
     for (auto it = fs::recursive_directory_iterator(root, ec);
          it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_directory(ec) && !it->is_symlink(ec))
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        if (!it->is_symlink(ec))
+            fs::permissions(it->path(),
+                            it->is_directory(ec) ? fs::perms::owner_all : fs::perms::owner_write,
+                            fs::perm_options::add, ec);
     fs::remove_all(root, ec);
 }
 

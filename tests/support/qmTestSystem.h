@@ -12,6 +12,20 @@
 
 namespace lc::test {
 
+// Whether the tests run on Windows, where the programs keep some promises in Windows' own way
+// (side files beside the program, console lines ending in CR LF).
+#ifdef _WIN32
+inline constexpr bool kOnWindows = true;
+#else
+inline constexpr bool kOnWindows = false;
+#endif
+
+// The first line of a test named Posix…: it needs what Windows lacks (named in `lacking`), so
+// there it is skipped, saying so.
+#define LC_POSIX_ONLY(lacking)                                                                     \
+    if (::lc::test::kOnWindows)                                                                    \
+    GTEST_SKIP() << "Windows has no " << (lacking)
+
 // A fresh folder below the system's temporary folder, removed with everything in it (read-only
 // folders too) when the object goes.
 class TqmTempFolder {
@@ -33,7 +47,8 @@ private:
 // A folder of its own below the system's temporary folder, named `prefix` and something unique;
 // throws when none can be made.
 std::filesystem::path MakeTempFolder(const std::string& prefix);
-// Removes a tree, giving its folders write access back first; quiet about what cannot go.
+// Removes a tree, giving its folders and files write access back first (Windows deletes no
+// read-only file); quiet about what cannot go.
 void RemoveTree(const std::filesystem::path& root);
 
 // This process's environment variables.
@@ -107,13 +122,15 @@ std::int64_t ProcessId();
 
 // What to start: Args[0] is a path, or a name looked for on PATH; Env the whole environment
 // ("NAME=value") or, left out, this process's; In/Out/Err the files for the standard streams
-// (created or emptied for the output), this process's own ones when empty.
+// (created or emptied for the output), this process's own ones when empty; Dir the folder it
+// starts in, this process's own when empty.
 struct TqmLaunch {
     std::vector<std::string> Args{};
     std::optional<std::vector<std::string>> Env{};
     std::string In{};
     std::string Out{};
     std::string Err{};
+    std::string Dir{};
 };
 
 // A process started from a launch; ended at once and waited for when the object goes while it

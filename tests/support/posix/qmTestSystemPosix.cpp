@@ -194,6 +194,9 @@ TqmProcess::TqmProcess(const TqmLaunch& launch) {
     if (!launch.Err.empty())
         posix_spawn_file_actions_addopen(&actions, 2, launch.Err.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // After the streams, which are named from this process's folder.
+    if (!launch.Dir.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, launch.Dir.c_str());
     pid_t pid = 0;
     // A bare name is looked for on PATH, as a shell would; a path is taken as it is.
     const int rc =

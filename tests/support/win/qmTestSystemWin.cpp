@@ -257,7 +257,8 @@ TqmProcess::TqmProcess(const TqmLaunch& launch) {
     // No application name: CreateProcessW then looks for a bare name on the search path.
     const BOOL started =
         ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                         launch.Env ? block.data() : nullptr, nullptr, &start, &info);
+                         launch.Env ? block.data() : nullptr,
+                         launch.Dir.empty() ? nullptr : Wide(launch.Dir).c_str(), &start, &info);
     const DWORD error = ::GetLastError();
     for (const auto& [path, h] :
          {std::pair{&launch.In, start.hStdInput}, std::pair{&launch.Out, start.hStdOutput},
