@@ -41,10 +41,10 @@ Section "Uninstall"
   SetShellVarContext current
 !include "${REMOVALS}"
   ; The side files the programs keep beside themselves: recent list, counters, default project.
-  Delete "$INSTDIR\lumetra-converter.exe.log"
+  Delete "$INSTDIR\lumetra-converter.log"
   Delete "$INSTDIR\lumetra-converter.ext"
   Delete "$INSTDIR\lumetra-converter.batch-korvane"
-  Delete "$INSTDIR\lumetra-convert.exe.log"
+  Delete "$INSTDIR\lumetra-convert.log"
   Delete "$INSTDIR\lumetra-convert.ext"
   Delete "$INSTDIR\lumetra-convert.batch-korvane"
   Delete "$INSTDIR\Uninstall.exe"

@@ -167,13 +167,17 @@ std::string TqmProject::TargetDir() const {
         return dir;
     if (PathDelimiter == kPathDelimiter && !DirectoryExists(dir))
         ForceDirectories(dir);
-    if (dir.back() != PathDelimiter)
+    // Windows also ends a folder with '/', which a target typed there may well end with.
+    const bool ended = dir.back() == PathDelimiter ||
+                       (PathDelimiter == kPathDelimiter && ExtractFileName(dir).empty());
+    if (!ended)
         dir += PathDelimiter;
     return dir;
 }
 
 std::string TqmProject::RecentFileName() const {
-    return BesideProgram(ExePath + ".log", TqmSideKind::State);
+    // Named as the counters are: lumetra-converter.log beside lumetra-converter.exe.
+    return BesideProgram(ChangeFileExt(ExePath, ".log"), TqmSideKind::State);
 }
 
 void TqmProject::LoadRecent() {
