@@ -18,10 +18,14 @@ protected:
     fs::path In() const { return Box.Root / "in"; }
     fs::path Out() const { return Box.Root / "out"; }
     fs::path LogPath() const { return Box.Root / "run.log"; }
+    // The source mask and target folder as a user of the system writes them: the log names
+    // each file as the program found it there.
+    std::string Mask() const { return (In() / "*.rtf").string(); }
+    std::string Target() const { return (Out() / "").string(); }
     // Inline options for a console run over In()/*.rtf into Out()/ plus `extra` lines.
     std::string Options(const std::string& extra = "") const {
-        return "-P:Source=" + In().string() + "/*.rtf;Target=" + Out().string() +
-               "/;PureConsole=True;LogFile=" + LogPath().string() + (extra.empty() ? "" : ";") +
+        return "-P:Source=" + Mask() + ";Target=" + Target() +
+               ";PureConsole=True;LogFile=" + LogPath().string() + (extra.empty() ? "" : ";") +
                extra;
     }
     std::vector<std::string> LogLines() const { return CrLfLines(ReadFile(LogPath())); }
@@ -67,23 +71,26 @@ TEST_F(ConsoleRunTest, ConvertsLogsCountsAndReportsTheFailure) {
 }
 
 // A name holding a line break cannot forge log lines, and a source kept against DeleteSource
-// gets a line of its own after its Success line.
+// gets a line of its own after its Success line. Windows' file names hold no line break, so
+// there only the kept source is looked at.
 TEST_F(ConsoleRunTest, LogHasOneLinePerItemAndSaysWhichSourceWasKept) {
     const fs::path odd = In() / "a\r\nSuccess => forged.rtf";
-    WriteFile(odd, kDoc);
+    if (!kOnWindows)
+        WriteFile(odd, kDoc);
     WriteFile(In() / "b.rtf", "{\\rtf1 first}{\\rtf1 second}");
     const TqmRunResult r = Box.Run({Options("DeleteSource=True")});
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     std::vector<std::string> lines = LogLines();
     std::sort(lines.begin(), lines.end());
-    const std::string oddLogged = In().string() + "/a\\x0D\\x0ASuccess => forged.rtf";
-    const std::string oddText = Out().string() + "/a\\x0D\\x0ASuccess => forged.txt";
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "Kept => " + (In() / "b.rtf").string() +
-                            " => content after the end of the document was not converted");
-    EXPECT_EQ(lines[1], "Success => " + oddLogged + " => " + oddText);
-    EXPECT_EQ(lines[2],
-              "Success => " + (In() / "b.rtf").string() + " => " + (Out() / "b.txt").string());
+    std::vector<std::string> expected{
+        "Kept => " + (In() / "b.rtf").string() +
+            " => content after the end of the document was not converted",
+        "Success => " + (In() / "b.rtf").string() + " => " + (Out() / "b.txt").string()};
+    if (!kOnWindows)
+        expected.insert(expected.begin() + 1,
+                        "Success => " + (In() / "a\\x0D\\x0ASuccess => forged.rtf").string() +
+                            " => " + (Out() / "a\\x0D\\x0ASuccess => forged.txt").string());
+    EXPECT_EQ(lines, expected);
     EXPECT_FALSE(fs::exists(odd));
     EXPECT_TRUE(fs::exists(In() / "b.rtf"));
     const auto links = Box.OpenedLinks(1);
@@ -163,8 +170,8 @@ TEST_F(ConsoleRunTest, UnwritableLogEndsTheRunBeforeAnythingIsConverted) {
     fs::create_directories(LogPath()); // a folder cannot be written as the log file
     for (const fs::path& log : {LogPath(), Box.Root / "missing" / "run.log"}) {
         const TqmRunResult r =
-            Box.Run({"-P:Source=" + In().string() + "/*.rtf;Target=" + Out().string() +
-                     "/;PureConsole=True;DeleteSource=True;LogFile=" + log.string()});
+            Box.Run({"-P:Source=" + Mask() + ";Target=" + Target() +
+                     ";PureConsole=True;DeleteSource=True;LogFile=" + log.string()});
         EXPECT_EQ(r.ExitCode, 1);
         EXPECT_NE(r.Err.find(log.string()), std::string::npos) << r.Err;
         EXPECT_EQ(r.Out, "");
@@ -180,9 +187,8 @@ TEST_F(ConsoleRunTest, LogThatIsADocumentOrFailsKeepsEverySource) {
     WriteFile(In() / "a.rtf", kDoc);
     for (const std::string& log :
          {(In() / "a.rtf").string(), (In() / "new.rtf").string(), std::string("/dev/full")}) {
-        const TqmRunResult r =
-            Box.Run({"-P:Source=" + In().string() + "/*.rtf;Target=" + Out().string() +
-                     "/;PureConsole=True;DeleteSource=True;LogFile=" + log});
+        const TqmRunResult r = Box.Run({"-P:Source=" + Mask() + ";Target=" + Target() +
+                                        ";PureConsole=True;DeleteSource=True;LogFile=" + log});
         EXPECT_EQ(r.ExitCode, 1) << log;
         EXPECT_NE(r.Err.find(log == "/dev/full" ? "No space left" : "The log file"),
                   std::string::npos)
@@ -203,8 +209,8 @@ TEST_F(ConsoleRunTest, InvalidRegExtEndsTheRunBeforeAnythingIsConverted) {
 
 TEST_F(ConsoleRunTest, WithoutLogFileOnlyTextsAndCountersRemain) {
     WriteFile(In() / "a.rtf", kDoc);
-    const TqmRunResult r = Box.Run(
-        {"-P:Source=" + In().string() + "/*.rtf;Target=" + Out().string() + ";PureConsole=1"});
+    const TqmRunResult r =
+        Box.Run({"-P:Source=" + Mask() + ";Target=" + Out().string() + ";PureConsole=1"});
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(ReadFile(Out() / "a.txt"), "Hello\r\nWorld");
     EXPECT_FALSE(fs::exists(LogPath()));
@@ -224,8 +230,7 @@ TEST_F(ConsoleRunTest, FolderSourceConvertsItsRtfFiles) {
 TEST_F(ConsoleRunTest, EmptyTargetPutsEachTextBesideItsSource) {
     WriteFile(In() / "a.rtf", kDoc);
     WriteFile(In() / "deep" / "b.rtf", kDoc);
-    const TqmRunResult r =
-        Box.Run({"-P:Source=" + In().string() + "/*.rtf;Subdir=True;PureConsole=True"});
+    const TqmRunResult r = Box.Run({"-P:Source=" + Mask() + ";Subdir=True;PureConsole=True"});
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(ReadFile(In() / "a.txt"), "Hello\r\nWorld");
     EXPECT_EQ(ReadFile(In() / "deep" / "b.txt"), "Hello\r\nWorld");
@@ -242,8 +247,8 @@ TEST_F(ConsoleRunTest, ConvertsTheSharedCorpus) {
         documents += e.is_regular_file() && ext == ".rtf";
     }
     const TqmRunResult r =
-        Box.Run({"-P:Source=" + corpus.string() + "/*.rtf;Subdir=True;Target=" + Out().string() +
-                 "/;PureConsole=True;ThreadsCount=2;LogFile=" + LogPath().string()});
+        Box.Run({"-P:Source=" + (corpus / "*.rtf").string() + ";Subdir=True;Target=" + Target() +
+                 ";PureConsole=True;ThreadsCount=2;LogFile=" + LogPath().string()});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     const auto lines = LogLines();
     EXPECT_EQ(lines.size(), documents);
@@ -251,7 +256,8 @@ TEST_F(ConsoleRunTest, ConvertsTheSharedCorpus) {
         EXPECT_EQ(line.rfind("Success => ", 0), 0u) << line;
 }
 
-TEST_F(ConsoleRunTest, MapsNoGuiLibrary) {
+TEST_F(ConsoleRunTest, PosixMapsNoGuiLibrary) {
+    LC_POSIX_ONLY("LD_DEBUG (the Windows programs' imports are checked by windows_programs)");
     WriteFile(In() / "a.rtf", kDoc);
     // The dynamic loader names every library it maps; the window's Qt must not be among them.
     const TqmRunResult r = Box.Run({Options()}, {.Env = {"LD_DEBUG=files"}});

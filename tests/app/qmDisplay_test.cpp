@@ -1,5 +1,6 @@
 // The display check made before a window run starts the window toolkit.
 #include "app/qmDisplay.h"
+#include "support/qmTestSystem.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -7,6 +8,10 @@
 using namespace lc;
 
 namespace {
+
+// Where no toolkit platform is named: the desktop on Windows, which every session has; on Linux
+// only a display that the environment names.
+constexpr bool kDefaultOpens = test::kOnWindows;
 
 struct DisplayCase {
     const char* name;
@@ -30,7 +35,8 @@ TEST_P(DisplayTest, PredictsWhetherTheToolkitFindsADisplay) {
 INSTANTIATE_TEST_SUITE_P(
     Environments, DisplayTest,
     ::testing::Values(
-        DisplayCase{"Nothing", {}, false}, DisplayCase{"EmptyDisplay", {{"DISPLAY", ""}}, false},
+        DisplayCase{"Nothing", {}, kDefaultOpens},
+        DisplayCase{"EmptyDisplay", {{"DISPLAY", ""}}, kDefaultOpens},
         DisplayCase{"X", {{"DISPLAY", ":0"}}, true},
         DisplayCase{"Wayland", {{"WAYLAND_DISPLAY", "wayland-0"}}, true},
         DisplayCase{"Offscreen", {{"QT_QPA_PLATFORM", "offscreen"}}, true},

@@ -47,8 +47,8 @@ TEST(KilledRunTest, EverySourceStaysOrHasItsWholeTextAndItsLogLine) {
             WriteFile(in / (Name(i) + ".rtf"), "{\\rtf1 text of " + Name(i) + "}");
 
         TqmProcess run = box.Start(
-            {"-P:Source=" + in.string() + "/*.rtf;Target=" + out.string() +
-             "/;PureConsole=True;DeleteSource=True;ThreadsCount=2;LogFile=" + log.string()});
+            {"-P:Source=" + (in / "*.rtf").string() + ";Target=" + (out / "").string() +
+             ";PureConsole=True;DeleteSource=True;ThreadsCount=2;LogFile=" + log.string()});
         KillAfter(run, log, killAt);
         box.Finish(run);
 

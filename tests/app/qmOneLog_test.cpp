@@ -26,8 +26,8 @@ TEST(OneLogTest, ConsoleRunAndLumetraConvertWriteTheSameLog) {
     TqmProgramSandbox box{EqmSandbox::Window};
     const fs::path project = box.Root / "run.batch-korvane";
     const fs::path log = box.Root / "run.log";
-    WriteFile(project, "Source=" + (box.Root / "in").string() + "/*.rtf\r\nTarget=" +
-                           (box.Root / "out").string() + "/\r\nPureConsole=True\r\n" +
+    WriteFile(project, "Source=" + (box.Root / "in" / "*.rtf").string() + "\r\nTarget=" +
+                           (box.Root / "out" / "").string() + "\r\nPureConsole=True\r\n" +
                            "DeleteSource=True\r\nThreadsCount=1\r\nRegExt=^(?!.*skip)\r\n" +
                            "LogFile=" + log.string() + "\r\n");
 
@@ -45,9 +45,10 @@ TEST(OneLogTest, ConsoleRunAndLumetraConvertWriteTheSameLog) {
 
     const std::vector<std::string> lines = CrLfLines(consoleLog);
     ASSERT_EQ(lines.size(), 4u) << consoleLog;
-    const std::string in = (box.Root / "in").string(), out = (box.Root / "out").string();
-    EXPECT_EQ(lines[0], "Success => " + in + "/a.rtf => " + out + "/a.txt");
-    EXPECT_EQ(lines[1], "Success => " + in + "/b.rtf => " + out + "/b.txt");
-    EXPECT_EQ(lines[2].rfind("Kept => " + in + "/b.rtf => ", 0), 0u) << lines[2];
-    EXPECT_EQ(lines[3].rfind("Failure => " + in + "/c.rtf => ", 0), 0u) << lines[3];
+    const auto in = [&](const char* name) { return (box.Root / "in" / name).string(); };
+    const auto out = [&](const char* name) { return (box.Root / "out" / name).string(); };
+    EXPECT_EQ(lines[0], "Success => " + in("a.rtf") + " => " + out("a.txt"));
+    EXPECT_EQ(lines[1], "Success => " + in("b.rtf") + " => " + out("b.txt"));
+    EXPECT_EQ(lines[2].rfind("Kept => " + in("b.rtf") + " => ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3].rfind("Failure => " + in("c.rtf") + " => ", 0), 0u) << lines[3];
 }

@@ -30,7 +30,7 @@ TEST(StartupTest, InstallAndUninstallOpenTheirPageAndEnd) {
         << links[1];
     // Ending early still writes the counters and the recent list.
     EXPECT_EQ(box.SideFile(".ext"), Utf16Le("R=2\r\n"));
-    EXPECT_TRUE(fs::exists(box.Exe() + ".log"));
+    EXPECT_TRUE(fs::exists(box.SidePath(".log")));
 }
 
 TEST(StartupTest, HelpAndVersionPrintAndEnd) {
@@ -40,21 +40,23 @@ TEST(StartupTest, HelpAndVersionPrintAndEnd) {
     EXPECT_NE(help.Out.find("ThreadsCount=1"), std::string::npos);
     const TqmRunResult version = box.Run({"--version"});
     EXPECT_EQ(version.ExitCode, 0);
-    EXPECT_EQ(version.Out, std::string("lumetra-converter (") + lc::kLcProductName + ") " +
-                               lc::kLcVersion +
-                               "\n"
-                               "Copyright (C) 2020-2026 The Lumetra Converter authors\n"
-                               "License MIT: <https://opensource.org/licenses/MIT>.\n");
+    EXPECT_EQ(version.Out, ConsoleText(std::string("lumetra-converter (") + lc::kLcProductName +
+                                       ") " + lc::kLcVersion +
+                                       "\n"
+                                       "Copyright (C) 2020-2026 The Lumetra Converter authors\n"
+                                       "License MIT: <https://opensource.org/licenses/MIT>.\n"));
 }
 
 TEST(StartupTest, UnknownLongOptionEndsWithTwoAndAHint) {
     TqmProgramSandbox box{EqmSandbox::Window};
     const TqmRunResult r = box.Run({"--verbose"});
     EXPECT_EQ(r.ExitCode, 2);
-    EXPECT_EQ(r.Err, "lumetra-converter: unknown option '--verbose'\n"
-                     "Try 'lumetra-converter --help' for more information.\n");
+    // The program goes by the name it was started with (lumetra-converter.exe on Windows).
+    const std::string name = fs::path(box.Exe()).filename().string();
+    EXPECT_EQ(r.Err, ConsoleText(name + ": unknown option '--verbose'\nTry '" + name +
+                                 " --help' for more information.\n"));
     // Nothing was started: no counters, no recent list.
-    EXPECT_FALSE(fs::exists(box.Exe() + ".ext"));
+    EXPECT_FALSE(fs::exists(box.SidePath(".ext")));
 }
 
 TEST(StartupTest, WebSourceNeverTakesTheConsoleRun) {
@@ -89,7 +91,9 @@ TEST_P(WindowChoiceTest, WithoutDisplayEndsWithTheReason) {
         argument.replace(at, 1, box.Root.string());
     const TqmRunResult r = box.Run({argument}, {.Env = kNoDisplay});
     EXPECT_EQ(r.ExitCode, 1) << r.Err;
-    EXPECT_NE(r.Err.find("no display"), std::string::npos) << r.Err;
+    // Windows always has a desktop to draw on; there the build has no window to open.
+    EXPECT_NE(r.Err.find(kOnWindows ? "this build has no window" : "no display"), std::string::npos)
+        << r.Err;
     EXPECT_NE(r.Err.find("PureConsole=True"), std::string::npos) << r.Err;
     EXPECT_FALSE(fs::exists(box.Root / "out"));
 }
@@ -114,22 +118,31 @@ TEST(StartupTest, LocalPathHoldingHttpIsAConsoleRun) {
     EXPECT_EQ(ReadFile(box.Root / "out" / "a.txt"), "a");
 }
 
+// Linux keeps an installed program's side files in the user's XDG folders; Windows keeps them
+// beside the program, installed or not (its installer puts it in a folder of the user's own).
 TEST(StartupTest, InstalledProgramKeepsItsSideFilesInTheUserFolders) {
     TqmProgramSandbox box{EqmSandbox::Window};
     // Laid out as installed: the desktop entry in the data folder beside the program's folder.
     WriteFile(box.Root / "share" / "applications" / "lumetra-converter.desktop",
               "[Desktop Entry]\n");
     WriteFile(box.Root / "in" / "a.rtf", "{\\rtf1\\ansi Hello}");
-    const fs::path config = box.Root / "config" / "lumetra-converter";
+    const fs::path beside = box.Root / "prog";
+    const fs::path config = kOnWindows ? beside : box.Root / "config" / "lumetra-converter";
+    const fs::path state = kOnWindows ? beside : box.Root / "state" / "lumetra-converter";
     WriteFile(config / "lumetra-converter.batch-korvane",
-              "Source=" + (box.Root / "in").string() + "/*.rtf\r\nPureConsole=True\r\n");
-    const fs::path state = box.Root / "state";
+              "Source=" + (box.Root / "in" / "*.rtf").string() + "\r\nPureConsole=True\r\n");
 
-    const TqmRunResult r = box.Run({}, {.Env = {"XDG_STATE_HOME=" + state.string()}});
+    const TqmRunResult r =
+        box.Run({}, {.Env = {"XDG_STATE_HOME=" + (box.Root / "state").string()}});
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(ReadFile(box.Root / "in" / "a.txt"), "Hello");
-    EXPECT_TRUE(fs::exists(state / "lumetra-converter" / "lumetra-converter.ext"));
-    EXPECT_TRUE(fs::exists(state / "lumetra-converter" / "lumetra-converter.log"));
-    EXPECT_FALSE(fs::exists(box.Exe() + ".ext"));
-    EXPECT_FALSE(fs::exists(box.Exe() + ".log"));
+    EXPECT_TRUE(fs::exists(state / "lumetra-converter.ext"));
+    EXPECT_TRUE(fs::exists(state / "lumetra-converter.log"));
+    if (kOnWindows) {
+        // Nothing went to the per-user folder, which is only for a folder that cannot be written.
+        EXPECT_FALSE(fs::exists(box.Root / "local"));
+    } else {
+        EXPECT_FALSE(fs::exists(box.SidePath(".ext")));
+        EXPECT_FALSE(fs::exists(box.SidePath(".log")));
+    }
 }

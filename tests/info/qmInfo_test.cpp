@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 using namespace lc;
 namespace fs = std::filesystem;
@@ -22,7 +21,7 @@ protected:
         Dir = fs::temp_directory_path() /
               ("lc-info-" + std::to_string(test::ProcessId()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Dir);
+        test::RemoveTree(Dir);
         fs::create_directories(Dir / "prog");
         Exe = (Dir / "prog" / "lumetra-converter").string();
         Proj = std::make_unique<TqmProject>(Exe);
@@ -36,7 +35,7 @@ protected:
         SetShellOpenHook(nullptr);
         Project = nullptr;
         Proj.reset();
-        fs::remove_all(Dir);
+        test::RemoveTree(Dir);
     }
     TqmInfoSettings Settings() const { return {"http://www.example.com", "help@example.com"}; }
     std::string Store() const { return (Dir / "prog" / "lumetra-converter.ext").string(); }
@@ -80,19 +79,16 @@ TEST_F(InfoTest, CountsStartsInRawUtf16Store) {
 // A console run counts its start, the run and its figures, and writes the store only at its
 // end: each write is a temporary file and a rename, so the store's file shows how many there were.
 TEST_F(InfoTest, RunWritesTheStoreOnceAtItsEnd) {
-    ino_t written = 0;
+    std::optional<TqmFileId> written;
     {
         TqmInfo info(Exe, Settings());
         info.SetCounter("C", 0, 1);
         EXPECT_FALSE(fs::exists(Store()));
         info.ReportRun(3, 3, 0, {});
-        struct stat st {};
-        ASSERT_EQ(::stat(Store().c_str(), &st), 0);
-        written = st.st_ino;
+        written = FileIdentity(Store());
+        ASSERT_TRUE(written);
     }
-    struct stat st {};
-    ASSERT_EQ(::stat(Store().c_str(), &st), 0);
-    EXPECT_EQ(st.st_ino, written);
+    EXPECT_EQ(FileIdentity(Store()), written);
     EXPECT_EQ(ReadFileBytes(Store()), Utf16Le("R=1\r\nC=1\r\nA=3\r\nS=3\r\nF=0\r\n"));
 }
 
@@ -118,6 +114,7 @@ TEST_F(InfoTest, AddCounterRules) {
 // Runs that end at the same moment each count: the store is read again and written under a
 // lock, never written from what one run read at its start.
 TEST_F(InfoTest, PosixRunsEndingAtOnceLoseNoCount) {
+    LC_POSIX_ONLY("copy of a process to run the store in");
     constexpr int kRuns = 50;
     std::vector<test::TqmProcess> children;
     for (int process = 0; process < 2; ++process) {
@@ -154,26 +151,31 @@ TEST_F(InfoTest, StoreIsNeverReadOrWrittenThroughALink) {
     const std::string secret = Utf16Le("R=41\r\nSecret=1\r\n");
     WriteFileBytes(victim.string(), secret);
     fs::permissions(victim, fs::perms::owner_read);
-    fs::create_symlink(victim, Store());
+    const fs::perms mode = fs::status(victim).permissions();
+    if (const auto why = test::MakeLink(victim, Store()))
+        GTEST_SKIP() << "no link can be made here: " << *why;
     { TqmInfo info(Exe, Settings()); }
     EXPECT_FALSE(fs::is_symlink(Store()));
     EXPECT_EQ(ReadFileBytes(Store()), Utf16Le("R=1\r\n"));
     EXPECT_EQ(ReadFileBytes(victim.string()), secret);
-    EXPECT_EQ(fs::status(victim).permissions(), fs::perms::owner_read);
+    EXPECT_EQ(fs::status(victim).permissions(), mode);
 }
 
 TEST_F(InfoTest, ReadOnlyStoreStaysAsItIs) {
     { std::ofstream(Store(), std::ios::binary) << Utf16Le("R=5\r\n"); }
     fs::permissions(Store(), fs::perms::owner_read);
+    // Windows tells a read-only file as readable by all: what counts is that nothing changed.
+    const fs::perms mode = fs::status(Store()).permissions();
     { TqmInfo info(Exe, Settings()); }
     std::ifstream in(Store(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), Utf16Le("R=5\r\n"));
-    EXPECT_EQ(fs::status(Store()).permissions(), fs::perms::owner_read);
+    EXPECT_EQ(fs::status(Store()).permissions(), mode);
 }
 
 struct TStoreCase {
     const char* Name;
-    void (*Make)(const fs::path& dir, const std::string& store);
+    // Why the case cannot be made on this system, if it cannot.
+    std::optional<std::string> (*Make)(const fs::path& dir, const std::string& store);
     bool Written; // the store holds R=1 afterwards (a pipe stays a pipe, unwritten)
 };
 
@@ -181,7 +183,8 @@ class StorePlaceTest : public InfoTest, public ::testing::WithParamInterface<TSt
 
 // Counters start afresh from nothing but a regular, small store in a folder of the user's own.
 TEST_P(StorePlaceTest, UsesOnlyAFolderOfItsOwnAndASmallRegularStore) {
-    GetParam().Make(Dir, Store());
+    if (const auto why = GetParam().Make(Dir, Store()))
+        GTEST_SKIP() << *why;
     { TqmInfo info(Exe, Settings()); }
     // A pipe is neither read nor replaced by a file (and reading it here would wait forever).
     if (fs::is_fifo(Store())) {
@@ -195,29 +198,32 @@ TEST_P(StorePlaceTest, UsesOnlyAFolderOfItsOwnAndASmallRegularStore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StorePlaceTest,
-    ::testing::Values(TStoreCase{"FolderOthersMayWrite",
-                                 [](const fs::path& dir, const std::string&) {
-                                     fs::permissions(dir / "prog", fs::perms::others_write,
-                                                     fs::perm_options::add);
-                                 },
-                                 false},
-                      TStoreCase{"FolderIsALink",
-                                 [](const fs::path& dir, const std::string&) {
-                                     fs::rename(dir / "prog", dir / "real");
-                                     fs::create_directory_symlink(dir / "real", dir / "prog");
-                                 },
-                                 false},
-                      TStoreCase{"HugeStoreIsIgnored",
-                                 [](const fs::path&, const std::string& store) {
-                                     std::ofstream(store, std::ios::binary)
-                                         << Utf16Le("R=7\r\n") << std::string(100 * 1024, 'x');
-                                 },
-                                 true},
-                      TStoreCase{"PosixPipeIsIgnored",
-                                 [](const fs::path&, const std::string& store) {
-                                     ASSERT_EQ(test::MakeFifo(store), std::nullopt);
-                                 },
-                                 false}),
+    ::testing::Values(
+        TStoreCase{"PosixFolderOthersMayWrite",
+                   [](const fs::path& dir, const std::string&) -> std::optional<std::string> {
+                       if (test::kOnWindows)
+                           return "Windows has no permission bit for others";
+                       fs::permissions(dir / "prog", fs::perms::others_write,
+                                       fs::perm_options::add);
+                       return std::nullopt;
+                   },
+                   false},
+        TStoreCase{"FolderIsALink",
+                   [](const fs::path& dir, const std::string&) {
+                       fs::rename(dir / "prog", dir / "real");
+                       return test::MakeLink(dir / "real", dir / "prog");
+                   },
+                   false},
+        TStoreCase{"HugeStoreIsIgnored",
+                   [](const fs::path&, const std::string& store) -> std::optional<std::string> {
+                       std::ofstream(store, std::ios::binary)
+                           << Utf16Le("R=7\r\n") << std::string(100 * 1024, 'x');
+                       return std::nullopt;
+                   },
+                   true},
+        TStoreCase{"PosixPipeIsIgnored",
+                   [](const fs::path&, const std::string& store) { return test::MakeFifo(store); },
+                   false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct LinkCase {
@@ -275,7 +281,9 @@ TEST_F(InfoTest, HelpFindsTheInstalledManual) {
             .string();
     fs::create_directories(Dir / "share" / "doc" / "lumetra-converter");
     WriteFileBytes(installed, "%PDF-");
-    EXPECT_EQ(info.BuildWebLink("h", "", ""), installed);
+    // Windows takes either slash; the path has to name the manual, whichever it uses.
+    EXPECT_EQ(fs::path(info.BuildWebLink("h", "", "")).lexically_normal(),
+              fs::path(installed).lexically_normal());
     // Beside the program (a build folder) wins.
     WriteFileBytes(Exe + ".pdf", "%PDF-");
     EXPECT_EQ(info.BuildWebLink("h", "", ""), Exe + ".pdf");
