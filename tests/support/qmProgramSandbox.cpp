@@ -120,6 +120,7 @@ TqmLaunch TqmProgramSandbox::Launch(std::vector<std::string> args, const TqmRunW
         launch.Dir = Root.string();
     launch.Out = with.Out.empty() ? (Root / "stdout").string() : with.Out;
     launch.Err = (Root / "stderr").string();
+    launch.OwnConsole = with.OwnConsole;
     return launch;
 }
 

@@ -38,6 +38,8 @@ struct TqmRunWith {
     std::string Out{};
     // Another program run in the same surroundings (lumetra-convert beside the window).
     std::string Program{};
+    // A console of its own on Windows, for console keys (TqmProcess::Press).
+    bool OwnConsole = false;
 };
 
 // A scratch folder (with prog/ for a window, in/ and out/ for a command) and a bin/ folder first on

@@ -3,6 +3,7 @@
 // themselves, so that they build for Windows as they do here.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -123,7 +124,8 @@ std::int64_t ProcessId();
 // What to start: Args[0] is a path, or a name looked for on PATH; Env the whole environment
 // ("NAME=value") or, left out, this process's; In/Out/Err the files for the standard streams
 // (created or emptied for the output), this process's own ones when empty; Dir the folder it
-// starts in, this process's own when empty.
+// starts in, this process's own when empty; OwnConsole, on Windows, a fresh console that it shares
+// with this process alone, so that Press can send it console keys there.
 struct TqmLaunch {
     std::vector<std::string> Args{};
     std::optional<std::vector<std::string>> Env{};
@@ -131,7 +133,11 @@ struct TqmLaunch {
     std::string Out{};
     std::string Err{};
     std::string Dir{};
+    bool OwnConsole = false;
 };
+
+// What a user presses in a program's console to end it.
+enum class EqmConsoleKey { CtrlC, CtrlBreak };
 
 // A process started from a launch; ended at once and waited for when the object goes while it
 // still runs.
@@ -147,6 +153,12 @@ public:
 
     // Waits for the end: the exit code, or 128 + the signal that ended it.
     int Wait();
+    // Waits at most `limit` for the end; whether it came (Wait then tells the code at once).
+    bool Ended(std::chrono::milliseconds limit);
+    // Sends it what `key` sends from its console: SIGINT for Ctrl+C here; on Windows the
+    // console event, in the console it was started with (TqmLaunch::OwnConsole). The reason
+    // when that cannot be sent (POSIX has no Ctrl+Break; Wine sends no Ctrl+Break event).
+    std::optional<std::string> Press(EqmConsoleKey key);
     // Ends it at once (SIGKILL, TerminateProcess), as a crash or a power cut would.
     void Kill();
     // A copy of this process that runs `body` and exits with what it returns, its standard
@@ -169,6 +181,7 @@ private:
 
     std::int64_t FId = -1;
     std::intptr_t FHandle = 0; // the process handle on Windows
+    bool FOwnConsole = false;  // on a console of its own (Windows)
     std::optional<int> FExit;
 };
 

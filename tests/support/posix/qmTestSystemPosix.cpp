@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -268,6 +269,31 @@ int TqmProcess::Wait() {
 void TqmProcess::KillSelf() {
     ::raise(SIGKILL);
     ::_exit(kKilled); // never reached: SIGKILL cannot be caught
+}
+
+bool TqmProcess::Ended(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!FExit) {
+        int status = 0;
+        const pid_t got = ::waitpid(static_cast<pid_t>(FId), &status, WNOHANG);
+        if (got < 0 && errno != EINTR)
+            FExit = -1;
+        else if (got > 0)
+            FExit = ExitCode(status);
+        else if (std::chrono::steady_clock::now() > end)
+            return false;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+std::optional<std::string> TqmProcess::Press(EqmConsoleKey key) {
+    if (key == EqmConsoleKey::CtrlBreak)
+        return "POSIX has no Ctrl+Break";
+    if (FId <= 0 || FExit || ::kill(static_cast<pid_t>(FId), SIGINT) != 0)
+        return std::string("SIGINT was not sent: ") + std::strerror(errno);
+    return std::nullopt;
 }
 
 void TqmProcess::Kill() {

@@ -82,6 +82,11 @@ HANDLE StreamHandle(const std::string& path, bool write, DWORD own) {
     return h;
 }
 
+// This process's answer to the console events it sends to a program: it goes on.
+BOOL WINAPI KeepRunning(DWORD) {
+    return TRUE;
+}
+
 } // namespace
 
 fs::path MakeTempFolder(const std::string& prefix) {
@@ -247,6 +252,15 @@ TqmProcess::TqmProcess(const TqmLaunch& launch) {
             block += Wide(var) + L'\0';
         block += L'\0';
     }
+    if (launch.OwnConsole) {
+        // A console event goes to every process on the console: a fresh one holds only this
+        // process, which lets the events pass, and the program.
+        static const BOOL handled = ::SetConsoleCtrlHandler(KeepRunning, TRUE);
+        (void)handled;
+        ::FreeConsole();
+        if (!::AllocConsole())
+            throw std::runtime_error("no console of its own: " + Reason(::GetLastError()));
+    }
     STARTUPINFOW start{};
     start.cb = sizeof start;
     start.dwFlags = STARTF_USESTDHANDLES;
@@ -270,6 +284,7 @@ TqmProcess::TqmProcess(const TqmLaunch& launch) {
     ::CloseHandle(info.hThread);
     FId = info.dwProcessId;
     FHandle = reinterpret_cast<std::intptr_t>(info.hProcess);
+    FOwnConsole = launch.OwnConsole;
 }
 
 std::optional<TqmProcess> TqmProcess::Fork(const std::function<int()>&, const std::string&) {
@@ -288,13 +303,14 @@ TqmProcess::~TqmProcess() {
 
 TqmProcess::TqmProcess(TqmProcess&& other) noexcept
     : FId(std::exchange(other.FId, -1)), FHandle(std::exchange(other.FHandle, 0)),
-      FExit(other.FExit) {}
+      FOwnConsole(other.FOwnConsole), FExit(other.FExit) {}
 
 TqmProcess& TqmProcess::operator=(TqmProcess&& other) noexcept {
     if (this != &other) {
         this->~TqmProcess();
         FId = std::exchange(other.FId, -1);
         FHandle = std::exchange(other.FHandle, 0);
+        FOwnConsole = other.FOwnConsole;
         FExit = other.FExit;
     }
     return *this;
@@ -315,6 +331,24 @@ int TqmProcess::Wait() {
 void TqmProcess::KillSelf() {
     ::TerminateProcess(::GetCurrentProcess(), kKilled);
     ::ExitProcess(kKilled); // never reached: a process cannot outlive its termination
+}
+
+bool TqmProcess::Ended(std::chrono::milliseconds limit) {
+    if (!FExit && ::WaitForSingleObject(reinterpret_cast<HANDLE>(FHandle),
+                                        static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0)
+        return false;
+    Wait();
+    return true;
+}
+
+std::optional<std::string> TqmProcess::Press(EqmConsoleKey key) {
+    // On the console this process came with, the event would reach whoever else is on it.
+    if (!FOwnConsole)
+        return "it was started without a console of its own";
+    if (!::GenerateConsoleCtrlEvent(key == EqmConsoleKey::CtrlC ? CTRL_C_EVENT : CTRL_BREAK_EVENT,
+                                    0))
+        return "the console event was not sent: " + Reason(::GetLastError());
+    return std::nullopt;
 }
 
 void TqmProcess::Kill() {
