@@ -11,7 +11,8 @@
 
 namespace lc::rtf {
 
-// What a group becomes when its first control word is a destination.
+// What a group becomes when its first control word is a destination. The list structure
+// stands last, from ListTable on: IsListStructure counts on it.
 enum class EqmDestination : uint8_t {
     Text,         // text kept (the body, field results, list text, ...)
     Skip,         // nothing in the group reaches the output
@@ -40,6 +41,11 @@ enum class EqmDestination : uint8_t {
     PnBefore,     // \pntxtb: text before the number
     PnAfter,      // \pntxta: text after the number
 };
+
+// The groups the lists are read from: their words and groups build the lists, never text.
+constexpr bool IsListStructure(EqmDestination d) {
+    return d >= EqmDestination::ListTable;
+}
 
 // What a control word does; the actions up to Row give text or structure.
 enum class EqmAction : uint8_t {

@@ -465,6 +465,11 @@ void TqmRtfReader::SetDestination(EqmDestination d) {
 }
 
 bool TqmRtfReader::SetNestedDestination(TqmGroupState& s, EqmDestination d) {
+    if (IsListStructure(s.Destination)) {
+        SetListDestination(s, d);
+        Change(s);
+        return true;
+    }
     switch (s.Destination) {
     case EqmDestination::Skip:
     case EqmDestination::Picture:
@@ -499,17 +504,6 @@ bool TqmRtfReader::SetNestedDestination(TqmGroupState& s, EqmDestination d) {
             Change(s);
         }
         return true;
-    case EqmDestination::ListTable:
-    case EqmDestination::List:
-    case EqmDestination::ListLevel:
-    case EqmDestination::LevelText:
-    case EqmDestination::ListOverride:
-    case EqmDestination::Pn:
-    case EqmDestination::PnBefore:
-    case EqmDestination::PnAfter:
-        SetListDestination(s, d);
-        Change(s);
-        return true;
     case EqmDestination::Text:
     case EqmDestination::Ud:
     case EqmDestination::Note:
@@ -520,17 +514,14 @@ bool TqmRtfReader::SetNestedDestination(TqmGroupState& s, EqmDestination d) {
     case EqmDestination::ListText:
     case EqmDestination::MathRun:
     case EqmDestination::MathPicture:
+    default: // the list structure, taken above
         break;
     }
     return false;
 }
 
 void TqmRtfReader::SetDestinationInText(TqmGroupState& s, EqmDestination d) {
-    if (d == EqmDestination::ListTable || d == EqmDestination::Pn ||
-        d == EqmDestination::ListText || d == EqmDestination::List ||
-        d == EqmDestination::ListLevel || d == EqmDestination::LevelText ||
-        d == EqmDestination::ListOverride || d == EqmDestination::PnBefore ||
-        d == EqmDestination::PnAfter) {
+    if (IsListStructure(d) || d == EqmDestination::ListText) {
         SetListDestination(s, d);
         Change(s);
         return;

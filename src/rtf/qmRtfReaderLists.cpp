@@ -44,19 +44,9 @@ void TqmRtfReader::SetListDestination(TqmGroupState& s, EqmDestination d) {
 
 void TqmRtfReader::ListProperty(EqmListProp prop, bool hasParam, int32_t param) {
     TqmGroupState s = State();
-    switch (s.Destination) {
-    case EqmDestination::ListTable:
-    case EqmDestination::List:
-    case EqmDestination::ListLevel:
-    case EqmDestination::LevelText:
-    case EqmDestination::ListOverride:
-    case EqmDestination::Pn:
-    case EqmDestination::PnBefore:
-    case EqmDestination::PnAfter:
+    if (IsListStructure(s.Destination)) {
         FLists.Property(prop, hasParam, param);
         return;
-    default:
-        break;
     }
     if (prop == EqmListProp::Ls)
         s.List = hasParam ? param : 0;
