@@ -1,6 +1,8 @@
 // Rewrites a pattern of the JavaScript dialect into PCRE2 syntax with the same meaning.
 #include "match/JsPattern.h"
 
+#include "platform/qmText.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -70,15 +72,6 @@ bool IsDigit(char16_t c) {
 }
 bool IsOctal(char16_t c) {
     return c >= u'0' && c <= u'7';
-}
-int HexValue(char16_t c) {
-    if (IsDigit(c))
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
 }
 
 // Every code unit is written as \uXXXX (PCRE2_ALT_BSUX) unless it is a plain letter or digit,
@@ -423,7 +416,7 @@ private:
     char16_t HexEscape(size_t digits) {
         char16_t value = 0;
         for (size_t k = 1; k <= digits; ++k) {
-            const int v = HexValue(At(I + k));
+            const int v = HexDigitValue(At(I + k));
             if (v < 0) {
                 const char16_t letter = P[I];
                 ++I;

@@ -29,6 +29,18 @@ std::string Utf16ToUtf8(std::u16string_view s);
 // Appends the UTF-8 form of one code point (invalid ones and lone surrogates give U+FFFD).
 void AppendUtf8(std::string& out, char32_t cp);
 
+// 0 to 15 for a hex digit of either case, -1 for anything else. Inline: the RTF reader calls
+// it for every byte of an escape.
+constexpr int HexDigitValue(char32_t c) {
+    if (c >= U'0' && c <= U'9')
+        return static_cast<int>(c - U'0');
+    if (c >= U'a' && c <= U'f')
+        return static_cast<int>(c - U'a') + 10;
+    if (c >= U'A' && c <= U'F')
+        return static_cast<int>(c - U'A') + 10;
+    return -1;
+}
+
 // Path parts as the product defines them: the name is everything after the last delimiter
 // (the platform's, or ':' on Windows), the folder everything up to and including it.
 std::string ExtractFileName(std::string_view path);

@@ -30,16 +30,6 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int HexDigit(char c) {
-    if (IsDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Reads "[blanks][sign]digits[sep digits][(e|E)[sign]digits][blanks]" with `sep` the user's
 // decimal separator. Sets `nonZero` from the mantissa digits alone: a number whose exponent
 // would under- or overflow a floating type is still exactly zero or not.
@@ -150,7 +140,7 @@ int ReadInt(std::string_view text, int def) {
         // Up to eight significant digits, taken as a 32-bit pattern: "$FFFFFFFF" is -1.
         std::uint32_t value = 0;
         for (const char c : digits) {
-            const int d = HexDigit(c);
+            const int d = HexDigitValue(c);
             if (d < 0 || value > 0x0FFFFFFFu)
                 return def;
             value = (value << 4) | static_cast<std::uint32_t>(d);

@@ -1,6 +1,7 @@
 // Splits an RTF byte stream into groups, control words, control symbols, hex escapes and text.
 #pragma once
 
+#include "platform/qmText.h"
 #include "rtf/qmRtfScan.h"
 
 #include <algorithm>
@@ -152,16 +153,6 @@ inline bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-inline int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace tokenizer
 
 // The tokenizer as a byte-level state machine, so that chunk boundaries can fall anywhere.
@@ -249,8 +240,8 @@ const char* TqmRtfTokenizer<TListener>::HexRun(const char* p, const char* end) {
     std::array<char, kMaxHexRun> bytes;
     size_t n = 0;
     for (; n < bytes.size() && end - p >= 4 && p[0] == '\\' && p[1] == '\''; p += 4) {
-        const int high = tokenizer::HexValue(p[2]);
-        const int low = tokenizer::HexValue(p[3]);
+        const int high = HexDigitValue(p[2]);
+        const int low = HexDigitValue(p[3]);
         if (high < 0 || low < 0)
             break;
         bytes[n++] = static_cast<char>(high * 16 + low);
@@ -520,7 +511,7 @@ template <class TListener> size_t TqmRtfTokenizer<TListener>::Feed(std::string_v
             EndWord();
             break;
         case EState::Hex: {
-            const int v = tokenizer::HexValue(c);
+            const int v = HexDigitValue(c);
             if (v < 0) {
                 // An escape with no hex digit is dropped; with one, that digit is the value.
                 FState = EState::Text;
