@@ -106,7 +106,8 @@ private:
     const char* WholeWord(const char* p, const char* end);
     // The same from one sixteen-byte load's masks, for a word that lies whole in those bytes
     // (nearly all do): nullptr for one that does not. Sixteen bytes from `p` must be readable.
-    [[gnu::always_inline]] inline const char* WideWord(const char* p);
+    // kText: the word is read in text, never inside a skipped group.
+    template <bool kText = false> [[gnu::always_inline]] inline const char* WideWord(const char* p);
     // Reads the control words that follow one another from `p`, which is past a token: the
     // position of the first token that is no such word.
     [[gnu::always_inline]] inline const char* WordRun(const char* p, const char* end);
@@ -125,7 +126,7 @@ private:
         const auto byte = static_cast<char>(FHexValue);
         FListener.OnHexBytes(std::string_view(&byte, 1));
     }
-    template <class TParam>
+    template <bool kText = false, class TParam>
     [[gnu::always_inline]] inline void Deliver(std::string_view name, uint64_t prefix,
                                                const TParam& param);
 
@@ -190,7 +191,7 @@ template <class TListener> void TqmRtfTokenizer<TListener>::EndWord() {
 }
 
 template <class TListener>
-template <class TParam>
+template <bool kText, class TParam>
 void TqmRtfTokenizer<TListener>::Deliver(std::string_view name, uint64_t prefix,
                                          const TParam& param) {
     // A longer name's prefix has a fourth letter.
@@ -206,7 +207,7 @@ void TqmRtfTokenizer<TListener>::Deliver(std::string_view name, uint64_t prefix,
         }
         return;
     }
-    if (FSkipDepth > 0) {
+    if (!kText && FSkipDepth > 0) {
         FState = EState::Skip;
         return;
     }
@@ -301,7 +302,9 @@ const char* TqmRtfTokenizer<TListener>::WholeWord(const char* p, const char* end
 }
 
 #if defined(__SSE2__)
-template <class TListener> const char* TqmRtfTokenizer<TListener>::WideWord(const char* p) {
+template <class TListener>
+template <bool kText>
+const char* TqmRtfTokenizer<TListener>::WideWord(const char* p) {
     const TqmWordMasks m = WordMasks(p);
     // The name, a minus sign, the digits and the delimiter must all be among the sixteen
     // bytes; the masks' bits above them are clear, so each count stops there at the latest.
@@ -322,7 +325,7 @@ template <class TListener> const char* TqmRtfTokenizer<TListener>::WideWord(cons
     // is the word's delimiter.
     if (minus == 0 || digits > 0)
         stop += (m.Space >> stop) & 1;
-    Deliver(name, prefix, TqmWordDigits{p + from, digits, minus != 0});
+    Deliver<kText>(name, prefix, TqmWordDigits{p + from, digits, minus != 0});
     return p + stop;
 }
 #endif
@@ -345,7 +348,8 @@ const char* TqmRtfTokenizer<TListener>::WordRun(const char* p, const char* end) 
             const char* following = base + (backslashes ? std::countr_zero(backslashes) : kWindow);
             if (!tokenizer::IsLetter(word[1]))
                 return word;
-            const char* next = WideWord(word + 1);
+            // Words of a run are in text: a skip ends the run.
+            const char* next = WideWord<true>(word + 1);
             if (!next)
                 next = WholeWord(word + 1, end);
             if (!next)
