@@ -3,6 +3,7 @@
 
 #include "rtf/qmRtfScan.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -294,6 +295,14 @@ constexpr bool IsPerfect() {
     return perfect;
 }
 static_assert(IsPerfect(), "two control words share a slot: search another multiplier");
+
+// FindKeyword reads the entry a slot names without a bounds check.
+constexpr bool SlotsNameEntries() {
+    bool perfect = false;
+    const auto slots = MakeSlots(perfect);
+    return std::ranges::all_of(slots, [](uint16_t slot) { return slot < keywords::kEntryCount; });
+}
+static_assert(SlotsNameEntries(), "a slot names no entry");
 
 constexpr std::array<keywords::TqmEntry, std::size(kKeywords) + 1> MakeEntries() {
     // Entry 0 is the empty slot's: no name has length 0.

@@ -127,8 +127,9 @@ const TqmKeyword* FindKeyword(std::string_view name);
 // control word.
 [[gnu::always_inline]] inline const TqmKeyword* FindKeyword(std::string_view name,
                                                             uint64_t prefix) {
+    // Every slot holds the index of an entry, as the table is built: no bounds to check.
     const keywords::TqmEntry& e =
-        keywords::kEntries[keywords::kSlots[keywords::Hash(prefix, name.size())]];
+        keywords::kEntries.data()[keywords::kSlots[keywords::Hash(prefix, name.size())]];
     // Most names are eight letters or fewer: their prefix and length say it all.
     if (e.Prefix != prefix || e.Length != name.size())
         return nullptr;
