@@ -65,50 +65,62 @@ const char* FindFirst(const char* p, const char* end, TFlags flags, TByte byteHi
     return p;
 }
 
+// The bytes that end skipped data (a backslash or a brace) and the bytes that are not
+// printable ASCII (below 0x20 or from 0x80), each in the three forms a scan takes: sixteen
+// bytes, eight (only the lowest set bit exact, as Equal's) and one.
+#if defined(__SSE2__)
+inline __m128i GroupStops16(__m128i x) {
+    return _mm_or_si128(_mm_or_si128(Equal16(x, '\\'), Equal16(x, '{')), Equal16(x, '}'));
+}
+// A signed comparison: bytes from 0x80 are negative, so below 0x20 too.
+inline __m128i NonAscii16(__m128i x) {
+    return _mm_cmplt_epi8(x, _mm_set1_epi8(0x20));
+}
+#endif
+inline uint64_t GroupStops(uint64_t x) {
+    return Equal(x, '\\') | Equal(x, '{') | Equal(x, '}');
+}
+inline uint64_t NonAscii(uint64_t x) {
+    return ((x - kOnes * 0x20) | x) & kHighs;
+}
+inline bool IsGroupStop(unsigned char c) {
+    return c == '\\' || c == '{' || c == '}';
+}
+inline bool IsNonAscii(unsigned char c) {
+    return c < 0x20 || c >= 0x80;
+}
+
 } // namespace scan
 
 // The first byte that ends a text run: a backslash, a brace or a line end.
 inline const char* FindTextStop(const char* p, const char* end) {
 #if defined(__SSE2__)
     if (const char* hit = scan::FindFirst16(p, end, [](__m128i x) {
-            using namespace scan;
-            return _mm_or_si128(
-                _mm_or_si128(Equal16(x, '\\'), Equal16(x, '{')),
-                _mm_or_si128(_mm_or_si128(Equal16(x, '}'), Equal16(x, '\r')), Equal16(x, '\n')));
+            return _mm_or_si128(scan::GroupStops16(x),
+                                _mm_or_si128(scan::Equal16(x, '\r'), scan::Equal16(x, '\n')));
         }))
         return hit;
 #endif
     return scan::FindFirst(
         p, end,
         [](uint64_t x) {
-            return scan::Equal(x, '\\') | scan::Equal(x, '{') | scan::Equal(x, '}') |
-                   scan::Equal(x, '\r') | scan::Equal(x, '\n');
+            return scan::GroupStops(x) | scan::Equal(x, '\r') | scan::Equal(x, '\n');
         },
-        [](unsigned char c) {
-            return c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n';
-        });
+        [](unsigned char c) { return scan::IsGroupStop(c) || c == '\r' || c == '\n'; });
 }
 
-// The first byte that ends a text run or is not printable ASCII: a backslash, a brace or a
-// byte below 0x20 or from 0x80. One pass tells a run's end and how much of it needs no decoding.
+// The first byte that ends a text run or is not printable ASCII. One pass tells a run's end
+// and how much of it needs no decoding.
 inline const char* FindTextStopOrOther(const char* p, const char* end) {
 #if defined(__SSE2__)
     if (const char* hit = scan::FindFirst16(p, end, [](__m128i x) {
-            using namespace scan;
-            // A signed comparison: bytes from 0x80 are negative, so below 0x20 too.
-            return _mm_or_si128(
-                _mm_or_si128(Equal16(x, '\\'), Equal16(x, '{')),
-                _mm_or_si128(Equal16(x, '}'), _mm_cmplt_epi8(x, _mm_set1_epi8(0x20))));
+            return _mm_or_si128(scan::GroupStops16(x), scan::NonAscii16(x));
         }))
         return hit;
 #endif
     return scan::FindFirst(
-        p, end,
-        [](uint64_t x) {
-            return scan::Equal(x, '\\') | scan::Equal(x, '{') | scan::Equal(x, '}') |
-                   (((x - scan::kOnes * 0x20) | x) & scan::kHighs);
-        },
-        [](unsigned char c) { return c == '\\' || c == '{' || c == '}' || c < 0x20 || c >= 0x80; });
+        p, end, [](uint64_t x) { return scan::GroupStops(x) | scan::NonAscii(x); },
+        [](unsigned char c) { return scan::IsGroupStop(c) || scan::IsNonAscii(c); });
 }
 
 // The first byte that is not an ASCII letter: the end of a control word's name.
@@ -131,29 +143,24 @@ inline const char* FindNonLetter(const char* p, const char* end) {
 // The first byte that ends skipped data: a backslash or a brace.
 inline const char* FindGroupStop(const char* p, const char* end) {
 #if defined(__SSE2__)
-    if (const char* hit = scan::FindFirst16(p, end, [](__m128i x) {
-            using namespace scan;
-            return _mm_or_si128(_mm_or_si128(Equal16(x, '\\'), Equal16(x, '{')), Equal16(x, '}'));
-        }))
+    if (const char* hit =
+            scan::FindFirst16(p, end, [](__m128i x) { return scan::GroupStops16(x); }))
         return hit;
 #endif
     return scan::FindFirst(
-        p, end,
-        [](uint64_t x) { return scan::Equal(x, '\\') | scan::Equal(x, '{') | scan::Equal(x, '}'); },
-        [](unsigned char c) { return c == '\\' || c == '{' || c == '}'; });
+        p, end, [](uint64_t x) { return scan::GroupStops(x); },
+        [](unsigned char c) { return scan::IsGroupStop(c); });
 }
 
-// The first byte that is not printable ASCII (below 0x20 or from 0x80).
+// The first byte that is not printable ASCII.
 inline const char* FindNonAscii(const char* p, const char* end) {
 #if defined(__SSE2__)
-    // A signed comparison: bytes from 0x80 are negative, so below 0x20 too.
-    if (const char* hit = scan::FindFirst16(
-            p, end, [](__m128i x) { return _mm_cmplt_epi8(x, _mm_set1_epi8(0x20)); }))
+    if (const char* hit = scan::FindFirst16(p, end, [](__m128i x) { return scan::NonAscii16(x); }))
         return hit;
 #endif
     return scan::FindFirst(
-        p, end, [](uint64_t x) { return ((x - scan::kOnes * 0x20) | x) & scan::kHighs; },
-        [](unsigned char c) { return c < 0x20 || c >= 0x80; });
+        p, end, [](uint64_t x) { return scan::NonAscii(x); },
+        [](unsigned char c) { return scan::IsNonAscii(c); });
 }
 
 // Up to the first eight letters of a control word's name as one number, the first in the
