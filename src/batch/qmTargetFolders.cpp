@@ -62,7 +62,8 @@ bool TqmTargetFolders::Ensure(const std::string& folder, TqmFolderFailure& why) 
 
 bool TqmTargetFolders::Make(const std::string& folder, TqmFolderFailure& why) {
     std::string path = folder;
-    while (path.size() > 1 && path.back() == kPathDelimiter)
+    // Windows takes '/' between folders as well: either ends the folder's name.
+    while (path.size() > 1 && (path.back() == kPathDelimiter || path.back() == '/'))
         path.pop_back();
     TqmFileStatus st;
     const int looked = FileOps().Stat(folder, st);

@@ -48,7 +48,8 @@ bool ForceDirectories(const std::string& path) {
     if (DirectoryExists(path))
         return true;
     std::string folder = path;
-    while (folder.size() > 1 && folder.back() == kPathDelimiter)
+    // Windows takes '/' between folders as well: either ends a folder that is to be made.
+    while (folder.size() > 1 && (folder.back() == kPathDelimiter || folder.back() == '/'))
         folder.pop_back();
     // Another process may make any of them meanwhile: only the look afterwards counts.
     if (const std::string parent = ExtractFilePath(folder);

@@ -28,9 +28,36 @@ protected:
         FFolder = PrivateName(base, "") + kPathDelimiter;
         ASSERT_EQ(Ops.MakeFolder(FFolder, 0700), 0);
     }
-    void TearDown() override { fs::remove_all(fs::u8path(FFolder)); }
+    void TearDown() override {
+#ifdef _WIN32
+        // MinGW's std::filesystem reads no folder past MAX_PATH, whatever form its path has.
+        RemoveLongTree(L"\\\\?\\" + fs::u8path(FFolder).lexically_normal().wstring());
+#else
+        fs::remove_all(fs::u8path(FFolder));
+#endif
+    }
+#ifdef _WIN32
+    static void RemoveLongTree(const std::wstring& folder) {
+        WIN32_FIND_DATAW found;
+        const HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &found);
+        for (BOOL more = find != INVALID_HANDLE_VALUE; more; more = ::FindNextFileW(find, &found)) {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveLongTree(folder + name + L"\\");
+            else
+                EXPECT_TRUE(::DeleteFileW((folder + name).c_str())) << ::GetLastError();
+        }
+        if (find != INVALID_HANDLE_VALUE)
+            ::FindClose(find);
+        EXPECT_TRUE(::RemoveDirectoryW(folder.c_str())) << ::GetLastError();
+    }
+#endif
 
-    std::string At(const std::string& name) const { return FFolder + name; }
+    std::string At(const std::string& name) const {
+        return FFolder + name;
+    }
     TqmFileId IdOf(const std::string& name) {
         TqmFileStatus st;
         EXPECT_EQ(Ops.Lstat(At(name), st), 0) << name;
@@ -216,6 +243,58 @@ TEST_F(FileOpsTest, AFolderIsReadWithItsKindsAndWhatItHides) {
     TqmFolderReader empty = Ops.ListFolder(At("sub"));
     EXPECT_FALSE(empty.Next(entry));
     EXPECT_EQ(empty.Error(), 0);
+}
+
+// Source trees and target folders deeper than Windows' old 260-character limit are common
+// there: every operation the engine does on a text and its source takes such a path, and
+// what comes back to be shown is the path as people write it.
+TEST_F(FileOpsTest, PathsPastTheOldLengthLimitWorkAsShortOnes) {
+    std::string deep = FFolder;
+    for (int level = 0; deep.size() < 320; ++level)
+        deep += "a-folder-with-a-long-name-" + std::to_string(level) + kPathDelimiter;
+    ASSERT_TRUE(ForceDirectories(deep));
+    ASSERT_TRUE(DirectoryExists(deep));
+    const std::string source = deep + "a.rtf";
+    WriteFileBytes(source, "{\\rtf1 a}");
+    EXPECT_TRUE(FileExists(source));
+    // "..", "." and '/' past the limit mean what they mean in a short path.
+    ASSERT_EQ(Ops.MakeFolder(deep + "sub", 0777), 0);
+    EXPECT_EQ(ReadFileBytes(deep + "sub" + kPathDelimiter + ".." + kPathDelimiter + "." +
+                            kPathDelimiter + "a.rtf"),
+              "{\\rtf1 a}");
+    EXPECT_EQ(ReadFileBytes(deep + "sub/../a.rtf"), "{\\rtf1 a}");
+
+    TqmTempFile text(deep, deep + "a.txt");
+    text.Write("a");
+    text.Close();
+    ASSERT_TRUE(text.PlaceNew(deep + "a.txt"));
+    EXPECT_EQ(ReadFileBytes(deep + "a.txt"), "a");
+    // A newer text over the one looked at (Windows: ReplaceFileW with a backup).
+    TqmTempFile newer(deep, deep + "a.txt");
+    newer.Write("b");
+    newer.Close();
+    ASSERT_TRUE(newer.PlaceOver(deep + "a.txt", IdOf(deep.substr(FFolder.size()) + "a.txt")));
+    EXPECT_EQ(ReadFileBytes(deep + "a.txt"), "b");
+    std::set<std::string> names;
+    TqmFolderReader reader = Ops.ListFolder(deep);
+    for (TqmFolderEntry entry; reader.Next(entry);)
+        names.emplace(entry.Name);
+    EXPECT_EQ(reader.Error(), 0);
+    EXPECT_EQ(names, (std::set<std::string>{"a.rtf", "a.txt", "sub"}));
+
+    // The source's disposal: moved aside, its identity compared, then removed.
+    TqmFileStatus before;
+    TqmFileStatus aside;
+    ASSERT_EQ(Ops.Lstat(source, before), 0);
+    ASSERT_EQ(Ops.RenameNoReplace(source, deep + "a.rtf.aside"), 0);
+    ASSERT_EQ(Ops.Lstat(deep + "a.rtf.aside", aside), 0);
+    EXPECT_EQ(aside.Id, before.Id);
+    EXPECT_EQ(Ops.Unlink(deep + "a.rtf.aside"), 0);
+    EXPECT_FALSE(EntryExists(source));
+
+    const std::string real = RealFolderPath(deep);
+    EXPECT_EQ(real.find('?'), std::string::npos) << real;
+    EXPECT_TRUE(RealPathInside(deep + "a.txt", real)) << real;
 }
 
 TEST_F(FileOpsTest, RealPathsAndTimesAreTheFileSystemsOwn) {

@@ -9,7 +9,7 @@ namespace lc {
 
 std::string EnvironmentValue(const char* name) {
     // The wide environment, since the narrow one is in the ANSI code page.
-    const std::wstring wideName = WidePath(name);
+    const std::wstring wideName = WideText(name);
     const DWORD size = ::GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
     if (size == 0)
         return {};

@@ -264,6 +264,36 @@ int TqmSystemFileOps::Sync(TqmHandle fd) {
     return Done(::FlushFileBuffers(HandleOf(fd)));
 }
 
+namespace {
+
+// The path of an open entry from its name on its volume, after the volume's root as `path`
+// names it: for a system that names no final path past MAX_PATH (Wine), where only a link to
+// another volume would make it differ.
+int NameOnVolume(HANDLE handle, const std::string& path, std::string& resolved) {
+    std::vector<DWORD> info((sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t)) / sizeof(DWORD));
+    if (!::GetFileInformationByHandleEx(handle, FileNameInfo, info.data(),
+                                        static_cast<DWORD>(info.size() * sizeof(DWORD))))
+        return LastError();
+    const auto* name = reinterpret_cast<const FILE_NAME_INFO*>(info.data());
+    const std::wstring full = LongWidePath(path);
+    std::wstring root;
+    if (full.starts_with(L"\\\\?\\UNC\\")) {
+        // \\?\UNC\server\share: the share is the volume
+        size_t end = full.find(L'\\', 8);
+        end = end == std::wstring::npos ? end : full.find(L'\\', end + 1);
+        root = full.substr(0, end);
+    } else if (full.starts_with(L"\\\\?\\") && full.size() >= 6 && full[5] == L':') {
+        root = full.substr(0, 6);
+    } else {
+        return -EIO;
+    }
+    resolved =
+        OrdinaryPath(root + std::wstring(name->FileName, name->FileNameLength / sizeof(wchar_t)));
+    return 0;
+}
+
+} // namespace
+
 int TqmSystemFileOps::RealPath(const std::string& path, std::string& resolved) {
     const HANDLE handle = OpenEntry(path, FILE_READ_ATTRIBUTES, OPEN_EXISTING, 0);
     if (handle == INVALID_HANDLE_VALUE)
@@ -277,21 +307,16 @@ int TqmSystemFileOps::RealPath(const std::string& path, std::string& resolved) {
             break;
         name.resize(size + 1);
     }
-    const int err = size == 0 ? LastError() : 0;
+    const DWORD why = size == 0 ? ::GetLastError() : NO_ERROR;
+    int err = 0;
+    if (size != 0)
+        resolved = OrdinaryPath({name.data(), size});
+    else if (why == ERROR_MORE_DATA)
+        err = NameOnVolume(handle, path, resolved);
+    else
+        err = -ErrnoOf(why);
     ::CloseHandle(handle);
-    if (err < 0)
-        return err;
-    std::wstring_view found(name.data(), size);
-    // The final name comes as \\?\C:\... or \\?\UNC\server\share\...: the path as people
-    // write it.
-    if (found.starts_with(L"\\\\?\\UNC\\")) {
-        resolved = "\\\\" + Utf8Of(found.data() + 8, found.size() - 8);
-        return 0;
-    }
-    if (found.starts_with(L"\\\\?\\"))
-        found.remove_prefix(4);
-    resolved = Utf8Of(found.data(), found.size());
-    return 0;
+    return err;
 }
 
 int HoldAgainstWriters(TqmHandle fd) {

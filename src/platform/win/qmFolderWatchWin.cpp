@@ -229,7 +229,7 @@ void TqmFolderWatch::TState::ProbeWriters(std::vector<TqmWatchEvent>& events) {
             it = Held.erase(it);
             continue;
         }
-        if (HeldByWriter(watch->second->Path + WidePath(it->second))) {
+        if (HeldByWriter(watch->second->Path + WideText(it->second))) {
             ++it;
             continue;
         }
@@ -258,7 +258,9 @@ TqmFolderWatch::TqmFolderWatch() : FState(std::make_unique<TState>()) {
 TqmFolderWatch::~TqmFolderWatch() = default;
 
 int TqmFolderWatch::Add(const std::string& folder) {
-    std::wstring path = WidePath(folder);
+    // Always the long form: names are appended to it and its paths are compared with the
+    // other watches' ones.
+    std::wstring path = LongWidePath(folder);
     if (!path.empty() && path.back() != L'\\' && path.back() != L'/')
         path += L'\\';
     const HANDLE h = ::CreateFileW(
@@ -384,7 +386,8 @@ bool OnNetworkFileSystem(const std::string& folder) {
     const std::wstring path = WidePath(folder);
     wchar_t volume[MAX_PATH + 1] = {};
     if (!::GetVolumePathNameW(path.c_str(), volume, MAX_PATH))
-        return path.starts_with(L"\\\\");
+        return folder.size() >= 2 && (folder[0] == '\\' || folder[0] == '/') &&
+               (folder[1] == '\\' || folder[1] == '/');
     return ::GetDriveTypeW(volume) == DRIVE_REMOTE;
 }
 

@@ -29,13 +29,13 @@ std::wstring Variable(const wchar_t* name) {
 // Whether a file can be made in the folder: the one answer that access lists, read-only
 // attributes and locked media all give alike. The probe goes again when it is closed.
 bool FolderWritable(const std::string& folder) {
-    std::wstring probe = WidePath(folder.empty() ? ".\\" : folder);
-    if (probe.back() != L'\\' && probe.back() != L'/')
-        probe += L'\\';
-    probe += L".lumetra-probe-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-             std::to_wstring(::GetTickCount64());
+    std::string probe = folder.empty() ? ".\\" : folder;
+    if (probe.back() != '\\' && probe.back() != '/')
+        probe += '\\';
+    probe += ".lumetra-probe-" + std::to_string(::GetCurrentProcessId()) + "-" +
+             std::to_string(::GetTickCount64());
     const HANDLE h = ::CreateFileW(
-        probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        WidePath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
@@ -97,7 +97,7 @@ std::string ProgramPath() {
             return {};
         if (n < path.size()) {
             path.resize(n);
-            return Narrow(path);
+            return OrdinaryPath(path);
         }
         path.resize(path.size() * 2);
     }

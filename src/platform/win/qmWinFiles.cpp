@@ -21,9 +21,9 @@ int StatusAt(const std::string& path, bool asLink, TqmFileStatus& status) {
     return err;
 }
 
-std::wstring WidePath(const std::string& utf8) {
+std::wstring WideText(const std::string& utf8) {
     if (utf8.empty())
-        return L".";
+        return {};
     const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
                                            static_cast<int>(utf8.size()), nullptr, 0);
     if (size <= 0)
@@ -32,6 +32,78 @@ std::wstring WidePath(const std::string& utf8) {
     ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
                           wide.data(), size);
     return wide;
+}
+
+namespace {
+
+// Folders are refused 12 characters before files (room for an 8.3 name), so that bound is
+// the one that keeps every call below the limit.
+constexpr size_t kShortest = MAX_PATH - 12;
+
+// Paths that go to the system as written: \\?\ (and the native \??\), \\.\ devices.
+bool AsWritten(std::wstring_view path) {
+    return path.starts_with(L"\\\\?\\") || path.starts_with(L"\\??\\") ||
+           path.starts_with(L"\\\\.\\");
+}
+
+bool Absolute(std::wstring_view path) {
+    const auto delimiter = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+    return (path.size() >= 3 && path[1] == L':' && delimiter(path[2])) ||
+           (path.size() >= 2 && delimiter(path[0]) && delimiter(path[1]));
+}
+
+// Whether the system could take `path` as longer than its limit: a relative one counts the
+// current folder it is taken in.
+bool NearLimit(std::wstring_view path) {
+    if (path.size() >= kShortest)
+        return true;
+    return !Absolute(path) && path.size() + ::GetCurrentDirectoryW(0, nullptr) >= kShortest;
+}
+
+// `path` absolute and in the \\?\ form, or as it was when the system cannot make it so (it
+// then says why at the call).
+std::wstring Extended(std::wstring path) {
+    if (path.empty() || AsWritten(path))
+        return path;
+    // The prefix turns off the system's own handling of ".", "..", "/" and trailing dots, so
+    // that is done first, by the call that does it for every short path.
+    std::wstring full(path.size() + MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n =
+            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (n == 0)
+            return path;
+        const bool fits = n < full.size();
+        full.resize(n);
+        if (fits)
+            break;
+    }
+    if (AsWritten(full))
+        return full; // a device name (NUL, CON) stays the device
+    if (full.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+} // namespace
+
+std::wstring WidePath(const std::string& utf8) {
+    if (utf8.empty())
+        return L".";
+    std::wstring wide = WideText(utf8);
+    return NearLimit(wide) ? Extended(std::move(wide)) : wide;
+}
+
+std::string OrdinaryPath(std::wstring_view path) {
+    if (path.starts_with(L"\\\\?\\UNC\\"))
+        return "\\\\" + Utf8Of(path.data() + 8, path.size() - 8);
+    if (path.starts_with(L"\\\\?\\"))
+        path.remove_prefix(4);
+    return Utf8Of(path.data(), path.size());
+}
+
+std::wstring LongWidePath(const std::string& utf8) {
+    return Extended(utf8.empty() ? std::wstring(L".") : WideText(utf8));
 }
 
 std::string Utf8Of(const wchar_t* wide, size_t size) {

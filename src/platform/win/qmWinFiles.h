@@ -5,14 +5,25 @@
 #include "platform/qmFileOps.h"
 
 #include <string>
+#include <string_view>
 #include <windows.h>
 
 namespace lc {
 
 // The path for the wide API; "" is the current folder. A path that is not UTF-8 comes back
-// empty, which no file has.
+// empty, which no file has. One that would pass the system's length limit (MAX_PATH) comes
+// made absolute and normalised in the \\?\ (or \\?\UNC\) form that lifts it; others are
+// left as written, so that short paths mean to the system exactly what they say.
 std::wstring WidePath(const std::string& utf8);
+// The same, always in the \\?\ form, for one who appends names to it (it may grow past the
+// limit) or compares it with others made so.
+std::wstring LongWidePath(const std::string& utf8);
+// UTF-8 text (a name, a variable) in UTF-16, and back; nothing made of paths.
+std::wstring WideText(const std::string& utf8);
 std::string Utf8Of(const wchar_t* wide, size_t size);
+// A path the system gives (\\?\C:\..., \\?\UNC\server\share\...) as people write it, for
+// what is shown and logged.
+std::string OrdinaryPath(std::wstring_view path);
 
 // The errno value the layer reports for a Windows error.
 int ErrnoOf(DWORD error);
