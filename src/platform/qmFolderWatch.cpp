@@ -96,7 +96,7 @@ struct TqmFolderWatch::TState {
     }
 };
 
-TqmFolderWatch::TqmFolderWatch() : FState(std::make_unique<TState>()) {
+TqmFolderWatch::TqmFolderWatch(std::size_t) : FState(std::make_unique<TState>()) {
     const sigset_t ending = EndingSignals();
     if (const int err = ::pthread_sigmask(SIG_BLOCK, &ending, &FState->OldMask); err != 0)
         Fail("block the signals that end a watch", err);

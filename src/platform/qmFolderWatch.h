@@ -3,6 +3,7 @@
 // runs while nothing happens.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,8 +43,14 @@ struct TqmWaitResult {
 // Ctrl+Break from the process's default end while the watch lives.
 class TqmFolderWatch {
 public:
+    // How many bytes of changes each watched folder holds until they are read; those that come
+    // after run over and are told as one Overflow. Windows keeps them in the watch's own
+    // buffer; on Linux the kernel's queue (fs.inotify.max_queued_events) decides and this is
+    // not used.
+    static constexpr std::size_t kChangeBytes = 64 * 1024;
+
     // Throws EFileError when a descriptor cannot be made.
-    TqmFolderWatch();
+    explicit TqmFolderWatch(std::size_t changeBytes = kChangeBytes);
     ~TqmFolderWatch(); // closes the descriptors and unblocks the signals again
     TqmFolderWatch(const TqmFolderWatch&) = delete;
     TqmFolderWatch& operator=(const TqmFolderWatch&) = delete;

@@ -75,11 +75,19 @@ TEST_F(FolderWatchTest, WrittenFileIsToldClosedOnlyOnceItsWriterLetsGo) {
 }
 
 TEST_F(FolderWatchTest, QueueRunOverIsToldAsOverflow) {
+#ifdef _WIN32
+    // The watch's own buffer holds the changes: a small one runs over after a few files
+    // (each change takes 16 bytes at least), rather than after the 64 KiB of a real one.
+    constexpr std::size_t kBytes = 1024;
+    const int limit = kBytes / 16;
+    TqmFolderWatch watch(kBytes);
+#else
     std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
     int limit = 0;
     if (!(limitFile >> limit) || limit <= 0 || limit > 200000)
         GTEST_SKIP() << "the kernel's event queue limit is unknown or too large to fill";
     TqmFolderWatch watch;
+#endif
     const int id = watch.Add(FDir.string());
     ASSERT_GE(id, 0);
     // Each file written gives at least one event; none is read until the queue has run over.

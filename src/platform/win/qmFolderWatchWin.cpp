@@ -10,6 +10,7 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <vector>
 #include <windows.h>
 
 namespace lc {
@@ -74,13 +75,14 @@ struct TqmFolderWatch::TState {
         HANDLE Folder = INVALID_HANDLE_VALUE;
         std::wstring Path; // with a trailing delimiter
         OVERLAPPED Pending{};
-        alignas(DWORD) char Buffer[64 * 1024];
+        std::vector<DWORD> Buffer; // the changes, in FILE_NOTIFY_INFORMATION's alignment
         bool Removed = false;
     };
 
     HANDLE Port = nullptr;
     HANDLE Ended = nullptr;
     int Next = kFirstWatch;
+    std::size_t ChangeWords = 0; // of each watch's buffer
     std::map<int, std::unique_ptr<TWatch>> Watches;
     // Files told as written whose writer still holds them, by watch and name.
     std::set<std::pair<int, std::string>> Held;
@@ -108,8 +110,9 @@ struct TqmFolderWatch::TState {
     // Asks for the folder's next changes; false when the folder is gone.
     static bool Read(TWatch& watch) {
         watch.Pending = OVERLAPPED{};
-        return ::ReadDirectoryChangesW(watch.Folder, watch.Buffer, sizeof watch.Buffer, FALSE,
-                                       kNotifyFilter, nullptr, &watch.Pending, nullptr) != 0;
+        return ::ReadDirectoryChangesW(watch.Folder, watch.Buffer.data(),
+                                       static_cast<DWORD>(watch.Buffer.size() * sizeof(DWORD)),
+                                       FALSE, kNotifyFilter, nullptr, &watch.Pending, nullptr) != 0;
     }
 
     void Told(int number, TWatch& watch, DWORD bytes, std::vector<TqmWatchEvent>& events);
@@ -175,7 +178,8 @@ void TqmFolderWatch::TState::Told(int number, TWatch& watch, DWORD bytes,
                                   std::vector<TqmWatchEvent>& events) {
     using K = TqmWatchEvent::TKind;
     for (size_t at = 0; at < bytes;) {
-        const auto* info = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(watch.Buffer + at);
+        const auto* info = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(
+            reinterpret_cast<const char*>(watch.Buffer.data()) + at);
         const std::string name = Utf8Of(info->FileName, info->FileNameLength / sizeof(wchar_t));
         const std::wstring path =
             watch.Path + std::wstring(info->FileName, info->FileNameLength / sizeof(wchar_t));
@@ -238,7 +242,11 @@ void TqmFolderWatch::TState::ProbeWriters(std::vector<TqmWatchEvent>& events) {
     }
 }
 
-TqmFolderWatch::TqmFolderWatch() : FState(std::make_unique<TState>()) {
+TqmFolderWatch::TqmFolderWatch(std::size_t changeBytes) : FState(std::make_unique<TState>()) {
+    // Windows reads at most 64 KiB of changes at once from a folder on another machine.
+    FState->ChangeWords =
+        (std::clamp<std::size_t>(changeBytes, sizeof(DWORD), kChangeBytes) + sizeof(DWORD) - 1) /
+        sizeof(DWORD);
     FState->Port = ::CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1);
     FState->Ended = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!FState->Port || !FState->Ended) {
@@ -288,6 +296,7 @@ int TqmFolderWatch::Add(const std::string& folder) {
     const int number = FState->Next++;
     auto watch = std::make_unique<TState::TWatch>();
     watch->Folder = h;
+    watch->Buffer.resize(FState->ChangeWords);
     watch->Path = std::move(path);
     if (!::CreateIoCompletionPort(h, FState->Port, static_cast<ULONG_PTR>(number), 0) ||
         !TState::Read(*watch)) {
