@@ -1,5 +1,6 @@
 // Hostile and broken input: every case must give a result without crashing or hanging.
 #include "rtf/qmRtfConvert.h"
+#include "support/qmTestSystem.h"
 
 #include <chrono>
 #include <future>
@@ -12,14 +13,22 @@ using lc::rtf::ConvertToText;
 namespace {
 
 // Runs the conversion on its own thread so that a hang fails the test instead of stalling
-// the run. The limit is far above any real conversion time; it is a guard, not a measure.
+// the run. A hang is a loop that never ends, and a loop spends processor time: the guard
+// counts that, far above any real conversion's, and not the time on the clock, which a
+// machine or an emulator that holds the process up stretches at will. The clock's own limit
+// only ends a conversion that waits for ever, before the run's timeout does.
 std::string ConvertGuarded(const std::string& bytes) {
     std::packaged_task<std::string()> task([bytes] { return ConvertToText(bytes); });
     auto result = task.get_future();
+    const double cpuFrom = lc::test::ProcessCpuSeconds();
+    const auto clockLimit = std::chrono::steady_clock::now() + std::chrono::minutes(8);
     std::thread(std::move(task)).detach();
-    if (result.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
-        ADD_FAILURE() << "conversion did not finish";
-        return {};
+    while (result.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready) {
+        if (lc::test::ProcessCpuSeconds() - cpuFrom > 60 ||
+            std::chrono::steady_clock::now() > clockLimit) {
+            ADD_FAILURE() << "conversion did not finish";
+            return {};
+        }
     }
     return result.get();
 }

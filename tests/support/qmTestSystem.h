@@ -120,6 +120,10 @@ std::optional<char32_t> SystemDecodesCp1252(unsigned char byte);
 std::string NullDevice();
 // This process's own id.
 std::int64_t ProcessId();
+// The processor time all of this process's threads have used so far, in seconds: what an
+// endless loop spends, and a process the system holds up (a busy machine, a busy emulator)
+// does not.
+double ProcessCpuSeconds();
 
 // What to start: Args[0] is a path, or a name looked for on PATH; Env the whole environment
 // ("NAME=value") or, left out, this process's; In/Out/Err the files for the standard streams

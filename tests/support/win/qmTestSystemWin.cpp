@@ -230,6 +230,17 @@ std::int64_t ProcessId() {
     return ::GetCurrentProcessId();
 }
 
+double ProcessCpuSeconds() {
+    FILETIME created, ended, kernel, user;
+    if (!::GetProcessTimes(::GetCurrentProcess(), &created, &ended, &kernel, &user))
+        return 0;
+    const auto ticks = [](FILETIME t) {
+        return static_cast<double>(static_cast<std::uint64_t>(t.dwHighDateTime) << 32 |
+                                   t.dwLowDateTime);
+    };
+    return (ticks(kernel) + ticks(user)) / 1e7; // 100 ns ticks
+}
+
 bool IsPrivileged() {
     // An administrator still meets the permission checks that the tests make (read-only
     // attributes, access lists), unlike root.
