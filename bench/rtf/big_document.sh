@@ -3,6 +3,8 @@
 # its text to /dev/null in the default LF form: wall and CPU time, peak memory, MB/s.
 # usage: big_document.sh BUILD_DIR [SIZE_MB] [RUNS]
 # LC_BENCH_VS=PROGRAM pairs it, run by run, against another lumetra-convert (an older build).
+# The reader's CPU time alone, steadier on a busy machine:
+#   LC_BENCH_DOCUMENT=DOC BUILD_DIR/bench/rtf/rtf_bench --benchmark_filter=Document
 set -euo pipefail
 build=${1:?usage: big_document.sh BUILD_DIR [SIZE_MB] [RUNS]}
 size=${2:-200}

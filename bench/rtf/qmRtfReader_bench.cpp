@@ -2,6 +2,9 @@
 #include "rtf/qmRtfConvert.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -133,6 +136,28 @@ BENCHMARK(BM_RawCyrillic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EscapedCyrillic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureHeavy)->Unit(benchmark::kMillisecond);
 
+// A document of one's own, such as bench/rtf/make_word_like.py's: its CPU time per run stays
+// steady on a busy machine, where whole-process timings spread.
+void BM_Document(benchmark::State& state, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) {
+        state.SkipWithError(("cannot read " + path).c_str());
+        return;
+    }
+    Run(state, bytes.str());
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+// LC_BENCH_DOCUMENT=PATH adds BM_Document for that file.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (const char* path = std::getenv("LC_BENCH_DOCUMENT"))
+        benchmark::RegisterBenchmark("BM_Document", BM_Document, std::string(path))
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
