@@ -1,9 +1,9 @@
 // What lumetra-convert says on standard error when something fails: the exact line, worded as
 // the coreutils word theirs, and the exit status.
+#include "platform/qmFileOps.h"
 #include "support/qmProgramSandbox.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 using namespace lc::test;
 namespace fs = std::filesystem;
@@ -128,7 +128,9 @@ TEST(LumetraConvertMessagesTest, PermissionDeniedNamesWhatFailed) {
     TqmProgramSandbox box{EqmSandbox::Command};
     WriteFile(box.Root / "in" / "a.rtf", kDoc);
     fs::create_directories(box.Root / "ro");
-    ASSERT_EQ(::chmod((box.Root / "ro").c_str(), 0555), 0);
+    fs::permissions(box.Root / "ro", fs::perms::owner_read | fs::perms::owner_exec |
+                                         fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
     std::string why;
     const auto folder = box.RunUnprivileged({"-q", "-o", "{root}/ro/x", "{root}/in/a.rtf"}, why);
     const auto text = box.RunUnprivileged({"-q", "-o", "{root}/ro", "{root}/in/a.rtf"}, why);
@@ -150,10 +152,10 @@ TEST(LumetraConvertMessagesTest, JournalLinesCarryTheirPriority) {
     TqmProgramSandbox box{EqmSandbox::Command};
     WriteFile(box.Root / "in" / "a.rtf", "{\\rtf1\\ansi Text} and more");
     WriteFile(box.Root / "stderr", "");
-    struct stat st {};
-    ASSERT_EQ(::stat((box.Root / "stderr").c_str(), &st), 0);
+    lc::TqmFileStatus st;
+    ASSERT_EQ(lc::FileOps().Stat((box.Root / "stderr").string(), st), 0);
     const std::string stream =
-        "JOURNAL_STREAM=" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+        "JOURNAL_STREAM=" + std::to_string(st.Id.Volume) + ":" + std::to_string(st.Id.Index);
     const std::vector<std::string> args = {"-v", "--rename-source=.done", "{root}/in/a.rtf",
                                            "{root}/in/missing.rtf"};
     const TqmRunResult journal = box.Run(args, {.Env = {stream}});

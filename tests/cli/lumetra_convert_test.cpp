@@ -1,13 +1,10 @@
 // lumetra-convert end to end: command lines with their output, files and exit status.
+#include "platform/qmFileOps.h"
 #include "support/qmProgramSandbox.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace lc::test;
 using namespace std::string_literals;
@@ -407,14 +404,14 @@ TEST(LumetraConvertFolderTest, AFolderThatCannotBeReadFailsTheRun) {
     TqmProgramSandbox box{EqmSandbox::Command};
     WriteFile(box.Root / "in" / "a.rtf", kDocA);
     WriteFile(box.Root / "in" / "locked" / "b.rtf", kDocB);
-    ASSERT_EQ(::chmod((box.Root / "in" / "locked").c_str(), 0), 0);
     const std::string locked = (box.Root / "in" / "locked").string();
+    fs::permissions(locked, fs::perms::none);
     const std::string told =
         "lumetra-convert: cannot open directory '" + locked + "': Permission denied\n";
     std::string why;
     const auto files = box.RunUnprivileged({"-r", "--log={root}/run.log", "{root}/in"}, why);
     const auto out = box.RunUnprivileged({"-r", "-c", "{root}/in"}, why);
-    ::chmod(locked.c_str(), 0700);
+    fs::permissions(locked, fs::perms::owner_all);
     if (!files || !out)
         GTEST_SKIP() << why;
     EXPECT_EQ(files->ExitCode, 1);
@@ -444,14 +441,19 @@ TEST(LumetraConvertMessageTest, SayWhatFailedAndStayShort) {
     EXPECT_LT(filter.Err.size(), 400u);
 }
 
+// The count of found files grows while the search goes on.
+const std::regex kProgressLine("\r[0-9]+/[0-9]+ files, [0-9.]+ files/s, [0-9.]+ s left\x1b\\[K");
+
 TEST(LumetraConvertProgressTest, DrawsOneLineOnATerminalAndClearsIt) {
     TqmProgramSandbox box{EqmSandbox::Command};
     for (int i = 0; i < 20; ++i)
         WriteFile(box.Root / "in" / ("d" + std::to_string(i) + ".rtf"), kDocB);
 
-    const std::string seen = box.RunOnTerminal({"-j", "2", "{root}/in"});
-    // The count of found files grows while the search goes on.
-    const std::regex line("\r[0-9]+/[0-9]+ files, [0-9.]+ files/s, [0-9.]+ s left\x1b\\[K");
+    const std::optional<std::string> onTerminal = box.RunOnTerminal({"-j", "2", "{root}/in"});
+    if (!onTerminal)
+        GTEST_SKIP() << "no pseudo-terminal on Windows";
+    const std::string& seen = *onTerminal;
+    const std::regex& line = kProgressLine;
     EXPECT_TRUE(std::regex_search(seen, line)) << seen;
     // The line is rewritten in place and erased before the summary.
     EXPECT_NE(seen.find("\r\x1b[K"), std::string::npos) << seen;
@@ -461,15 +463,20 @@ TEST(LumetraConvertProgressTest, DrawsOneLineOnATerminalAndClearsIt) {
     EXPECT_EQ(seen.find("files", summary), std::string::npos) << seen;
 
     // Nor on a terminal that cannot redraw a line.
-    const std::string dumb = box.RunOnTerminal({"-j", "2", "{root}/in"}, {"TERM=dumb"});
+    const std::string dumb = *box.RunOnTerminal({"-j", "2", "{root}/in"}, {"TERM=dumb"});
     EXPECT_EQ(dumb.find("files/s"), std::string::npos) << dumb;
     EXPECT_NE(dumb.find("lumetra-convert: 20 converted"), std::string::npos) << dumb;
+}
 
-    // On a pipe there is no progress line unless asked for.
+// Into a file or a pipe there is no progress line unless asked for.
+TEST(LumetraConvertProgressTest, NotDrawnIntoAFileUnlessAsked) {
+    TqmProgramSandbox box{EqmSandbox::Command};
+    for (int i = 0; i < 20; ++i)
+        WriteFile(box.Root / "in" / ("d" + std::to_string(i) + ".rtf"), kDocB);
     const TqmRunResult piped = box.Run({"{root}/in"});
     EXPECT_EQ(piped.Err.find('\r'), std::string::npos) << piped.Err;
     const TqmRunResult asked = box.Run({"--progress", "{root}/in"});
-    EXPECT_TRUE(std::regex_search(asked.Err, line)) << asked.Err;
+    EXPECT_TRUE(std::regex_search(asked.Err, kProgressLine)) << asked.Err;
 }
 
 // As cp -u: a text older than its source is replaced, a newer one kept, a missing one written;
@@ -539,13 +546,15 @@ TEST(LumetraConvertAsideTest, PutsBackWhatAKilledRunLeftAndLeavesALiveRunsAlone)
     WriteFile(in / ".lumetra-mnopqrstuvwx-b.rtf.src", kDocB);
     WriteFile(in / "b.rtf", kDocB);
     WriteFile(in / ".lumetra-qrstuvwxyzab-live.rtf.src", kDocB);
-    const int live = ::open((in / ".lumetra-qrstuvwxyzab-live.rtf.src").c_str(), O_RDONLY);
+    // Held as a run at work holds it: the run's own lock on the open file.
+    const int live =
+        lc::FileOps().OpenRead((in / ".lumetra-qrstuvwxyzab-live.rtf.src").string(), {});
     ASSERT_GE(live, 0);
-    ASSERT_EQ(::flock(live, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(lc::LockNow(live), 0);
 
     const TqmRunResult r =
         box.Run({"-v", "-r", "--delete-source", "--log={root}/log", "{root}/in"});
-    ::close(live);
+    lc::FileOps().Close(live);
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(ReadFile(in / "a.txt"), kTextA);
     EXPECT_EQ(ReadFile(in / "sub" / "c.txt"), "Deep\n");

@@ -3,7 +3,6 @@
 #include "support/qmProgramSandbox.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace lc::test;
 namespace fs = std::filesystem;

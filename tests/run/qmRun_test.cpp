@@ -9,10 +9,11 @@
 #include "platform/qmText.h"
 #include "run/qmRun.h"
 #include "run/qmRunLog.h"
+#include "support/qmTestSystem.h"
 
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -21,7 +22,6 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace lc::test {
@@ -228,24 +228,6 @@ TEST_F(RunTest, EndOnTheMainThreadComesOnceUnpinnedAndMayDestroyTheRun) {
     EXPECT_EQ(batch.SuccessCount(), kFiles);
 }
 
-// Writes past the limit fail (EFBIG) instead of ending the process, while it lives.
-class TFileSizeLimit {
-public:
-    TFileSizeLimit() {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &FOld);
-    }
-    ~TFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &FOld); }
-    void Set(rlim_t bytes) const {
-        rlimit limit = FOld;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-
-private:
-    rlimit FOld{};
-};
-
 TEST_F(RunTest, FailedLogKeepsTheSourcesWaitingForTheirGroup) {
     // The converter whose sources go with their group, once their texts are flushed.
     FProject.Get().ConverterClass = [] { return std::make_unique<TqmKorvane>(); };
@@ -257,17 +239,17 @@ TEST_F(RunTest, FailedLogKeepsTheSourcesWaitingForTheirGroup) {
     const std::string logPath = FOut.Path("run.log");
     TqmRunLog log(logPath, TqmLogStyle::Console);
     TqmRun run(&log, nullptr);
-    TFileSizeLimit limit;
     TqmFaultFileOps ops;
-    // a's line is written and its source waits for its group, whose flush waits until the
-    // log has failed; b, read only once that flush began, has the first line the log cannot
-    // take.
+    // The log may grow to a's line and no more. a's line is written and its source waits for
+    // its group, whose flush waits until the log has failed; b, read only once that flush
+    // began, has the first line the log cannot take.
+    const std::string aLine =
+        RunLogLine(TqmLogStyle::Console, 1, plan.Files[0], FOut.Path("a.txt")) + "\r\n";
     std::promise<void> flushing;
     std::shared_future<void> flushBegan = flushing.get_future().share();
     ops.Before(
         TqmFsOp::OpenRead, 1, [&](const std::string&) { flushBegan.wait_for(30s); }, "b.rtf");
     ops.Before(TqmFsOp::SyncFs, 1, [&](const std::string&) {
-        limit.Set(fs::file_size(logPath));
         flushing.set_value();
         const auto deadline = std::chrono::steady_clock::now() + 30s;
         while (run.LogFailure().empty() && std::chrono::steady_clock::now() < deadline)
@@ -275,13 +257,15 @@ TEST_F(RunTest, FailedLogKeepsTheSourcesWaitingForTheirGroup) {
     });
     {
         const TqmFileOpsScope scope(ops);
-        EndsWithin([&] { run.Convert(plan); });
+        if (const auto why =
+                WithFileSizeLimit(aLine.size(), [&] { EndsWithin([&] { run.Convert(plan); }); }))
+            GTEST_SKIP() << *why;
     }
     EXPECT_FALSE(run.LogFailure().empty());
     EXPECT_TRUE(run.Stopped());
     for (const std::string& source : plan.Files)
         EXPECT_TRUE(fs::exists(source)) << source << " went although its run's log failed";
-    EXPECT_EQ(ReadAll(logPath).find("b.rtf"), std::string::npos);
+    EXPECT_EQ(ReadAll(logPath), aLine);
 }
 
 } // namespace

@@ -75,17 +75,18 @@ public:
     // "{root}" in `text` replaced by Root.
     std::string Expand(std::string text) const;
 
-    // POSIX only: runs the command on a pseudo-terminal with `env` changed as Run does, and
-    // returns everything it wrote there.
-    std::string RunOnTerminal(std::vector<std::string> args,
-                              const std::vector<std::string>& env = {}) const;
-    // POSIX only: runs as a user without privileges, for whom a folder of mode 000 cannot be
-    // opened: as itself when that is not root, else as nobody (Root then becomes nobody's).
-    // Nothing, with the reason in `why`, when that cannot be had.
+    // Runs the command on a pseudo-terminal with `env` changed as Run does, and returns
+    // everything it wrote there; nothing on Windows, which has no pseudo-terminal to read.
+    std::optional<std::string> RunOnTerminal(std::vector<std::string> args,
+                                             const std::vector<std::string>& env = {}) const;
+    // Runs as a user without privileges, for whom a folder of mode 000 cannot be opened: as
+    // itself when that is not root, else as nobody (Root then becomes nobody's). Nothing, with
+    // the reason in `why`, when that cannot be had, as on Windows, where a folder's mode
+    // keeps nobody out.
     std::optional<TqmRunResult> RunUnprivileged(std::vector<std::string> args,
                                                 std::string& why) const;
-    // POSIX only: starts it so, as Start does; nothing, with the reason in `why`, when it
-    // cannot be started.
+    // Starts it so, as Start does; nothing, with the reason in `why`, when it cannot be
+    // started so.
     std::optional<TqmProcess> StartUnprivileged(std::vector<std::string> args,
                                                 std::string& why) const;
 

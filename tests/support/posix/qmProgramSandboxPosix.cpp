@@ -104,8 +104,9 @@ std::optional<TqmProcess> TqmProgramSandbox::StartUnprivileged(std::vector<std::
     return process;
 }
 
-std::string TqmProgramSandbox::RunOnTerminal(std::vector<std::string> args,
-                                             const std::vector<std::string>& env) const {
+std::optional<std::string>
+TqmProgramSandbox::RunOnTerminal(std::vector<std::string> args,
+                                 const std::vector<std::string>& env) const {
     TqmLaunch launch = Launch(std::move(args), {.Env = env});
     const TqmCArgs c = CArgs(launch);
     int master = -1;
