@@ -48,14 +48,17 @@ bool HasSubfolders(const std::string& folder) {
 }
 
 // The folders of `path` that --parents keeps below the target folder, as cp --parents keeps
-// them: all of its folder part but a leading "/", or what follows rsync's "/./" marker in it,
-// with "." and empty steps dropped and ".." taking a step back; ending with the delimiter
-// unless empty. False when ".." would climb out of the target folder.
+// them: all of its folder part but a leading "/" (or a Windows drive), or what follows rsync's
+// "/./" marker in it ("\.\" on Windows), with "." and empty steps dropped and ".." taking a
+// step back; ending with the delimiter unless empty. False when ".." would climb out of the
+// target folder.
 bool KeptFolders(const std::string& path, bool isFolder, std::string& kept) {
-    const size_t marker = path.find("/./");
+    const size_t marker = path.find(std::string{kPathDelimiter, '.', kPathDelimiter});
     std::string_view rest = path;
     if (marker != std::string::npos)
         rest.remove_prefix(marker + 3);
+    else if (kPathDelimiter == '\\' && rest.size() >= 2 && rest[1] == ':')
+        rest.remove_prefix(2); // a drive is kept no more than the root is
     std::vector<std::string_view> steps;
     while (!rest.empty()) {
         const size_t slash = rest.find(kPathDelimiter);

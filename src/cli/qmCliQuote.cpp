@@ -1,14 +1,19 @@
 // Quoting names the way ls does before they reach a terminal or standard error.
 #include "cli/qmCliQuote.h"
 
+#include "platform/qmPaths.h"
+
 #include <cstdio>
 
 namespace lc::cli {
 
 namespace {
 
+// The system's path delimiter is plain: a Windows path is not quoted for its backslashes, which
+// no Windows shell reads as escapes.
 bool Safe(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == kPathDelimiter ||
            std::string_view("%+,-./:=@_^").find(static_cast<char>(c)) != std::string_view::npos;
 }
 

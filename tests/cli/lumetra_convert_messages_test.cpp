@@ -33,7 +33,7 @@ TEST_P(LumetraConvertMessagesTest, SaysExactlyThis) {
     fs::create_directories(box.Root / "in" / "c.txt");
     WriteFile(box.Root / "gone.batch-korvane", box.Expand("Source={root}/gone/*.rtf\n"));
     const TqmRunResult r = box.Run(c.Args);
-    EXPECT_EQ(r.Err, box.Expand(c.Err));
+    EXPECT_EQ(r.Err, ConsoleText(box.Expand(c.Err)));
     EXPECT_EQ(r.ExitCode, c.ExitCode);
     // Nothing destructive happened on the way, and a run that could not start wrote nothing.
     EXPECT_TRUE(fs::exists(box.Root / "in" / "a.rtf"));
@@ -160,15 +160,16 @@ TEST(LumetraConvertMessagesTest, JournalLinesCarryTheirPriority) {
                                            "{root}/in/missing.rtf"};
     const TqmRunResult journal = box.Run(args, {.Env = {stream}});
     EXPECT_EQ(journal.ExitCode, 1);
-    EXPECT_EQ(journal.Err.rfind(
-                  box.Expand("<4>lumetra-convert: {root}/in/a.rtf: source kept: content after the "
-                             "end of the document was not converted\n"
-                             "<3>lumetra-convert: {root}/in/missing.rtf: No such file or "
-                             "directory\n"
-                             "<6>lumetra-convert: 1 converted, 0 skipped, 1 failed, 1 sources "
-                             "kept in "),
-                  0),
-              0u)
+    EXPECT_EQ(
+        journal.Err.rfind(ConsoleText(box.Expand(
+                              "<4>lumetra-convert: {root}/in/a.rtf: source kept: content after the "
+                              "end of the document was not converted\n"
+                              "<3>lumetra-convert: {root}/in/missing.rtf: No such file or "
+                              "directory\n"
+                              "<6>lumetra-convert: 1 converted, 0 skipped, 1 failed, 1 sources "
+                              "kept in ")),
+                          0),
+        0u)
         << journal.Err;
 
     const TqmRunResult elsewhere = box.Run(args, {.Env = {"JOURNAL_STREAM=1:1"}});
@@ -179,8 +180,8 @@ TEST(LumetraConvertMessagesTest, HelpEndsWithWhereToReportBugs) {
     TqmProgramSandbox box{EqmSandbox::Command};
     const TqmRunResult r = box.Run({"--help"});
     EXPECT_EQ(r.ExitCode, 0);
-    const std::string end = "\nReport bugs to: support@example.com\n"
-                            "Lumetra Converter home page: <http://www.example.com>\n";
+    const std::string end = ConsoleText("\nReport bugs to: support@example.com\n"
+                                        "Lumetra Converter home page: <http://www.example.com>\n");
     ASSERT_GE(r.Out.size(), end.size());
     EXPECT_EQ(r.Out.substr(r.Out.size() - end.size()), end);
 }

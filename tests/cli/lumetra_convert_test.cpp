@@ -2,6 +2,7 @@
 #include "platform/qmFileOps.h"
 #include "support/qmProgramSandbox.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
@@ -40,20 +41,32 @@ TEST_P(LumetraConvertTest, RunsAsTheRowSays) {
     WriteFile(box.Root / "in" / "a.rtf", kDocA);
     WriteFile(box.Root / "in" / "b.rtf", kDocB);
     WriteFile(box.Root / "in" / "sub" / "c.rtf", kDocC);
-    for (const auto& [path, bytes] : c.Before)
+    for (const auto& [path, bytes] : c.Before) {
         WriteFile(box.Root / path, box.Expand(bytes));
+        if (!fs::exists(box.Root / path))
+            GTEST_SKIP() << "the file system refuses the name (control characters on Windows)";
+    }
 
     const TqmRunResult r = box.Run(c.Args, {.Input = box.Expand(c.Input)});
     EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Err;
-    EXPECT_EQ(r.Out, box.Expand(c.Out));
+    // Texts come in the surroundings' character set unless the row names one.
+    const bool named = std::any_of(c.Args.begin(), c.Args.end(), [](const std::string& arg) {
+        return arg.starts_with("--encoding=");
+    });
+    const auto text = [&](const std::string& utf8) {
+        return named ? box.Expand(utf8) : InLocale(box.Expand(utf8));
+    };
+    // A dry run prints its list, where the others write texts.
+    const bool listed = std::find(c.Args.begin(), c.Args.end(), "-n") != c.Args.end();
+    EXPECT_EQ(r.Out, listed ? ConsoleText(box.Expand(c.Out)) : text(c.Out));
     for (const auto& [path, bytes] : c.Files) {
         if (bytes.empty()) {
             EXPECT_FALSE(fs::exists(box.Root / path)) << path;
         } else {
-            EXPECT_EQ(ReadFile(box.Root / path), box.Expand(bytes)) << path;
+            EXPECT_EQ(ReadFile(box.Root / path), text(bytes)) << path;
         }
     }
-    EXPECT_NE(r.Err.find(box.Expand(c.ErrHas)), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find(ConsoleText(box.Expand(c.ErrHas))), std::string::npos) << r.Err;
     if (c.ExitCode == 2) {
         EXPECT_NE(r.Err.find("Try 'lumetra-convert --help'"), std::string::npos) << r.Err;
     }
@@ -62,6 +75,9 @@ TEST_P(LumetraConvertTest, RunsAsTheRowSays) {
 
 // The command's own form: LF line ends and a line end closing the text.
 const std::string kTextA = "Caf\xC3\xA9\nWorld\n";
+// What the system says of a file named as a folder: Windows finds no such name.
+const std::string kNotAFolder =
+    fs::path::preferred_separator == '\\' ? "No such file or directory" : "Not a directory";
 const std::string kOld = "old text";
 // A filter on which the engine gives up for a path with a long run of a's.
 const std::string kLongName(34, 'a');
@@ -220,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "",
                 {{"in/a.txt", ""}},
-                "lumetra-convert: {root}/in/a.rtf/: Not a directory\n"},
+                "lumetra-convert: {root}/in/a.rtf/: " + kNotAFolder + "\n"},
         CliCase{"HostileNameIsQuotedOnStandardError",
                 {"{root}/in/x\n1 converted\x1b[2J.rtf"},
                 1,
@@ -420,24 +436,29 @@ TEST(LumetraConvertFolderTest, AFolderThatCannotBeReadFailsTheRun) {
     EXPECT_NE(
         ReadFile(box.Root / "run.log").find("Failure => " + locked + " => Cannot open folder"),
         std::string::npos);
-    EXPECT_EQ(ReadFile(box.Root / "in" / "a.txt"), kTextA);
+    EXPECT_EQ(ReadFile(box.Root / "in" / "a.txt"), InLocale(kTextA));
     EXPECT_EQ(out->ExitCode, 1);
-    EXPECT_EQ(out->Out, kTextA);
+    EXPECT_EQ(out->Out, InLocale(kTextA));
     EXPECT_EQ(out->Err.rfind(told, 0), 0u) << out->Err;
 }
 
 TEST(LumetraConvertMessageTest, SayWhatFailedAndStayShort) {
     TqmProgramSandbox box{EqmSandbox::Command};
     WriteFile(box.Root / "in" / "a.rtf", kDocA);
-    const TqmRunResult full = box.Run({"-c", "{root}/in/a.rtf"}, {.Out = "/dev/full"});
-    EXPECT_EQ(full.ExitCode, 1);
-    EXPECT_EQ(full.Err.rfind("lumetra-convert: write error: No space left on device\n", 0), 0u)
-        << full.Err;
-    // A long pattern is not echoed whole (one argument holds at most 128 KiB).
-    const TqmRunResult filter = box.Run({"--filter=(" + std::string(100'000, 'a'), "{root}/in"});
+    // Windows has no full device (Wine shows Linux's).
+    if (fs::exists("/dev/full")) {
+        const TqmRunResult full = box.Run({"-c", "{root}/in/a.rtf"}, {.Out = "/dev/full"});
+        EXPECT_EQ(full.ExitCode, 1);
+        EXPECT_EQ(full.Err.rfind(
+                      ConsoleText("lumetra-convert: write error: No space left on device\n"), 0),
+                  0u)
+            << full.Err;
+    }
+    // A long pattern is not echoed whole (a Windows command line holds at most 32767
+    // characters).
+    const TqmRunResult filter = box.Run({"--filter=(" + std::string(30'000, 'a'), "{root}/in"});
     EXPECT_EQ(filter.ExitCode, 2);
-    EXPECT_NE(filter.Err.find("... (100001 bytes)"), std::string::npos)
-        << filter.Err.substr(0, 300);
+    EXPECT_NE(filter.Err.find("... (30001 bytes)"), std::string::npos) << filter.Err.substr(0, 300);
     EXPECT_LT(filter.Err.size(), 400u);
 }
 
@@ -493,11 +514,12 @@ TEST(LumetraConvertUpdateTest, ConvertsOnlySourcesNewerThanTheirText) {
     fs::last_write_time(box.Root / "in" / "b.txt", sourceTime + std::chrono::seconds(5));
 
     const TqmRunResult listed = box.Run({"-n", "--update", "{root}/in/b.rtf"});
-    EXPECT_EQ(listed.Out, box.Expand("{root}/in/b.rtf -> (skipped: the target exists)\n"));
+    EXPECT_EQ(listed.Out,
+              ConsoleText(box.Expand("{root}/in/b.rtf -> (skipped: the target exists)\n")));
     const TqmRunResult r = box.Run({"-v", "--update", "-r", "{root}/in"});
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_NE(r.Err.find("2 converted, 1 skipped"), std::string::npos) << r.Err;
-    EXPECT_EQ(ReadFile(box.Root / "in" / "a.txt"), kTextA);
+    EXPECT_EQ(ReadFile(box.Root / "in" / "a.txt"), InLocale(kTextA));
     EXPECT_EQ(ReadFile(box.Root / "in" / "b.txt"), kOld);
     EXPECT_EQ(ReadFile(box.Root / "in" / "sub" / "c.txt"), "Deep\n");
 }
@@ -511,7 +533,7 @@ TEST(LumetraConvertUpdateTest, FinishesSourcesWhoseOwnTextIsThere) {
         TqmProgramSandbox box{EqmSandbox::Command};
         WriteFile(box.Root / "in" / "a.rtf", kDocA);
         WriteFile(box.Root / "in" / "b.rtf", kDocB);
-        WriteFile(box.Root / "in" / "a.txt", kTextA);
+        WriteFile(box.Root / "in" / "a.txt", InLocale(kTextA));
         WriteFile(box.Root / "in" / "b.txt", kOld);
         const auto later = fs::last_write_time(box.Root / "in" / "a.rtf") + std::chrono::seconds(5);
         fs::last_write_time(box.Root / "in" / "a.txt", later);
@@ -523,7 +545,7 @@ TEST(LumetraConvertUpdateTest, FinishesSourcesWhoseOwnTextIsThere) {
         const bool renames = std::string(tidy) != "--delete-source";
         EXPECT_FALSE(fs::exists(box.Root / "in" / "a.rtf")) << tidy;
         EXPECT_EQ(fs::exists(box.Root / "in" / "a.rtf.done"), renames) << tidy;
-        EXPECT_EQ(ReadFile(box.Root / "in" / "a.txt"), kTextA) << tidy;
+        EXPECT_EQ(ReadFile(box.Root / "in" / "a.txt"), InLocale(kTextA)) << tidy;
         EXPECT_EQ(ReadFile(box.Root / "in" / "b.rtf"), kDocB) << tidy;
         EXPECT_EQ(ReadFile(box.Root / "in" / "b.txt"), kOld) << tidy;
         const std::string log = ReadFile(box.Root / "log");
@@ -556,7 +578,7 @@ TEST(LumetraConvertAsideTest, PutsBackWhatAKilledRunLeftAndLeavesALiveRunsAlone)
         box.Run({"-v", "-r", "--delete-source", "--log={root}/log", "{root}/in"});
     lc::FileOps().Close(live);
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
-    EXPECT_EQ(ReadFile(in / "a.txt"), kTextA);
+    EXPECT_EQ(ReadFile(in / "a.txt"), InLocale(kTextA));
     EXPECT_EQ(ReadFile(in / "sub" / "c.txt"), "Deep\n");
     EXPECT_EQ(ReadFile(in / "b.txt"), "Second\n");
     for (const fs::path& gone : {in / "a.rtf", in / "sub" / "c.rtf", in / "b.rtf",
@@ -618,9 +640,10 @@ TEST(LumetraConvertHelpTest, HelpAndVersion) {
     const TqmRunResult version = box.Run({"--version"});
     EXPECT_EQ(version.ExitCode, 0);
     EXPECT_TRUE(std::regex_match(
-        version.Out, std::regex("lumetra-convert \\(Lumetra Converter\\) [0-9.]+\n"
-                                "Copyright \\(C\\) [0-9-]+ The Lumetra Converter authors\n"
-                                "License MIT: <https://opensource.org/licenses/MIT>\\.\n")))
+        version.Out,
+        std::regex(ConsoleText("lumetra-convert \\(Lumetra Converter\\) [0-9.]+\n"
+                               "Copyright \\(C\\) [0-9-]+ The Lumetra Converter authors\n"
+                               "License MIT: <https://opensource.org/licenses/MIT>\\.\n"))))
         << version.Out;
 }
 
@@ -633,7 +656,7 @@ TEST(LumetraConvertParentsTest, AListSplitOverRunsGivesTheTreeOfOneRun) {
     std::string whole;
     for (const std::string& source : sources) {
         WriteFile(box.Root / "in" / source, "{\\rtf1\\ansi " + source + "}");
-        whole += box.Root.string() + "/./in/" + source + "\n";
+        whole += box.Expand("{root}/./in/" + source) + "\n";
     }
     WriteFile(box.Root / "whole", whole);
     const size_t half = whole.find('\n', whole.size() / 2) + 1;
@@ -650,7 +673,8 @@ TEST(LumetraConvertParentsTest, AListSplitOverRunsGivesTheTreeOfOneRun) {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(box.Root / out))
             if (entry.is_regular_file())
-                files[fs::relative(entry.path(), box.Root / out).string()] = ReadFile(entry.path());
+                files[fs::relative(entry.path(), box.Root / out).generic_string()] =
+                    ReadFile(entry.path());
         return files;
     };
     const std::map<std::string, std::string> one = tree("one");

@@ -73,8 +73,17 @@ std::string TqmProgramSandbox::Exe() const {
 }
 
 std::string TqmProgramSandbox::Expand(std::string text) const {
-    for (size_t at; (at = text.find("{root}")) != std::string::npos;)
-        text.replace(at, 6, Root.string());
+    const std::string root = Root.string();
+    const auto separator = static_cast<char>(fs::path::preferred_separator);
+    for (size_t at; (at = text.find("{root}")) != std::string::npos;) {
+        text.replace(at, 6, root);
+        for (size_t i = at + root.size();
+             i < text.size() &&
+             std::string_view(" \t\n'\"").find(text[i]) == std::string_view::npos;
+             ++i)
+            if (text[i] == '/')
+                text[i] = separator;
+    }
     return text;
 }
 

@@ -72,7 +72,8 @@ public:
     std::string SideFile(const std::string& ext) const;
     // The program the sandbox runs.
     std::string Exe() const;
-    // "{root}" in `text` replaced by Root.
+    // "{root}" in `text` replaced by Root, and the path that follows it up to a space or a
+    // quote written with the system's own separator, as a user there types it.
     std::string Expand(std::string text) const;
 
     // Runs the command on a pseudo-terminal with `env` changed as Run does, and returns
@@ -97,6 +98,10 @@ private:
     // The program's full argument vector and environment for a run.
     TqmLaunch Launch(std::vector<std::string> args, const TqmRunWith& with) const;
 };
+
+// A text (UTF-8 here) in the character set of the command's surroundings, which it writes by
+// default: UTF-8 in the C.UTF-8 locale, the ANSI code page on Windows.
+std::string InLocale(const std::string& utf8);
 
 // Writes a file, creating its folders.
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);

@@ -127,4 +127,8 @@ TqmProgramSandbox::RunOnTerminal(std::vector<std::string> args,
     return seen;
 }
 
+std::string InLocale(const std::string& utf8) {
+    return utf8;
+}
+
 } // namespace lc::test
