@@ -100,11 +100,12 @@ TEST_F(SettlerTest, DrainTellsEveryItemInQueueOrderOnceItsSourceWent) {
     }
 }
 
-// A kept source stays claimed against other runs until it is told; a deleted one leaves nothing
-// to claim, and no claim outlives the settler.
-TEST_F(SettlerTest, KeptSourcesAreClaimedUntilToldAndNoClaimIsLeftOpen) {
+// A kept source stays claimed against other runs until it is told, and only until then; a
+// deleted one leaves nothing to claim.
+TEST_F(SettlerTest, KeptSourcesAreClaimedUntilToldAndThenFreeToClaim) {
     std::vector<TqmHandle> claims;
     std::vector<bool> kept;
+    std::vector<std::string> keptSources;
     {
         TqmSettler settler(FHold);
         TqmSettlingOwner owner;
@@ -116,8 +117,8 @@ TEST_F(SettlerTest, KeptSourcesAreClaimedUntilToldAndNoClaimIsLeftOpen) {
             claims.push_back(item.Claim);
             kept.push_back(i % 5 == 0);
             if (kept.back())
-                FDir.Write("f" + std::to_string(i % 3) + "/s" + std::to_string(i),
-                           "{\\rtf1 changed}");
+                keptSources.push_back(FDir.Write(
+                    "f" + std::to_string(i % 3) + "/s" + std::to_string(i), "{\\rtf1 changed}"));
             settler.Add(owner, std::move(item));
         }
         settler.Drain(owner);
@@ -131,9 +132,12 @@ TEST_F(SettlerTest, KeptSourcesAreClaimedUntilToldAndNoClaimIsLeftOpen) {
             }
         }
     }
-    TqmFileStatus st;
-    for (const TqmHandle claim : claims)
-        EXPECT_EQ(FileOps().Fstat(claim, st), -EBADF) << claim;
+    for (const std::string& source : keptSources) {
+        const TqmHandle again = FileOps().OpenRead(source, TqmOpenFlags::NonBlock);
+        ASSERT_GE(again, 0) << source;
+        EXPECT_EQ(LockNow(again), 0) << source;
+        FileOps().Close(again);
+    }
 }
 
 TEST_F(SettlerTest, HurriedItemIsSettledAndAnOwnerWithNothingQueuedIsIdle) {
