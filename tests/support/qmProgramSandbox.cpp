@@ -164,8 +164,9 @@ std::vector<std::string> TqmProgramSandbox::OpenedLinks(size_t expected) const {
         return expected > 0 && links.size() >= expected;
     };
     // Under Wine each link first starts a program of Wine's own (winebrowser), which takes
-    // a good deal longer than a shell script.
-    const int wait = expected > 0 ? (kOnWindows ? 30000 : 3000) : (kOnWindows ? 1500 : 200);
+    // a good deal longer than a shell script: on a loaded 2-core machine half a minute was
+    // seen. Only a link that never comes waits the whole time.
+    const int wait = expected > 0 ? (kOnWindows ? 60000 : 3000) : (kOnWindows ? 1500 : 200);
     WaitUntil(read, std::chrono::milliseconds(wait));
     return links;
 }
