@@ -107,6 +107,7 @@ void TqmRun::MemberEnded(const TqmEvent& ended, bool onDispatcher) {
 
 void TqmRun::Pause() {
     const std::lock_guard guard(FLock);
+    FPaused = true;
     if (FChain)
         FChain->StopChain();
 }
@@ -130,11 +131,13 @@ TqmConvertorChain TqmRun::StartChain(TqmBatch& batch, std::string_view target,
     {
         // Stop may reach the chain only once every member's thread has started: a member that
         // stops the run while later members are being started must not touch them yet. A stop
-        // that came meanwhile (or before) finds the chain now.
+        // or a pause that came meanwhile (or before) finds the chain now.
         const std::lock_guard guard(FLock);
         FChain = chain.get();
         if (FStopped) {
             batch.Terminate();
+            chain->StopChain();
+        } else if (FPaused) {
             chain->StopChain();
         }
     }

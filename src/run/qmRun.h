@@ -121,7 +121,8 @@ private:
     mutable std::mutex FLock; // guards every field below
     TqmBatch* FBatch = nullptr;
     TqmConvertor* FChain = nullptr;
-    TqmConvertorChain FOwnChain;      // Begin's, until its last converter has ended
+    bool FPaused = false;        // a pause that came while the chain was starting finds it there
+    TqmConvertorChain FOwnChain; // Begin's, until its last converter has ended
     std::atomic<int> FMembersLeft{0}; // Begin's converters that have not ended yet
     std::atomic<bool> FEnded{false};
     TqmRunCounts FCounts;

@@ -54,6 +54,8 @@ void TTestConvertor::ConvertNode(TqmBatch& batch, TqmNode& node) {
         TConversionLog* Log;
         ~TDone() { --Log->Running; }
     } done{FLog};
+    if (FLog->OnStart)
+        FLog->OnStart();
     if (const int delay = FLog->DelayMs.load())
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     const std::string target = MakeTargetName(batch, node);

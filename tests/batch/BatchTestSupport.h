@@ -49,6 +49,8 @@ struct TConversionLog {
     std::vector<int> Order;          // item indexes in the order their results were recorded
     std::atomic<int> DelayMs{0};     // each conversion takes this long
     std::atomic<int> Running{0};     // conversions in progress
+    // Called as each conversion starts, on its thread; set while no run is going.
+    std::function<void()> OnStart;
 
     void Record(int index);
 };

@@ -111,9 +111,26 @@ TEST_F(RunTest, StopWhileTheChainStartsEndsTheRunAndEveryPlanAfterIt) {
 
 TEST_F(RunTest, PausedRunLeavesTheRestForTheNextRunOnTheSameBatch) {
     FProject.Get().SetOption("ThreadsCount", "4");
-    // Slow enough that the pause lands while most items wait.
-    FProject.Log.DelayMs = 2;
     constexpr int kFiles = 200;
+    constexpr int kBeforePause = 10;
+    // Conversions past the first ones wait until the run is paused and Begin has returned, so
+    // that the pause lands while most items wait, however fast the converters are and also
+    // while later converters are still being started.
+    std::mutex gateLock;
+    std::condition_variable gateChanged;
+    int started = 0;
+    bool paused = false;
+    bool begun = false;
+    FProject.Log.OnStart = [&] {
+        std::unique_lock gate(gateLock);
+        if (++started > kBeforePause)
+            gateChanged.wait(gate, [&] { return paused && begun; });
+    };
+    const auto open = [&](bool& what) {
+        const std::lock_guard gate(gateLock);
+        what = true;
+        gateChanged.notify_all();
+    };
     const TqmRunPlan plan = Files(Numbered(kFiles));
     TqmBatch batch;
     for (const std::string& file : plan.Files)
@@ -126,9 +143,11 @@ TEST_F(RunTest, PausedRunLeavesTheRestForTheNextRunOnTheSameBatch) {
         {
             TqmRun run(nullptr, &observer);
             if (pause)
-                observer.Then = [&run](int told) {
-                    if (told == 10)
-                        run.Pause();
+                observer.Then = [&](int told) {
+                    if (told != kBeforePause)
+                        return;
+                    run.Pause();
+                    open(paused);
                 };
             run.Begin(
                 batch, plan.Target,
@@ -138,6 +157,7 @@ TEST_F(RunTest, PausedRunLeavesTheRestForTheNextRunOnTheSameBatch) {
                     changed.notify_all();
                 },
                 nullptr);
+            open(begun);
             std::unique_lock wait(lock);
             EXPECT_TRUE(changed.wait_for(wait, 60s, [&] { return ended > 0; }));
             EXPECT_TRUE(run.Ended());
@@ -146,12 +166,13 @@ TEST_F(RunTest, PausedRunLeavesTheRestForTheNextRunOnTheSameBatch) {
         EXPECT_EQ(ended, 1);
         return observer.Told.load();
     };
-    const int paused = runOnce(true);
-    EXPECT_GE(paused, 10);
-    EXPECT_LT(paused, kFiles);
-    EXPECT_EQ(batch.NextIndex(), paused);
-    FProject.Log.DelayMs = 0;
-    EXPECT_EQ(runOnce(false), kFiles - paused);
+    const int done = runOnce(true);
+    FProject.Log.OnStart = nullptr;
+    // The ten told and at most one item a converter held when the pause came.
+    EXPECT_GE(done, kBeforePause);
+    EXPECT_LE(done, kBeforePause + 4);
+    EXPECT_EQ(batch.NextIndex(), done);
+    EXPECT_EQ(runOnce(false), kFiles - done);
     EXPECT_EQ(batch.SuccessCount(), kFiles);
     for (const int times : FProject.Log.TimesConverted)
         EXPECT_EQ(times, 1);
