@@ -199,6 +199,14 @@ std::string ExtractFilePath(std::string_view path) {
     return d == std::string_view::npos ? std::string() : std::string(path.substr(0, d + 1));
 }
 
+bool IsPathDelimiter(char c) {
+#ifdef _WIN32
+    return c == '\\' || c == '/';
+#else
+    return c == kPathDelimiter;
+#endif
+}
+
 std::string ExtractFileExt(std::string_view path) {
     const size_t d = LastDelimiter(path);
     const size_t dot = path.rfind('.');

@@ -45,6 +45,8 @@ constexpr int HexDigitValue(char32_t c) {
 // (the platform's, or ':' on Windows), the folder everything up to and including it.
 std::string ExtractFileName(std::string_view path);
 std::string ExtractFilePath(std::string_view path);
+// Whether `c` separates folders: either slash on Windows, which takes both.
+bool IsPathDelimiter(char c);
 // Text from the last '.' of the name part on, or empty.
 std::string ExtractFileExt(std::string_view path);
 // Replaces the extension (appends when there is none).

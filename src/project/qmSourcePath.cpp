@@ -3,13 +3,14 @@
 
 #include "platform/qmFileSystem.h"
 #include "platform/qmPaths.h"
+#include "platform/qmText.h"
 
 namespace lc {
 
 std::string SourceWithMask(const std::string& source, const std::string& mask) {
     if (source.empty() || mask.empty() || !DirectoryExists(source))
         return source;
-    return source.back() == kPathDelimiter ? source + mask : source + kPathDelimiter + mask;
+    return IsPathDelimiter(source.back()) ? source + mask : source + kPathDelimiter + mask;
 }
 
 } // namespace lc

@@ -70,7 +70,8 @@ TEST_F(FileUtilsTest, ExistingFileIsReplacedWholeAndKeepsItsMode) {
 TEST_F(FileUtilsTest, LinkAtThePathIsReplacedNotWrittenThrough) {
     const std::string victim = At("victim");
     WriteFileBytes(victim, "keep");
-    ASSERT_EQ(test::MakeLink(victim, At("side.ext")), std::nullopt);
+    if (const std::optional<std::string> why = test::MakeLink(victim, At("side.ext")))
+        GTEST_SKIP() << "no link here: " << *why;
     TqmFileUtils::WriteText(At("side.ext"), u"x", 2, false);
     EXPECT_EQ(ReadFileBytes(victim), "keep");
     EXPECT_EQ(TqmFileUtils::ReadText(At("side.ext"), 2), u"x");

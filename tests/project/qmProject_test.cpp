@@ -1,6 +1,7 @@
 // The option readers and their defaults, TargetDir, the recent-list file and concurrent reads.
 #include "TestFolder.h"
 #include "platform/qmFileSystem.h"
+#include "platform/qmPaths.h"
 #include "project/qmProject.h"
 
 #include <atomic>
@@ -99,7 +100,7 @@ TEST_F(ProjectTest, TargetDirCreatesTheFolderAndAppendsTheDelimiter) {
     TqmProject project(exe);
     const std::string target = dir.Path() + "out/deep/er";
     project.SetOption("Target", target);
-    EXPECT_EQ(project.TargetDir(), target + "/");
+    EXPECT_EQ(project.TargetDir(), target + kPathDelimiter);
     EXPECT_TRUE(DirectoryExists(target));
     EXPECT_EQ(project.Target(), target); // the option itself is not changed
 
@@ -114,10 +115,11 @@ TEST_F(ProjectTest, TargetDirOfAnEmptyTargetIsEmpty) {
 
 TEST_F(ProjectTest, TargetDirWithAForeignDelimiterCreatesNothing) {
     TqmProject project(exe);
-    project.PathDelimiter = '\\';
+    const char foreign = kPathDelimiter == '/' ? '\\' : '/';
+    project.PathDelimiter = foreign;
     const std::string target = dir.Path() + "out";
     project.SetOption("Target", target);
-    EXPECT_EQ(project.TargetDir(), target + "\\");
+    EXPECT_EQ(project.TargetDir(), target + foreign);
     EXPECT_FALSE(DirectoryExists(target));
 }
 
@@ -125,7 +127,7 @@ TEST_F(ProjectTest, TargetDirIgnoresAFolderThatCannotBeCreated) {
     TqmProject project(exe);
     WriteFileBytes(dir.Path() + "file", "x");
     project.SetOption("Target", dir.Path() + "file/sub");
-    EXPECT_EQ(project.TargetDir(), dir.Path() + "file/sub/");
+    EXPECT_EQ(project.TargetDir(), dir.Path() + "file/sub" + kPathDelimiter);
 }
 
 TEST_F(ProjectTest, RecentListIsReadAtStartAndWrittenAtExit) {
@@ -164,15 +166,20 @@ TEST_F(ProjectTest, UnusableRecentListIsSwallowed) {
 // An installed program cannot write beside itself: its list lives in the per-user folder.
 TEST(ProjectFallbackTest, RecentListMovesToTheFallbackFolderWhenBesideIsNotWritable) {
     test::TestFolder dir;
+#ifdef _WIN32
+    // One per-user folder for state and configuration.
+    const test::TqmEnvScope config("LOCALAPPDATA", dir.Path() + "cfg");
+    const std::string list = dir.Path() + "cfg\\Lumetra Converter\\lumetra-converter.log";
+#else
     const test::TqmEnvScope config("XDG_CONFIG_HOME", dir.Path() + "cfg");
+    const std::string list = dir.Path() + "cfg/lumetra-converter/lumetra-converter.log";
+#endif
     {
         TqmProject project("/nonexistent-lc-folder/bin/lumetra-converter");
-        EXPECT_EQ(project.RecentFileName(),
-                  dir.Path() + "cfg/lumetra-converter/lumetra-converter.log");
+        EXPECT_EQ(project.RecentFileName(), list);
         project.RecentProjects.push_back("/p/a.batch-korvane");
     }
-    EXPECT_EQ(ReadFileBytes(dir.Path() + "cfg/lumetra-converter/lumetra-converter.log"),
-              "/p/a.batch-korvane\r\n");
+    EXPECT_EQ(ReadFileBytes(list), "/p/a.batch-korvane\r\n");
 }
 
 // A run reads the options it started with; what is edited meanwhile waits for the next run,
