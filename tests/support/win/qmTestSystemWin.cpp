@@ -2,6 +2,7 @@
 #include "support/qmTestSystem.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 #include <windows.h>
@@ -114,12 +115,16 @@ std::optional<std::string> GetEnv(const std::string& name) {
     return Narrow(value.data(), got);
 }
 
+// The C runtime keeps a copy of its own, which getenv and tzset read.
 void SetEnv(const std::string& name, const std::string& value) {
     ::SetEnvironmentVariableW(Wide(name).c_str(), Wide(value).c_str());
+    ::_wputenv_s(Wide(name).c_str(), Wide(value).c_str());
 }
 
 void UnsetEnv(const std::string& name) {
     ::SetEnvironmentVariableW(Wide(name).c_str(), nullptr);
+    // An empty value takes the runtime's variable away.
+    ::_wputenv_s(Wide(name).c_str(), L"");
 }
 
 std::vector<std::string> Environment() {
@@ -143,6 +148,10 @@ std::optional<std::string> MakeLink(const fs::path& target, const fs::path& link
     if (!::CreateSymbolicLinkW(link.wstring().c_str(), target.wstring().c_str(),
                                folder | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
         return Reason(::GetLastError());
+    // Wine says yes and makes nothing.
+    const DWORD made = ::GetFileAttributesW(link.wstring().c_str());
+    if (made == INVALID_FILE_ATTRIBUTES || !(made & FILE_ATTRIBUTE_REPARSE_POINT))
+        return "the system told of a link it did not make";
     return std::nullopt;
 }
 
