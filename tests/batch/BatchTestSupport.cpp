@@ -2,9 +2,11 @@
 #include "BatchTestSupport.h"
 
 #include "platform/qmFileSystem.h"
+#include "platform/qmPaths.h"
 #include "platform/qmText.h"
 #include "support/qmTestSystem.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,21 +16,28 @@
 
 namespace lc::test {
 
-TScratch::TScratch() : FDir(MakeTempFolder("lc-batch").string() + "/") {}
+TScratch::TScratch() : FDir(MakeTempFolder("lc-batch").string() + kPathDelimiter) {}
 
 TScratch::~TScratch() {
     RemoveTree(FDir);
 }
 
+std::string TScratch::Path(const std::string& relative) const {
+    std::string path = FDir + relative;
+    std::replace(path.begin() + static_cast<std::ptrdiff_t>(FDir.size()), path.end(), '/',
+                 kPathDelimiter);
+    return path;
+}
+
 std::string TScratch::Write(const std::string& relative, const std::string& text) const {
-    const std::string path = FDir + relative;
+    const std::string path = Path(relative);
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
 
 std::string TScratch::MakeDir(const std::string& relative) const {
-    const std::string path = FDir + relative;
+    const std::string path = Path(relative);
     fs::create_directories(path);
     return path;
 }
@@ -38,6 +47,11 @@ std::string ReadAll(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string Portable(std::string path) {
+    std::replace(path.begin(), path.end(), kPathDelimiter, '/');
+    return path;
 }
 
 void TConversionLog::Record(int index) {

@@ -29,9 +29,11 @@ public:
     TScratch(const TScratch&) = delete;
     TScratch& operator=(const TScratch&) = delete;
 
-    // The folder with a trailing '/'.
+    // The folder with a trailing delimiter.
     const std::string& Dir() const { return FDir; }
-    std::string Path(const std::string& relative) const { return FDir + relative; }
+    // A path below the folder, given with '/' between its parts, in the system's own form, as
+    // the engine builds its paths.
+    std::string Path(const std::string& relative) const;
     // Creates the file (and its folders) with `text` and returns its full path.
     std::string Write(const std::string& relative, const std::string& text = "x") const;
     std::string MakeDir(const std::string& relative) const;
@@ -41,6 +43,8 @@ private:
 };
 
 std::string ReadAll(const std::string& path);
+// A path with '/' between its parts, as the tests name them, whatever the system's delimiter.
+std::string Portable(std::string path);
 
 // What the test converter saw; shared by every member of a chain.
 struct TConversionLog {

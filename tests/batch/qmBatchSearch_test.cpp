@@ -17,7 +17,7 @@ namespace {
 std::vector<std::string> RelativeNames(TqmBatch& batch, const std::string& root) {
     std::vector<std::string> names;
     for (const TItem& item : Items(batch))
-        names.push_back(item.FileName.substr(root.size()));
+        names.push_back(Portable(item.FileName.substr(root.size())));
     return names;
 }
 
@@ -230,8 +230,8 @@ WithoutPrivileges(const TScratch& dir, const std::function<std::string()>& body,
 std::string Described(TqmBatch& batch, const std::string& root) {
     std::string text;
     for (const TItem& item : Items(batch))
-        text += item.FileName.substr(root.size()) + "|" + std::to_string(item.Status) + "|" +
-                item.Message + "\n";
+        text += Portable(item.FileName.substr(root.size())) + "|" + std::to_string(item.Status) +
+                "|" + item.Message + "\n";
     return text + "errors " + std::to_string(batch.ErrorCount());
 }
 

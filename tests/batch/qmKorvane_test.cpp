@@ -183,7 +183,9 @@ TEST_F(KorvaneTest, SourceReachedThroughALinkIsConvertedButKept) {
     FProject.Get().SetOption("DeleteSource", "True");
     const std::string outside = FDir.Write("elsewhere/far.rtf", "{\\rtf1 far}");
     const std::string near = FDir.Write("in/near.rtf", "{\\rtf1 near}");
-    ASSERT_EQ(MakeLink(FDir.Path("elsewhere"), FDir.Path("in/linked")), std::nullopt);
+    if (const std::optional<std::string> why =
+            MakeLink(FDir.Path("elsewhere"), FDir.Path("in/linked")))
+        GTEST_SKIP() << "no link here: " << *why;
     TqmBatch batch;
     batch.SetSource(FDir.Path("in/*.rtf"), FDir.Path("out/"), true);
     RunChain(batch, FDir.Path("out/"));

@@ -5,6 +5,7 @@
 #include "platform/qmFaultFileOps.h"
 #include "platform/qmFileSystem.h"
 #include "platform/qmTempFile.h"
+#include "platform/qmText.h"
 #include "support/qmTestSystem.h"
 
 #include <algorithm>
@@ -204,8 +205,11 @@ TEST_F(SourceSafetyTest, TextReadBackFromTheFileSystemDecidesWhetherTheSourceGoe
 TEST_F(SourceSafetyTest, PathGivenTwiceIsConvertedOnce) {
     FProject.Get().SetOption("DeleteSource", "True");
     const std::string source = FDir.Write("in/doc.rtf", "{\\rtf1 one}");
-    ASSERT_EQ(MakeLink(source, FDir.Path("in/link.rtf")), std::nullopt);
-    const auto items = Convert({source, source, FDir.Path("in/link.rtf")});
+    std::vector<std::string> files = {source, source};
+    // Where links can be made (not under Wine, which only says so).
+    if (!MakeLink(source, FDir.Path("in/link.rtf")))
+        files.push_back(FDir.Path("in/link.rtf"));
+    const auto items = Convert(files);
     ASSERT_EQ(items.size(), 2u); // with zz-last
     EXPECT_EQ(items[0].Kept, "");
     EXPECT_FALSE(EntryExists(FDir.Path("out/-korvane-doc.txt")));
@@ -223,7 +227,7 @@ class TFoldingOps : public TqmFaultFileOps {
 public:
     explicit TFoldingOps(TStamps stamps = TStamps::Fine) : FStamps(stamps) {}
     static std::string Fold(std::string path) {
-        const size_t name = path.rfind('/') + 1;
+        const size_t name = ExtractFilePath(path).size();
         std::transform(path.begin() + static_cast<std::ptrdiff_t>(name), path.end(),
                        path.begin() + static_cast<std::ptrdiff_t>(name),
                        [](char ch) { return static_cast<char>(std::tolower(ch)); });
