@@ -64,8 +64,10 @@ constexpr size_t kWakeGroup = 32;
 
 // The folder part of a path: up to and with its last delimiter.
 std::string_view FolderOf(std::string_view path) {
-    const size_t slash = path.find_last_of(kPathDelimiter);
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+    size_t end = path.size();
+    while (end > 0 && !IsPathDelimiter(path[end - 1]))
+        --end;
+    return path.substr(0, end);
 }
 
 } // namespace

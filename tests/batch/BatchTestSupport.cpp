@@ -23,10 +23,7 @@ TScratch::~TScratch() {
 }
 
 std::string TScratch::Path(const std::string& relative) const {
-    std::string path = FDir + relative;
-    std::replace(path.begin() + static_cast<std::ptrdiff_t>(FDir.size()), path.end(), '/',
-                 kPathDelimiter);
-    return path;
+    return FDir + Native(relative);
 }
 
 std::string TScratch::Write(const std::string& relative, const std::string& text) const {
@@ -51,6 +48,11 @@ std::string ReadAll(const std::string& path) {
 
 std::string Portable(std::string path) {
     std::replace(path.begin(), path.end(), kPathDelimiter, '/');
+    return path;
+}
+
+std::string Native(std::string path) {
+    std::replace(path.begin(), path.end(), '/', kPathDelimiter);
     return path;
 }
 

@@ -45,6 +45,8 @@ private:
 std::string ReadAll(const std::string& path);
 // A path with '/' between its parts, as the tests name them, whatever the system's delimiter.
 std::string Portable(std::string path);
+// The other way: a path with '/' between its parts in the system's own form.
+std::string Native(std::string path);
 
 // What the test converter saw; shared by every member of a chain.
 struct TConversionLog {

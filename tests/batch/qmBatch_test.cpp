@@ -40,7 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(BatchTest, NormalizePathUsesThisPlatformsForm) {
+#ifdef _WIN32
+    EXPECT_EQ(TqmBatch::NormalizePath("file:///C:/x/"), "C:\\x\\");
+#else
     EXPECT_EQ(TqmBatch::NormalizePath("file:///tmp/x/"), "/tmp/x/");
+#endif
 }
 
 TEST(BatchTest, AddErrorCountsEveryCallAndKeepsEachMessageOnce) {

@@ -140,8 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Two sources of one run that name the same target both keep their text, under two names.
 TEST_F(KorvaneTest, SourcesWithOneTargetKeepBothTexts) {
     FProject.Get().SetOption("DeleteSource", "True");
+    // Two folders, as a file system that folds names takes the second for the first.
     const auto items =
-        Convert({FDir.Write("dup.rtf", "{\\rtf1 one}"), FDir.Write("dup.RTF", "{\\rtf1 two}")});
+        Convert({FDir.Write("dup.rtf", "{\\rtf1 one}"), FDir.Write("up/dup.RTF", "{\\rtf1 two}")});
     ASSERT_EQ(items[0].Message, FDir.Path("out/dup.txt"));
     ASSERT_EQ(items[1].Message, FDir.Path("out/-korvane-dup.txt"));
     EXPECT_EQ(ReadAll(items[0].Message), "one");

@@ -137,8 +137,8 @@ TEST_F(SourceSafetyTest, EachItemIsToldOnceInTheOrderItWasTaken) {
     for (int i = 0; i < 40; ++i)
         files.push_back(FDir.Write(
             "in/d" + std::to_string(i / 10) + "/doc" + std::to_string(i) + ".rtf", "{\\rtf1 x}"));
-    Ops.Fail(TqmFsOp::OpenRead, EACCES, 1, 1, "/doc7.rtf");
-    Ops.Fail(TqmFsOp::OpenRead, EACCES, 1, 1, "/doc23.rtf");
+    Ops.Fail(TqmFsOp::OpenRead, EACCES, 1, 1, Native("/doc7.rtf"));
+    Ops.Fail(TqmFsOp::OpenRead, EACCES, 1, 1, Native("/doc23.rtf"));
     std::mutex lock;
     std::vector<int> told;
     const auto items = Convert(files, [&](TqmBatch&, TqmNode& node) {
@@ -419,8 +419,13 @@ TEST_F(SourceSafetyTest, NameTooLongNamesTheNameThatFailed) {
     const std::string stem(246, 'n');
     FDir.Write("out/" + stem + ".txt", "old");
     const auto items = Convert({FDir.Write("in/" + stem + ".rtf", "{\\rtf1 new}")});
-    EXPECT_EQ(items[0].Message, "Cannot create file \"" + FDir.Path("out/-korvane-" + stem) +
-                                    ".txt\". " + SystemReason(ENAMETOOLONG));
+    const std::string failed =
+        "Cannot create file \"" + FDir.Path("out/-korvane-" + stem) + ".txt\". ";
+    EXPECT_EQ(items[0].Message.substr(0, failed.size()), failed);
+#ifndef _WIN32
+    // Windows tells a path past its length limit as one not found.
+    EXPECT_EQ(items[0].Message, failed + SystemReason(ENAMETOOLONG));
+#endif
 }
 
 // A text that appeared after the run began is another writer's: it is never replaced.
@@ -488,7 +493,7 @@ TEST_F(SourceSafetyTest, FullDiskWhileWritingKeepsTheSourceAndLeavesNoText) {
 // reason, and keeps every source.
 TEST_F(SourceSafetyTest, RefusedTargetFolderFailsTheItemsAndKeepsTheirSources) {
     FProject.Get().SetOption("DeleteSource", "True");
-    Ops.Fail(TqmFsOp::MakeFolder, EACCES, 1, INT_MAX, "/out");
+    Ops.Fail(TqmFsOp::MakeFolder, EACCES, 1, INT_MAX, Native("/out"));
     const std::string source = FDir.Write("in/a.rtf", "{\\rtf1 a}");
     const auto items = Convert({source});
     EXPECT_EQ(items[0].Status, 2);
