@@ -45,10 +45,21 @@ ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
 
 echo "== the Windows build (MinGW-w64), its tests under Wine"
 bash scripts/build.sh windows
+# One Wine server for the prefix (the one the tool chain file names) all through the tests,
+# its streams going nowhere: otherwise the first test to start Wine starts the server, which
+# holds that test's output open, and CTest waits for it, until the last Wine process ends.
+wine_env=(env WINEDEBUG=-all WINEPREFIX="$root/build/wine-prefix")
+"${wine_env[@]}" wineserver -p </dev/null >/dev/null 2>&1
+trap '"${wine_env[@]}" wineserver -k 2>/dev/null || true' EXIT
 # Wine makes its prefix on its first start; make it once here, so that tests started side by
-# side do not race to make it (the prefix the tool chain file names).
-WINEDEBUG=-all WINEPREFIX="$root/build/wine-prefix" wineboot --init
-ctest --test-dir build/windows -j "$jobs" --timeout 600
+# side do not race to make it.
+"${wine_env[@]}" wineboot --init </dev/null >/dev/null 2>&1
+windows_tests=0
+ctest --test-dir build/windows -j "$jobs" --timeout 600 || windows_tests=$?
+# The installer's check waits for the server to end, as after each Wine program of its own.
+"${wine_env[@]}" wineserver -k 2>/dev/null || true
+trap - EXIT
+[ "$windows_tests" = 0 ] || exit "$windows_tests"
 # The download: the zip and the installer, installed, run and uninstalled under Wine.
 cmake --build build/windows --target package
 bash scripts/check-windows-installer.sh build/windows build/default
