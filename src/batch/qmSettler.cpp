@@ -51,6 +51,13 @@ TqmSettler::~TqmSettler() {
     // The settling thread goes first (it still uses the disposers for what is left).
     FThread.request_stop();
     FThread.join();
+    // The disposers end by a flag of their own, not by a stop callback: destroying one while
+    // its callback ran elsewhere was seen to hang the MinGW build for good.
+    {
+        const std::lock_guard guard(FRunsLock);
+        FRunsEnd = true;
+    }
+    FRunsChanged.notify_all();
 }
 
 void TqmSettler::Add(TqmSettlingOwner& owner, TqmSettling item) {
@@ -200,7 +207,7 @@ void TqmSettler::Start(TqmGroup& group) {
     if (going.size() >= kDisposeTogether && FDisposers.empty()) {
         try {
             for (size_t n = 0; n < kDisposers; ++n)
-                FDisposers.emplace_back([this](std::stop_token stop) { Dispose(stop); });
+                FDisposers.emplace_back([this] { Dispose(); });
         } catch (const std::system_error&) {
             // Fewer disposers, or none: this thread does the rest.
         }
@@ -259,11 +266,12 @@ void TqmSettler::DisposeRun(const TqmFolderRun& run) {
     }
 }
 
-void TqmSettler::Dispose(std::stop_token stop) {
+void TqmSettler::Dispose() {
     std::unique_lock lock(FRunsLock);
     for (;;) {
-        // Runs are only handed out before a stop, and the settling thread waits for each.
-        if (!FRunsChanged.wait(lock, stop, [this] { return !FRuns.empty(); }))
+        // Runs are only handed out before the end, and the settling thread waits for each.
+        FRunsChanged.wait(lock, [this] { return !FRuns.empty() || FRunsEnd; });
+        if (FRuns.empty())
             return;
         const TqmFolderRun run = FRuns.front();
         FRuns.pop_front();

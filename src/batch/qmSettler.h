@@ -95,7 +95,7 @@ private:
     void Start(TqmGroup& group);
     void Tell(TqmGroup& group);
     void DisposeRun(const TqmFolderRun& run);
-    void Dispose(std::stop_token stop);
+    void Dispose();
 
     const std::atomic<bool>& FHold;
     std::mutex FLock;
@@ -108,8 +108,9 @@ private:
     const size_t FClaimsMost;
 
     std::mutex FRunsLock;
-    std::condition_variable_any FRunsChanged;
+    std::condition_variable FRunsChanged;
     std::deque<TqmFolderRun> FRuns;
+    bool FRunsEnd = false; // no run comes any more: the disposers end
     std::vector<std::jthread> FDisposers;
 
     std::jthread FThread; // last: it ends first
