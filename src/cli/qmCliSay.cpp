@@ -49,6 +49,9 @@ void SayLine(TqmPriority priority, const std::string& line) {
         out = "<" + std::to_string(static_cast<int>(priority)) + ">";
     out += line + "\n";
     std::fwrite(out.data(), 1, out.size(), stderr);
+    // Windows' C runtime buffers standard error when it is a file or a pipe: a watch's lines
+    // would reach a log or a service's journal only when the buffer fills.
+    std::fflush(stderr);
 }
 
 } // namespace lc::cli
