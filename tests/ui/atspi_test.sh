@@ -25,6 +25,10 @@ printf 'Source=%s\r\nTarget=%s\r\n' "$work/in/*.rtf" "$work/out/" > "$work/run.b
 cat > "$work/session.sh" <<INNER
 py="$py"
 set -e
+# Another server may have taken the display number meanwhile: then this display is not ours
+# (our cookie opens nothing), and the outer loop tries another number.
+xprop -root >/dev/null 2>&1 || exit 0
+touch "$work/on-display"
 launcher=\$(ls /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher 2>/dev/null | head -1)
 "\$launcher" --launch-immediately &
 bus=\$!
@@ -38,4 +42,13 @@ wait "\$window" 2>/dev/null || true
 kill "\$bus" 2>/dev/null || true
 exit \$status
 INNER
-exec xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash "$work/session.sh"
+# A number of its own, not xvfb-run -a's first free one, which two tests starting together on
+# a busy machine both take; a server that did not come up is tried again on another number.
+for _ in 1 2 3; do
+  status=0
+  xvfb-run -n "$((200 + RANDOM % 700))" -s "-screen 0 1280x800x24" \
+    dbus-run-session -- bash "$work/session.sh" || status=$?
+  [ -e "$work/on-display" ] && exit "$status"
+done
+echo "FAIL: no virtual display came up in three tries" >&2
+exit 1
