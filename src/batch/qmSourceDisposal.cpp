@@ -151,7 +151,15 @@ std::string DisposeSource(const std::string& path, const TqmFileStatus& converte
         release();
         return kTakenByAnotherRun;
     }
-    std::string why = DisposeHeld(path, converted, renameTo);
+    std::string why;
+    try {
+        why = DisposeHeld(path, converted, renameTo);
+    } catch (...) {
+        // A hold left behind would keep the source from every later run, and on Windows from
+        // being removed by anyone at all.
+        release();
+        throw;
+    }
     release();
     return why;
 }
