@@ -7,6 +7,7 @@
 #include "platform/qmText.h"
 #include "project/qmProject.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -55,11 +56,14 @@ std::string TqmConvertor::TargetPath(TqmBatch& batch, const TqmNode& node) {
     // only its name, like a file given by hand to a fresh batch.
     const bool below = project.KeepTargetSubdirs() && !sourceFolder.empty() &&
                        node.FileName.starts_with(sourceFolder);
-    const std::string relative =
+    std::string relative =
         below ? node.FileName.substr(sourceFolder.size()) : ExtractFileName(node.FileName);
-
-    // On Windows ':' and '/' in the relative name become '_'. Here ':' is an ordinary
-    // character and '/' the delimiter that keeps the subfolders, so the name stays as it is.
+#ifdef _WIN32
+    // A ':' there would name a stream of another file, or a folder nobody can remove again;
+    // '/' stays, since Windows takes it between the subfolders that are kept.
+    std::replace(relative.begin(), relative.end(), ':', '_');
+#endif
+    // Elsewhere ':' is an ordinary character and '/' the delimiter that keeps the subfolders.
     std::string target = paths->TargetFolder + relative;
     if (!project.TargetExt.empty())
         target = ChangeFileExt(target, TargetExtension(target, HasMacros()));

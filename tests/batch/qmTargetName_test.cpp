@@ -61,6 +61,13 @@ TEST_P(TargetNameTest, NamesTheTargetAndMakesItsFolder) {
     EXPECT_EQ(item.Batch.ErrorCount(), 0);
 }
 
+// On Windows a ':' would name a stream of the file "a" in the target folder.
+#ifdef _WIN32
+constexpr TNameCase kColonCase{"ColonBecomesUnderscore", "", true, "docs/a:b.rtf", "out/a_b.txt"};
+#else
+constexpr TNameCase kColonCase{"ColonIsOrdinary", "", true, "docs/a:b.rtf", "out/a:b.txt"};
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, TargetNameTest,
     testing::Values(
@@ -70,8 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         TNameCase{"ByHandOutsideTheSourceFolder", "", true, "/elsewhere/a.rtf", "out/a.txt"},
         TNameCase{"LastDotOnly", "", true, "docs/a.b.rtf", "out/a.b.txt"},
         TNameCase{"NoExtension", "", true, "docs/README", "out/README.txt"},
-        TNameCase{"DotFile", "", true, "docs/.notes.rtf", "out/.notes.txt"},
-        TNameCase{"ColonIsOrdinary", "", true, "docs/a:b.rtf", "out/a:b.txt"},
+        TNameCase{"DotFile", "", true, "docs/.notes.rtf", "out/.notes.txt"}, kColonCase,
         TNameCase{"WebAddressKeepsItsLastPart", "", false, "http://host/doc.rtf", "out/doc.txt"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -303,7 +309,16 @@ TEST(SourceTidyTest, KeepFileTimeCopiesTimesToTheNanosecond) {
     TNamingConvertor().PostProcess(batch, node, target);
     const std::optional<TqmStamps> times = FileTimes(target);
     ASSERT_TRUE(times);
+#ifdef _WIN32
+    // Wine sets a file's access time to now when it is asked what kind of file a handle is
+    // (GetFileType), as the look at the source's times does: what is copied is the time the
+    // source has from then on.
+    const std::optional<TqmStamps> source = FileTimes(node.FileName);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(times->Accessed, source->Accessed);
+#else
     EXPECT_EQ(times->Accessed, accessed);
+#endif
     EXPECT_EQ(times->Modified, modified);
 }
 
