@@ -19,6 +19,15 @@
 namespace lc::test {
 namespace {
 
+// Windows lets nobody rename another file over one that the run holds open, as it holds a
+// source under its own name until it has moved it aside; such a source then goes as converted.
+// Removing it is allowed there too (the hold shares deleting).
+#ifdef _WIN32
+constexpr bool kOthersCanReplaceHeldSources = false;
+#else
+constexpr bool kOthersCanReplaceHeldSources = true;
+#endif
+
 class SourceSafetyTest : public testing::Test {
 protected:
     SourceSafetyTest() {
@@ -34,6 +43,14 @@ protected:
         FBatch.AddSingleFile(FDir.Write("zz-last.rtf", "{\\rtf1 last}"));
         RunChain(FBatch, FDir.Path("out/"), onNodeDone);
         return Items(FBatch);
+    }
+
+    // An editor saving a new version over the source: whether the system let it.
+    bool SaveOver(const std::string& source) {
+        FDir.Write("in/new.tmp", "{\\rtf1 new}");
+        std::error_code refused;
+        fs::rename(FDir.Path("in/new.tmp"), source, refused);
+        return !refused;
     }
 
     // Names in the folder that this run should never leave behind.
@@ -70,20 +87,20 @@ TEST_P(ReplacedSourceTest, NewFileUnderTheSourceNameStays) {
     else
         FProject.Get().SetOption("DeleteSource", "True");
     const std::string source = FDir.Write("in/doc.rtf", "{\\rtf1 old}");
+    bool saved = false;
     Ops.Before(
-        c.Op, c.Nth,
-        [&](const std::string&) {
-            FDir.Write("in/new.tmp", "{\\rtf1 new}");
-            fs::rename(FDir.Path("in/new.tmp"), source);
-        },
-        c.PathPart);
+        c.Op, c.Nth, [&](const std::string&) { saved = SaveOver(source); }, c.PathPart);
     const auto items = Convert({source});
+    // The rows that keep the source save before it was moved aside, while it was held.
+    const bool refused = !kOthersCanReplaceHeldSources && !c.Converted;
+    EXPECT_EQ(saved, !refused);
+    const bool gone = c.Converted || refused;
     ASSERT_EQ(items[0].Status, 1) << items[0].Message;
     EXPECT_EQ(ReadAll(FDir.Path("out/doc.txt")), "old");
-    EXPECT_EQ(ReadAll(source), "{\\rtf1 new}");
-    EXPECT_EQ(items[0].Kept.empty(), c.Converted) << items[0].Kept;
+    EXPECT_EQ(ReadAll(source), refused ? "" : "{\\rtf1 new}");
+    EXPECT_EQ(items[0].Kept.empty(), gone) << items[0].Kept;
     if (*c.RenameSource) {
-        EXPECT_EQ(ReadAll(source + c.RenameSource), c.Converted ? "{\\rtf1 old}" : "");
+        EXPECT_EQ(ReadAll(source + c.RenameSource), gone ? "{\\rtf1 old}" : "");
     }
     EXPECT_EQ(PrivateFiles("in"), 0u);
 }
@@ -109,22 +126,21 @@ TEST_F(SourceSafetyTest, ManySourcesGoTogetherAndAReplacedOneStays) {
     for (int i = 0; i < 40; ++i)
         files.push_back(FDir.Write("in/doc" + std::to_string(i) + ".rtf",
                                    "{\\rtf1 old" + std::to_string(i) + "}"));
+    bool saved = false;
     Ops.Before(
-        TqmFsOp::RenameNoReplace, 1,
-        [&](const std::string&) {
-            FDir.Write("in/new.tmp", "{\\rtf1 new}");
-            fs::rename(FDir.Path("in/new.tmp"), files[17]);
-        },
+        TqmFsOp::RenameNoReplace, 1, [&](const std::string&) { saved = SaveOver(files[17]); },
         "doc17.rtf");
     const auto items = Convert(files);
+    EXPECT_EQ(saved, kOthersCanReplaceHeldSources);
     for (size_t i = 0; i < files.size(); ++i) {
+        const bool stays = saved && i == 17;
         EXPECT_EQ(items[i].Status, 1) << items[i].Message;
         EXPECT_EQ(ReadAll(FDir.Path("out/doc" + std::to_string(i) + ".txt")),
                   "old" + std::to_string(i));
-        EXPECT_EQ(FileExists(files[i]), i == 17) << files[i];
-        EXPECT_EQ(items[i].Kept.empty(), i != 17) << items[i].Kept;
+        EXPECT_EQ(FileExists(files[i]), stays) << files[i];
+        EXPECT_EQ(items[i].Kept.empty(), !stays) << items[i].Kept;
     }
-    EXPECT_EQ(ReadAll(files[17]), "{\\rtf1 new}");
+    EXPECT_EQ(ReadAll(files[17]), saved ? "{\\rtf1 new}" : "");
     EXPECT_EQ(PrivateFiles("in"), 0u);
 }
 
@@ -158,9 +174,12 @@ TEST_F(SourceSafetyTest, EachItemIsToldOnceInTheOrderItWasTaken) {
 TEST_F(SourceSafetyTest, SourceRemovedMeanwhileIsReportedAsGone) {
     FProject.Get().SetOption("DeleteSource", "True");
     const std::string source = FDir.Write("in/doc.rtf", "{\\rtf1 old}");
+    std::error_code refused;
     Ops.Before(
-        TqmFsOp::RenameNoReplace, 1, [&](const std::string&) { fs::remove(source); }, "doc.rtf");
+        TqmFsOp::RenameNoReplace, 1, [&](const std::string&) { fs::remove(source, refused); },
+        "doc.rtf");
     const auto items = Convert({source});
+    EXPECT_FALSE(refused) << refused.message();
     EXPECT_EQ(items[0].Kept, "it was removed by another program before this run removed it");
 }
 
