@@ -49,6 +49,8 @@ bash scripts/build.sh windows
 # its streams going nowhere: otherwise the first test to start Wine starts the server, which
 # holds that test's output open, and CTest waits for it, until the last Wine process ends.
 wine_env=(env WINEDEBUG=-all WINEPREFIX="$root/build/wine-prefix")
+# The server needs the prefix's folder; on a fresh clone wineboot fills it in below.
+mkdir -p "$root/build/wine-prefix"
 "${wine_env[@]}" wineserver -p </dev/null >/dev/null 2>&1
 trap '"${wine_env[@]}" wineserver -k 2>/dev/null || true' EXIT
 # Wine makes its prefix on its first start; make it once here, so that tests started side by
